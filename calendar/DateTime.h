@@ -1,0 +1,48 @@
+// Date-time values: days since 30 December 1899 at 0h as a double, proleptic
+// Gregorian calendar, local time. The whole-day number is the floor of the
+// value (also before 1900, where values are negative) and the time of day is
+// the non-negative rest. No Qt.
+#pragma once
+
+#include <functional>
+
+namespace datetime {
+
+using TDateTime = double;
+
+bool IsLeapYear(int year);
+
+// Whole-day number for year/month/day; false when the combination does not
+// exist or the year is outside 1..9999.
+bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+// As TryEncodeDate, but throws std::invalid_argument on failure.
+TDateTime EncodeDate(int year, int month, int day);
+
+// Splits the whole-day number of t; false (and zeros) when t is not finite or
+// its year falls outside 1..9999.
+bool DecodeDate(TDateTime t, int& year, int& month, int& day);
+
+// Hours, minutes, seconds and milliseconds of the time of day of t.
+void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& msec);
+
+// Largest integer not above t.
+int WholeDay(TDateTime t);
+// t - WholeDay(t), 0 <= result < 1.
+double TimeOfDay(TDateTime t);
+
+// 1 = Sunday ... 7 = Saturday.
+int DayOfWeek(TDateTime t);
+
+// The one clock of the program: returns the local date-time now. An empty
+// function restores the system clock.
+void SetClock(std::function<TDateTime()> clock);
+TDateTime Now();
+// Time-of-day fraction of Now().
+double TimeOfDayNow();
+// Whole-day number of Now().
+TDateTime Today();
+
+// Local date-time of the system clock (what the default clock returns).
+TDateTime SystemNow();
+
+}  // namespace datetime

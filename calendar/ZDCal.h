@@ -1,0 +1,29 @@
+// The month calendar control TZDCalendar: the calendar model of
+// ZDCalModel.h shown and driven through a Qt grid. Chief header of calendar/.
+#pragma once
+
+#include <QColor>
+
+#include "calendar/DateTime.h"
+#include "calendar/GridWidget.h"
+#include "calendar/ZDCalModel.h"
+
+class TZDCalendar : public TGridWidget, public TZDCalendarModel {
+ public:
+  explicit TZDCalendar(QWidget* parent = nullptr);
+
+  // Resolves a calendar colour, system colours from this widget's palette.
+  QColor ToQColor(TColor c) const;
+
+  // Repaint hooks of the grid core.
+  void Invalidate() override;
+  void InvalidateCell(int col, int row) override;
+  void RepaintNow() override;
+
+  // Paints the push-button face over rect (sunken when pushed).
+  void DrawButtonFrame(QPainter& painter, const QRect& rect, bool pushed) const;
+
+ protected:
+  void DrawCell(QPainter& painter, int col, int row, const QRect& rect) override;
+  QColor FixedColor() const override;
+};

@@ -1,0 +1,378 @@
+// The month calendar without painting: state, properties and their writers
+// with their event orders, the month layout, per-day astronomy, holidays,
+// the cell-look rules, selection, click and key rules. Plain C++ + astro.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "calendar/DateTime.h"
+#include "calendar/Grid.h"
+
+// ---- colours ----------------------------------------------------------------
+// 0x00BBGGRR for plain colours; system colours carry the tag in the top byte
+// and are resolved by the widget from its palette.
+using TColor = std::uint32_t;
+
+constexpr TColor RGBColor(int r, int g, int b) {
+  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
+         (static_cast<TColor>(b & 0xFF) << 16);
+}
+constexpr TColor kSystemColorTag = 0xFF000000u;
+constexpr bool IsSystemColor(TColor c) { return (c & kSystemColorTag) == kSystemColorTag; }
+constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+enum TSystemColorIndex : int {
+  sciBtnFace = 0,
+  sciBtnText,
+  sciWindow,
+  sciWindowText,
+  sciHighlight,
+  sciHighlightText,
+  sciBtnShadow,
+  sciBtnHighlight,
+  sciWindowFrame,
+};
+constexpr TColor SystemColor(TSystemColorIndex i) { return kSystemColorTag | static_cast<TColor>(i); }
+
+constexpr TColor clBtnFace = SystemColor(sciBtnFace);
+constexpr TColor clBtnText = SystemColor(sciBtnText);
+constexpr TColor clWindow = SystemColor(sciWindow);
+constexpr TColor clWindowText = SystemColor(sciWindowText);
+constexpr TColor clHighlight = SystemColor(sciHighlight);
+constexpr TColor clHighlightText = SystemColor(sciHighlightText);
+constexpr TColor clBtnShadow = SystemColor(sciBtnShadow);
+constexpr TColor clBtnHighlight = SystemColor(sciBtnHighlight);
+constexpr TColor clWindowFrame = SystemColor(sciWindowFrame);
+
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clMaroon = RGBColor(128, 0, 0);
+constexpr TColor clGreen = RGBColor(0, 128, 0);
+constexpr TColor clGray = RGBColor(128, 128, 128);
+constexpr TColor clSilver = RGBColor(192, 192, 192);
+constexpr TColor clRed = RGBColor(255, 0, 0);
+constexpr TColor clLime = RGBColor(0, 255, 0);
+constexpr TColor clBlue = RGBColor(0, 0, 255);
+constexpr TColor clAqua = RGBColor(0, 255, 255);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+
+struct TCalendarColors {
+  TColor Headers = clBtnFace;
+  TColor Holiday = clWindow;
+  TColor Marked = clAqua;
+  TColor Selected = clHighlight;
+  TColor Standard = clWindow;
+  TColor Today = clWindow;
+  TColor Weekend = clWindow;
+
+  bool operator==(const TCalendarColors&) const = default;
+  // Copies the seven colours (the persistent object's assignment).
+  void Assign(const TCalendarColors& source) { *this = source; }
+
+  static TCalendarColors DefaultBackground();
+  static TCalendarColors DefaultText();
+  // The sets the main window's form uses.
+  static TCalendarColors MainWindowBackground();
+  static TCalendarColors MainWindowText();
+};
+
+// ---- enumerations -----------------------------------------------------------
+enum TDayOfWeek : std::uint8_t {
+  dowSunday,
+  dowMonday,
+  dowTuesday,
+  dowWednesday,
+  dowThursday,
+  dowFriday,
+  dowSaturday
+};
+
+enum TCalendarDrawStyle : std::uint8_t { cdsColorGrid, cdsMonoGrid, cdsButtons };
+
+enum TCalendarOption : std::uint8_t {
+  coAutoDeleteMarks,
+  coCalcAstroData,
+  coCalcHolidays,
+  coGridLines,
+  coReadOnly,
+  coFrameSelection,
+  coShowMarks,
+  coUseCurrentDate
+};
+
+// Set of TCalendarOption in one byte, bit n = option with ordinal n.
+class TCalendarOptions {
+ public:
+  constexpr TCalendarOptions() = default;
+  constexpr TCalendarOptions(std::initializer_list<TCalendarOption> options) {
+    for (TCalendarOption o : options) bits_ |= Bit(o);
+  }
+  static constexpr TCalendarOptions FromBits(std::uint8_t bits) {
+    TCalendarOptions s;
+    s.bits_ = bits;
+    return s;
+  }
+  static constexpr TCalendarOptions All() { return FromBits(0xFF); }
+
+  constexpr std::uint8_t Bits() const { return bits_; }
+  constexpr bool Contains(TCalendarOption o) const { return (bits_ & Bit(o)) != 0; }
+  constexpr TCalendarOptions& Include(TCalendarOption o) { bits_ |= Bit(o); return *this; }
+  constexpr TCalendarOptions& Exclude(TCalendarOption o) { bits_ &= static_cast<std::uint8_t>(~Bit(o)); return *this; }
+  constexpr TCalendarOptions operator+(TCalendarOption o) const { TCalendarOptions s = *this; return s.Include(o); }
+  constexpr TCalendarOptions operator-(TCalendarOption o) const { TCalendarOptions s = *this; return s.Exclude(o); }
+  constexpr bool operator==(const TCalendarOptions&) const = default;
+
+ private:
+  static constexpr std::uint8_t Bit(TCalendarOption o) { return static_cast<std::uint8_t>(1u << o); }
+  std::uint8_t bits_ = 0;
+};
+
+enum TGermanState : std::uint8_t {
+  gsBaden_Wuerttemberg,
+  gsBayern,
+  gsBerlin,
+  gsBrandenburg,
+  gsBremen,
+  gsHamburg,
+  gsHessen,
+  gsMecklenburg_Vorpommern,
+  gsNiedersachsen,
+  gsNordrhein_Westfalen,
+  gsRheinland_Pfalz,
+  gsSaarland,
+  gsSachsen,
+  gsSachsen_Anhalt,
+  gsSchleswig_Holstein,
+  gsThueringen,
+  gsNone
+};
+
+// Position of each state (degrees; latitude north positive, longitude west
+// positive), index = ordinal of TGermanState.
+extern const std::array<float, 17> StateLatitudes;
+extern const std::array<float, 17> StateLongitudes;
+// Names in UTF-8: HolidayNames[1..17] for codes 1..17, ObservanceNames[1..26]
+// for codes -1..-26; index 0 is empty.
+extern const std::array<const char*, 18> HolidayNames;
+extern const std::array<const char*, 27> ObservanceNames;
+// Empty for 0, else the name of a holiday or observance code.
+std::string HolidayNameOf(int code);
+
+// ---- free date helpers --------------------------------------------------------
+// 1 for 1 January; 0 if the date cannot be split.
+int DayOfTheYear(double date);
+// Days of month 1..12 of year (0 for a month outside 1..12).
+int DaysPerMonth(int year, int month);
+// Week number, weeks from Monday, week 1 the first with 4 days in the year.
+int WeekOfTheYear(double date);
+// Whole-day number of Easter Sunday (Gregorian).
+double EasterSunday(int year);
+
+// Whole-day numbers of the March equinox, June solstice, September equinox
+// and December solstice of one year.
+struct TSeasonStarts {
+  int Spring = 0;
+  int Summer = 0;
+  int Autumn = 0;
+  int Winter = 0;
+};
+// The holiday code of date for state: 1..17 legal holidays, -1..-26 other
+// named days, 0 none; the last matching rule wins. Before 1900 only the
+// season codes. The calendar's member of the same name adds the option check.
+int CalcHoliday(TGermanState state, double date, const TSeasonStarts& seasons);
+
+// ---- the look of one cell ------------------------------------------------------
+// What DrawCell decided for one cell, in the order the layers are painted.
+struct TCellLook {
+  std::string Text;
+  bool UseColors = true;      // false in cdsMonoGrid: text only, no set colours
+  bool Bold = false;
+  TColor FontColor = clWindowText;
+  TColor BrushColor = clWindow;
+  // Push-button face over the rectangle grown 1 pixel at the bottom.
+  bool ButtonFrame = false;
+  bool ButtonPushed = false;
+  // In cdsButtons, current cell: 1-pixel outline in OutlineColor shrunk by 1,
+  // inside in BrushColor.
+  bool ButtonOutline = false;
+  TColor OutlineColor = clHighlight;
+  // coFrameSelection: a 2-pixel frame in FrameColor on the rectangle shrunk
+  // by 1 (drawn to right + 1, bottom + 1); the inside is then shrunk by 1 more.
+  bool SelectionFrame = false;
+  TColor FrameColor = clHighlight;
+  // Fill the (remaining) rectangle with BrushColor.
+  bool Fill = false;
+  // Flags of the cell, for tests and tooltips.
+  bool IsCurrent = false;
+  bool IsToday = false;
+  bool IsWeekend = false;
+  int Day = 0;
+  int HolidayCode = 0;
+};
+
+// ---- the calendar model ---------------------------------------------------------
+class TZDCalendarModel : public TGridCore {
+ public:
+  using TNotifyEvent = std::function<void(TZDCalendarModel& sender)>;
+
+  TZDCalendarModel();
+  ~TZDCalendarModel() override = default;
+
+  // Date parts.
+  int Year() const { return GetDatePart(1); }
+  int Month() const { return GetDatePart(2); }
+  int Day() const { return GetDatePart(3); }
+  void SetYear(int value) { SetDatePart(1, value); }
+  void SetMonth(int value) { SetDatePart(2, value); }
+  void SetDay(int value) { SetDatePart(3, value); }
+  int GetDatePart(int index) const;
+  void SetDatePart(int index, int value);
+
+  double CalendarDate() const { return calendarDate_; }
+  void SetCalendarDate(double value);
+
+  TCalendarOptions CalendarOptions() const { return calendarOptions_; }
+  void SetCalendarOptions(TCalendarOptions value);
+
+  TDayOfWeek StartOfWeek() const { return startOfWeek_; }
+  void SetStartOfWeek(TDayOfWeek value);
+
+  bool SaturdayAsSunday() const { return saturdayAsSunday_; }
+  void SetSaturdayAsSunday(bool value);
+
+  float Latitude() const { return latitude_; }
+  void SetLatitude(float value);
+  float Longitude() const { return longitude_; }
+  void SetLongitude(float value);
+
+  TCalendarDrawStyle DrawStyle() const { return drawStyle_; }
+  void SetDrawStyle(TCalendarDrawStyle value);
+
+  // The owned sets; changing a colour through these does not repaint.
+  TCalendarColors& BackgroundColors() { return backgroundColors_; }
+  const TCalendarColors& BackgroundColors() const { return backgroundColors_; }
+  TCalendarColors& TextColors() { return textColors_; }
+  const TCalendarColors& TextColors() const { return textColors_; }
+  void SetBackgroundColors(const TCalendarColors& value);
+  void SetTextColors(const TCalendarColors& value);
+
+  TGermanState GermanState() const { return germanState_; }
+  void SetGermanState(TGermanState value);
+
+  // Operations.
+  void SetDayMark(int day, bool marked);
+  bool DayMark(int day) const;
+  virtual int DaysInMonth() const;
+  virtual void RefreshMonthData(double zoneHours);
+  // Header row: short weekday name; day rows: the day number or "".
+  std::string CellText(int col, int row) const;
+  // 0 unless coCalcHolidays is set; else the free CalcHoliday with the
+  // season days of the shown year.
+  int CalcHoliday(TGermanState state, double date) const;
+  // The look of a cell by the drawing rules; records the cell's holiday code
+  // as painting does.
+  TCellLook CellLook(int col, int row);
+
+  // Computed values of CalendarDate.
+  int DayOfYear() const { return dayOfYear_; }
+  int WeekNumber() const { return weekNumber_; }
+  int MonthLength() const { return monthLength_; }
+  int FirstCellOffset() const { return firstCellOffset_; }
+  int Season() const { return season_; }
+  int ZodiacSign() const { return zodiacSign_; }
+  const std::string& HolidayName() const { return holidayName_; }
+  const std::array<int, 32>& HolidayCodes() const { return holidayCodes_; }
+  bool Updating() const { return updating_; }
+
+  long double MoonDistance() const { return moonDistance_; }
+  long double MoonCycleValue() const { return moonCycleValue_; }
+  int MoonTrend() const { return moonTrend_; }
+  double MoonRise() const { return moonRise_; }
+  double MoonSet() const { return moonSet_; }
+  double MoonTransit() const { return moonTransit_; }
+  long double SunDistance() const { return sunDistance_; }
+  double SunRise() const { return sunRise_; }
+  double SunSet() const { return sunSet_; }
+  double SunTransit() const { return sunTransit_; }
+
+  int SpringStart() const { return springStart_; }
+  int SummerStart() const { return summerStart_; }
+  int AutumnStart() const { return autumnStart_; }
+  int WinterStart() const { return winterStart_; }
+  TSeasonStarts SeasonStarts() const { return {springStart_, summerStart_, autumnStart_, winterStart_}; }
+
+  // Short weekday name for 0 = Sunday .. 6 = Saturday; the widget sets it
+  // from the user's locale. Default: English abbreviations.
+  std::function<std::string(int weekday)> ShortDayName;
+
+  // Events, fired synchronously from inside the writers.
+  TNotifyEvent OnBeforeChange;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnMonthChange;
+  TNotifyEvent OnYearChange;
+  TNotifyEvent OnClick;
+
+  // Public so that the keyboard rules can be driven directly.
+  void KeyDown(int& key, TShiftState shift) override;
+  bool SelectCell(int col, int row) override;
+  void Click() override;
+
+ protected:
+  void Resize(int width, int height) override;
+
+  virtual void DoBeforeChange();
+  virtual void DoChange();
+  virtual void DoMonthChange();
+  virtual void DoYearChange();
+
+  void ShiftMonth(int delta);
+  void CalcSeasons();
+  int SeasonOf(double date) const;
+  static int ZodiacSignOf(double date);
+  void CalcMoonData(double zoneHours, double date);
+  void CalcSunData(double zoneHours, double date);
+  static long double LowestIllumination(double date);
+
+ private:
+  friend class TZDCalendarModelAccess;  // test hook
+
+  int autumnStart_ = 0;
+  TCalendarColors backgroundColors_;
+  TGermanState germanState_ = gsBaden_Wuerttemberg;
+  TCalendarOptions calendarOptions_;
+  double calendarDate_ = 0;
+  int dayOfYear_ = 0;
+  int monthLength_ = 0;
+  TCalendarDrawStyle drawStyle_ = cdsColorGrid;
+  std::string holidayName_;
+  std::array<int, 32> holidayCodes_{};
+  float longitude_ = 0;
+  float latitude_ = 0;
+  std::array<bool, 32> dayMarks_{};  // index 1..31
+  int firstCellOffset_ = 0;
+  long double moonDistance_ = 0;
+  long double moonCycleValue_ = 0;
+  int moonTrend_ = 0;
+  double moonRise_ = 0;
+  double moonSet_ = 0;
+  double moonTransit_ = 0;
+  bool saturdayAsSunday_ = false;
+  int season_ = 0;
+  int springStart_ = 0;
+  TDayOfWeek startOfWeek_ = dowSunday;
+  int summerStart_ = 0;
+  long double sunDistance_ = 0;
+  double sunRise_ = 0;
+  double sunSet_ = 0;
+  double sunTransit_ = 0;
+  TCalendarColors textColors_;
+  bool updating_ = false;
+  int weekNumber_ = 0;
+  int winterStart_ = 0;
+  int zodiacSign_ = 0;
+};
