@@ -1,0 +1,108 @@
+// Shared internals of the astronomy library: not part of the public interface.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "astro/Astro.h"
+
+namespace astro::detail {
+
+inline constexpr Extended kPi = 3.14159265358979323846L;
+inline constexpr Extended kInvPi = 1.0L / kPi;
+inline constexpr Extended kHalfPi = kPi / 2;
+inline constexpr Extended kInv180 = 1.0L / 180.0L;
+inline constexpr Extended kAuKm = 149597869.0L;
+
+// Cosine and sine of one angle; the product of two is the rotation by the
+// sum of their angles, which lets a series get every term's sine and cosine
+// from its base angles without a trigonometric call per term.
+struct Rot {
+  Extended c = 1, s = 0;
+};
+
+inline Rot operator*(const Rot& a, const Rot& b) {
+  return {a.c * b.c - a.s * b.s, a.c * b.s + a.s * b.c};
+}
+
+Rot DegRot(Extended a);  // the angle in degrees, reduced as DegSin does
+
+// e^{ikx} for k = -N..N from e^{ix}.
+template <int N>
+struct Powers {
+  explicit Powers(const Rot& r) {
+    p[N] = Rot{};
+    p[N + 1] = r;
+    p[N - 1] = Rot{r.c, -r.s};
+    for (int k = 2; k <= N; ++k) {
+      p[N + k] = p[N + k - 1] * r;
+      p[N - k] = Rot{p[N + k].c, -p[N + k].s};
+    }
+  }
+  const Rot& operator[](int k) const { return p[N + k]; }
+  Rot p[2 * N + 1];
+};
+
+// Multipliers of the base angles D, M, M', F, Omega of one series row.
+struct Multipliers {
+  std::int8_t d, m, mp, f, om;
+};
+
+// A row's argument is split into a (D, M) part and a (M', F, Omega) part;
+// each distinct part is built once per evaluation and every row then costs
+// one complex product.
+template <std::size_t N>
+struct TermPlan {
+  std::size_t nA = 0, nB = 0;
+  std::array<std::int8_t, N> aD{}, aM{}, bMp{}, bF{}, bOm{};
+  std::array<std::uint8_t, N> ia{}, ib{};
+};
+
+template <std::size_t N>
+constexpr TermPlan<N> MakeTermPlan(const std::array<Multipliers, N>& rows) {
+  TermPlan<N> plan;
+  for (std::size_t i = 0; i < N; ++i) {
+    const Multipliers& r = rows[i];
+    std::size_t a = 0;
+    while (a < plan.nA && !(plan.aD[a] == r.d && plan.aM[a] == r.m)) ++a;
+    if (a == plan.nA) {
+      plan.aD[a] = r.d;
+      plan.aM[a] = r.m;
+      ++plan.nA;
+    }
+    std::size_t b = 0;
+    while (b < plan.nB && !(plan.bMp[b] == r.mp && plan.bF[b] == r.f && plan.bOm[b] == r.om)) ++b;
+    if (b == plan.nB) {
+      plan.bMp[b] = r.mp;
+      plan.bF[b] = r.f;
+      plan.bOm[b] = r.om;
+      ++plan.nB;
+    }
+    plan.ia[i] = static_cast<std::uint8_t>(a);
+    plan.ib[i] = static_cast<std::uint8_t>(b);
+  }
+  return plan;
+}
+
+Extended JulianCenturies(TDateTime t);
+
+struct Nutation {
+  Extended dpsi = 0;        // degrees
+  Extended deps = 0;        // degrees (only when asked for)
+  Extended sinOmega = 0;    // sine of the moon's node, which the sun also needs
+};
+
+Nutation ComputeNutation(Extended T, bool withObliquity);
+void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut);
+
+// Ecliptic longitude (before nutation) and distance of the sun.
+void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut);
+// Ecliptic longitude (before nutation), latitude and distance of the moon;
+// with lonLat false only the distance.
+void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat);
+
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
+                           Extended heightMetres, Extended moonDistanceKm);
+
+}  // namespace astro::detail

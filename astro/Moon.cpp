@@ -1,0 +1,102 @@
+// Position of the moon (adapted from J. Meeus, Astronomical Algorithms,
+// 2nd ed., ch. 47): 60 + 60 periodic terms and the additive terms.
+#include <cmath>
+
+#include "astro/Astro.h"
+#include "astro/Internal.h"
+#include "astro/Tables.h"
+
+namespace astro {
+
+using namespace detail;
+
+namespace {
+
+constexpr std::size_t kA = tables::kMoonLonDistRows;
+constexpr std::size_t kB = tables::kMoonLatRows;
+
+// Both tables share one plan: rows of 47.A first, then those of 47.B.
+constexpr std::array<Multipliers, kA + kB> MoonMultipliers() {
+  std::array<Multipliers, kA + kB> out{};
+  for (std::size_t i = 0; i < kA; ++i) {
+    const auto& r = tables::kMoonLonDist[i];
+    out[i] = {r.d, r.m, r.mp, r.f, 0};
+  }
+  for (std::size_t i = 0; i < kB; ++i) {
+    const auto& r = tables::kMoonLat[i];
+    out[kA + i] = {r.d, r.m, r.mp, r.f, 0};
+  }
+  return out;
+}
+
+constexpr auto kMoonPlan = MakeTermPlan(MoonMultipliers());
+
+constexpr int AbsM(std::int8_t m) { return m < 0 ? -m : m; }
+
+}  // namespace
+
+namespace detail {
+
+void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
+  const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+  const Extended D = 297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000;
+  const Extended M = 357.5291092L + 35999.0502909L * T - 0.0001536L * T2 + T3 / 24490000;
+  const Extended Mp = 134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000;
+  const Extended F = 93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000;
+  const Extended E = 1 - 0.002516L * T - 0.0000074L * T2;
+  const Extended weight[3] = {1, E, E * E};
+
+  const Rot rF = DegRot(F), rMp = DegRot(Mp);
+  const Powers<4> pD(DegRot(D)), pMp(rMp);
+  const Powers<2> pM(DegRot(M));
+  const Powers<3> pF(rF);
+
+  const auto& plan = kMoonPlan;
+  Rot a[kA + kB], b[kA + kB];
+  for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
+  for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]];
+
+  Extended sumR = 0, sumL = 0;
+  for (std::size_t i = 0; i < kA; ++i) {
+    const auto& r = tables::kMoonLonDist[i];
+    const Rot z = a[plan.ia[i]] * b[plan.ib[i]];
+    const Extended w = weight[AbsM(r.m)];
+    sumR += w * r.sigmaR * z.c;
+    if (lonLat) sumL += w * r.sigmaL * z.s;
+  }
+  pos.Distance = 385000.56L + sumR * 0.001L;
+  if (!lonLat) return;
+
+  Extended sumB = 0;
+  for (std::size_t i = 0; i < kB; ++i) {
+    const auto& r = tables::kMoonLat[i];
+    const Rot z = a[plan.ia[kA + i]] * b[plan.ib[kA + i]];
+    sumB += weight[AbsM(r.m)] * r.sigmaB * z.s;
+  }
+
+  const Extended Lp = 218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000;
+  const Rot a1 = DegRot(119.75L + 131.849L * T);
+  const Rot a2 = DegRot(53.09L + 479264.29L * T);
+  const Rot a3 = DegRot(313.45L + 481266.484L * T);
+  const Rot lp = DegRot(Lp);
+  const Rot fInv{rF.c, -rF.s}, mpInv{rMp.c, -rMp.s};
+
+  sumL += 3958 * a1.s + 1962 * (lp * fInv).s + 318 * a2.s;
+  sumB += -2235 * lp.s + 382 * a3.s + 175 * (a1 * fInv).s + 175 * (a1 * rF).s +
+          127 * (lp * mpInv).s - 115 * (lp * rMp).s;
+
+  pos.EclipticLon = Lp + sumL * 0.000001L;
+  pos.EclipticLat = sumB * 0.000001L;
+}
+
+}  // namespace detail
+
+TSkyPosition LunarPosition(TDateTime t) {
+  const Extended T = JulianCenturies(t);
+  TSkyPosition pos;
+  LunarEcliptic(pos, T, true);
+  FinishApparent(pos, T, ComputeNutation(T, true));
+  return pos;
+}
+
+}  // namespace astro

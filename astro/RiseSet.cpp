@@ -1,0 +1,172 @@
+// Rise, set and transit of sun and moon (adapted from J. Meeus, Astronomical
+// Algorithms, 2nd ed., ch. 15, 40), one refinement round from three 0h positions.
+#include <cmath>
+
+#include "astro/Astro.h"
+#include "astro/Internal.h"
+
+namespace astro {
+
+using namespace detail;
+
+namespace {
+
+constexpr Extended kPolarRatio = 0.99664719L;  // polar / equatorial radius
+constexpr Extended kEquatorialRadiusM = 6378140.0L;
+
+// The working values one BodyEventTime call shares with its corrections.
+struct EventContext {
+  Extended ra[3], dec[3];
+  Extended theta0, h0, latitude, longitude;
+};
+
+bool Finite(Extended x) { return std::isfinite(x); }
+
+// Returns false where the arithmetic breaks down (arcsine argument beyond
+// +-1, zero or non-finite divisor, non-finite result).
+bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extended& correction) {
+  const Extended alpha = InterpolateThree(cx.ra[0], cx.ra[1], cx.ra[2], m);
+  const Extended delta = InterpolateThree(cx.dec[0], cx.dec[1], cx.dec[2], m);
+  const Extended theta = cx.theta0 + 360.985647L * m;
+  Extended H = Wrap360(theta - cx.longitude - alpha);
+  if (H > 180) H -= 360;
+  const Extended sinAlt =
+      DegSin(cx.latitude) * DegSin(delta) + DegCos(cx.latitude) * DegCos(delta) * DegCos(H);
+  if (!(sinAlt >= -1 && sinAlt <= 1)) return false;
+  if (event == seTransit) {
+    correction = -H / 360;
+  } else {
+    const Extended h = DegArcSin(sinAlt);
+    const Extended divisor = 360 * DegCos(delta) * DegCos(cx.latitude) * DegSin(H);
+    if (divisor == 0 || !Finite(divisor)) return false;
+    correction = (h - cx.h0) / divisor;
+  }
+  return Finite(correction);
+}
+
+Extended ReduceToDay(Extended m) {
+  Extended r = m - std::trunc(m);
+  if (r < 0) r += 1;
+  return r;
+}
+
+TSkyPosition BodyPosition(bool isSun, TDateTime t, Extended latitude, Extended longitude) {
+  if (isSun) return SolarPosition(t);
+  TSkyPosition p = LunarPosition(t);
+  // LunarPosition's distance is the very value LunarDistanceKm gives for t.
+  TopocentricAtDistance(p, t, latitude, longitude, 0, p.Distance);
+  return p;
+}
+
+}  // namespace
+
+namespace detail {
+
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
+                           Extended heightMetres, Extended moonDistanceKm) {
+  const Extended u = DegArcTan(kPolarRatio * kPolarRatio * DegTan(latitude));
+  const Extended hr = heightMetres / kEquatorialRadiusM;
+  const Extended rhoSin = kPolarRatio * DegSin(u) + hr * DegSin(latitude);
+  const Extended rhoCos = DegCos(u) + hr * DegCos(latitude);
+  const Extended p = DegArcSin(DegSin(8.794L / 3600) / (moonDistanceKm / kAuKm));
+  pos.Parallax = p;
+
+  const Extended alpha = pos.RightAscension, delta = pos.Declination;
+  const Extended H = GreenwichSiderealDeg(t) - longitude - alpha;
+  const Extended sinP = DegSin(p);
+  const Extended den = DegCos(delta) - rhoCos * sinP * DegCos(H);
+  const Extended dAlpha = DegArcTan(-rhoCos * sinP * DegSin(H) / den);
+  pos.RightAscension = alpha + dAlpha;
+  pos.Declination = DegArcTan((DegSin(delta) - rhoSin * sinP) * DegCos(dAlpha) / den);
+}
+
+}  // namespace detail
+
+void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
+                   Extended heightMetres) {
+  TopocentricAtDistance(pos, t, latitude, longitude, heightMetres, LunarDistanceKm(t));
+}
+
+Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n) {
+  Extended a = y2 - y1;
+  Extended b = y3 - y2;
+  if (a > 100) a -= 360;
+  if (a < -100) a += 360;
+  if (b > 100) b -= 360;
+  if (b < -100) b += 360;
+  const Extended c = b - a;
+  return y2 + (n / 2) * (a + b + n * c);
+}
+
+TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latitude,
+                        Extended longitude) {
+  EventContext cx;
+  cx.latitude = latitude;
+  cx.longitude = longitude;
+  if (isSun) {
+    cx.h0 = -0.8333L;
+  } else {
+    const TSkyPosition p = BodyPosition(false, t, latitude, longitude);
+    cx.h0 = 0.7275L * p.Parallax - 34.0L / 60;
+  }
+
+  // floor, not a cast: before 1900 the values are negative.
+  const Extended d = std::floor(t);
+  cx.theta0 = GreenwichSiderealDeg(static_cast<TDateTime>(d));
+  for (int k = 0; k < 3; ++k) {
+    const TSkyPosition p = BodyPosition(isSun, static_cast<TDateTime>(d + (k - 1)), latitude, longitude);
+    cx.ra[k] = p.RightAscension;
+    cx.dec[k] = p.Declination;
+  }
+
+  const Extended cosH0 = (DegSin(cx.h0) - DegSin(latitude) * DegSin(cx.dec[1])) /
+                         (DegCos(latitude) * DegCos(cx.dec[1]));
+  // No rise or set that day: rise and set then start from the transit.
+  const Extended H0 = (cosH0 < -1 || cosH0 > 1) ? 0 : DegArcCos(cosH0);
+
+  Extended m0 = (cx.ra[1] + longitude - cx.theta0) / 360;
+  Extended m1 = m0 - H0 / 360;
+  Extended m2 = m0 + H0 / 360;
+  m0 = ReduceToDay(m0);
+  m1 = ReduceToDay(m1);
+  m2 = ReduceToDay(m2);
+  Extended c0 = 0, c1 = 0, c2 = 0;
+  const bool ok = Finite(m0) && Finite(m1) && Finite(m2) && EventCorrection(cx, seTransit, m0, c0) &&
+                  EventCorrection(cx, seRise, m1, c1) && EventCorrection(cx, seSet, m2, c2);
+  if (ok) {
+    m0 += c0;
+    m1 += c1;
+    m2 += c2;
+  }
+  if (!ok || !Finite(m0) || !Finite(m1) || !Finite(m2)) m0 = m1 = m2 = 0;
+
+  switch (event) {
+    case seRise:
+      return static_cast<TDateTime>(d + m1);
+    case seSet:
+      return static_cast<TDateTime>(d + m2);
+    default:
+      return static_cast<TDateTime>(d + m0);
+  }
+}
+
+TDateTime SolarRiseTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(true, seRise, t, latitude, longitude);
+}
+TDateTime SolarSetTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(true, seSet, t, latitude, longitude);
+}
+TDateTime SolarTransitTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(true, seTransit, t, latitude, longitude);
+}
+TDateTime LunarRiseTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(false, seRise, t, latitude, longitude);
+}
+TDateTime LunarSetTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(false, seSet, t, latitude, longitude);
+}
+TDateTime LunarTransitTime(TDateTime t, Extended latitude, Extended longitude) {
+  return BodyEventTime(false, seTransit, t, latitude, longitude);
+}
+
+}  // namespace astro

@@ -1,0 +1,112 @@
+// Nutation, apparent equatorial coordinates and the position of the sun
+// (adapted from J. Meeus, Astronomical Algorithms, 2nd ed., ch. 22, 13, 25).
+#include <cmath>
+
+#include "astro/Astro.h"
+#include "astro/Internal.h"
+#include "astro/Tables.h"
+
+namespace astro {
+
+using namespace detail;
+
+namespace {
+
+constexpr std::array<Multipliers, tables::kNutationRows> NutationMultipliers() {
+  std::array<Multipliers, tables::kNutationRows> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto& r = tables::kNutation[i];
+    out[i] = {r.d, r.m, r.mp, r.f, r.om};
+  }
+  return out;
+}
+
+constexpr auto kNutationPlan = MakeTermPlan(NutationMultipliers());
+
+}  // namespace
+
+namespace detail {
+
+Nutation ComputeNutation(Extended T, bool withObliquity) {
+  const Extended T2 = T * T, T3 = T2 * T;
+  const Extended D = 297.85036L + 445267.11148L * T - 0.0019142L * T2 + T3 / 189474;
+  const Extended M = 357.52772L + 35999.05034L * T - 0.0001603L * T2 - T3 / 300000;
+  const Extended Mp = 134.96298L + 477198.867398L * T + 0.0086972L * T2 + T3 / 56250;
+  const Extended F = 93.27191L + 483202.017538L * T - 0.0036825L * T2 + T3 / 327270;
+  const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
+
+  const Powers<2> pD(DegRot(D)), pM(DegRot(M)), pMp(DegRot(Mp)), pF(DegRot(F));
+  const Rot om = DegRot(Om);
+  const Powers<2> pOm(om);
+
+  const auto& plan = kNutationPlan;
+  Rot a[tables::kNutationRows], b[tables::kNutationRows];
+  for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
+  for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]] * pOm[plan.bOm[k]];
+
+  Extended lon = 0, obl = 0;
+  const Extended tenthT = T * 0.1L;
+  for (std::size_t i = 0; i < tables::kNutationRows; ++i) {
+    const auto& r = tables::kNutation[i];
+    const Rot z = a[plan.ia[i]] * b[plan.ib[i]];
+    lon += z.s * (r.lonConst + r.lonPerCenturyTenths * tenthT);
+    if (withObliquity) obl += z.c * (r.oblConst + r.oblPerCenturyTenths * tenthT);
+  }
+  Nutation n;
+  n.dpsi = lon * 0.0001L / 3600;
+  n.deps = obl * 0.0001L / 3600;
+  n.sinOmega = om.s;
+  return n;
+}
+
+void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
+  const Extended eps0 = 84381.448L - 46.815L * T - 0.00059L * T * T + 0.001813L * T * T * T;
+  const Extended eps = eps0 / 3600 + nut.deps;
+  const Extended lambda = Wrap360(pos.EclipticLon + nut.dpsi);
+  const Extended beta = pos.EclipticLat;
+  pos.EclipticLon = lambda;
+
+  const Rot l = DegRot(lambda), e = DegRot(eps);
+  // The sun's latitude is exactly 0: its sine and cosine need no call.
+  const Rot b = beta == 0 ? Rot{} : DegRot(beta);
+  const Extended tanBeta = b.s / b.c;
+  pos.RightAscension = DegArcTan2(l.s * e.c - tanBeta * e.s, l.c);
+  pos.Declination = DegArcSin(b.s * e.c + b.c * e.s * l.s);
+}
+
+void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut) {
+  const Extended T2 = T * T;
+  const Extended L0 = 280.46645L + 36000.76983L * T + 0.0003032L * T2;
+  const Extended e = 0.016708617L - 0.000042037L * T - 0.0000001236L * T2;
+  const Extended M = 357.5291L + 35999.0503L * T - 0.0001559L * T2 - 0.00000048L * T2 * T;
+  const Rot m = DegRot(M);
+  const Extended sin2M = 2 * m.s * m.c;
+  const Extended sin3M = m.s * (3 - 4 * m.s * m.s);
+  const Extended C = (1.9146L - 0.004817L * T - 0.000014L * T2) * m.s +
+                     (0.019993L - 0.000101L * T) * sin2M + 0.00029L * sin3M;
+  const Extended sun = Wrap360(L0 + C);
+  const Rot c = DegRot(C);
+  const Extended cosV = m.c * c.c - m.s * c.s;
+  const Extended R = 1.000001018L * (1 - e * e) / (1 + e * cosV) * kAuKm;
+  pos.EclipticLon = Wrap360(sun - 0.00569L - 0.00478L * nut.sinOmega - (20.4898L / 3600) / (R / kAuKm));
+  pos.EclipticLat = 0;
+  pos.Distance = R;
+}
+
+}  // namespace detail
+
+void FinishApparentPosition(TSkyPosition& pos, TDateTime t) {
+  const Extended T = JulianCenturies(t);
+  FinishApparent(pos, T, ComputeNutation(T, true));
+}
+
+TSkyPosition SolarPosition(TDateTime t) {
+  const Extended T = JulianCenturies(t);
+  const Nutation nut = ComputeNutation(T, true);
+  TSkyPosition pos;
+  SolarEcliptic(pos, T, nut);
+  FinishApparent(pos, T, nut);
+  return pos;
+}
+
+}  // namespace astro
