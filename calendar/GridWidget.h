@@ -36,7 +36,6 @@ class TGridWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
   TGridCore* core_ = nullptr;
