@@ -105,4 +105,15 @@ void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat);
 void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                            Extended heightMetres, Extended moonDistanceKm);
 
+// The working values one BodyEventTime call shares with its corrections.
+struct EventContext {
+  Extended ra[3], dec[3];  // at 0h of the days d - 1, d, d + 1
+  Extended theta0, h0, latitude, longitude;
+};
+
+// One refinement of the day fraction m; false where the arithmetic breaks
+// down (arcsine argument beyond +-1, zero or non-finite divisor, non-finite
+// result), which makes the caller fall back to 0h of the day.
+bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extended& correction);
+
 }  // namespace astro::detail

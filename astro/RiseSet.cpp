@@ -14,16 +14,12 @@ namespace {
 constexpr Extended kPolarRatio = 0.99664719L;  // polar / equatorial radius
 constexpr Extended kEquatorialRadiusM = 6378140.0L;
 
-// The working values one BodyEventTime call shares with its corrections.
-struct EventContext {
-  Extended ra[3], dec[3];
-  Extended theta0, h0, latitude, longitude;
-};
-
 bool Finite(Extended x) { return std::isfinite(x); }
 
-// Returns false where the arithmetic breaks down (arcsine argument beyond
-// +-1, zero or non-finite divisor, non-finite result).
+}  // namespace
+
+namespace detail {
+
 bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extended& correction) {
   const Extended alpha = InterpolateThree(cx.ra[0], cx.ra[1], cx.ra[2], m);
   const Extended delta = InterpolateThree(cx.dec[0], cx.dec[1], cx.dec[2], m);
@@ -43,6 +39,10 @@ bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extend
   }
   return Finite(correction);
 }
+
+}  // namespace detail
+
+namespace {
 
 Extended ReduceToDay(Extended m) {
   Extended r = m - std::trunc(m);

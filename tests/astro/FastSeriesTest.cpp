@@ -1,0 +1,104 @@
+// The library evaluates its series through complex products of the base
+// angles; the plain one-sine-per-term evaluation must agree to 1e-12.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "astro/Astro.h"
+#include "tests/astro/Reference.h"
+
+using namespace astro;
+namespace ref = astro_reference;
+
+namespace {
+
+constexpr Extended kRelative = 1e-12L;
+
+// Relative to the size of the value, and to 1 for angles near 0, where a
+// relative bound means nothing.
+::testing::AssertionResult Agrees(const char* what, Extended fast, Extended plain) {
+  const Extended scale = std::max<Extended>(1, std::fabs(plain));
+  if (std::fabs(fast - plain) <= kRelative * scale) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": fast " << static_cast<double>(fast) << " plain "
+                                       << static_cast<double>(plain) << " differ by "
+                                       << static_cast<double>(std::fabs(fast - plain) / scale) << " relative";
+}
+
+class FastSeries : public ::testing::Test {
+ protected:
+  // 1 January 1600 .. 31 December 2999, any time of day.
+  static std::vector<TDateTime> Instants(int count, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> dist(-109571.0, 401768.0);
+    std::vector<TDateTime> out(count);
+    for (auto& t : out) t = dist(rng);
+    return out;
+  }
+};
+
+void ExpectSame(const TSkyPosition& fast, const TSkyPosition& plain, TDateTime t) {
+  EXPECT_TRUE(Agrees("EclipticLon", fast.EclipticLon, plain.EclipticLon)) << t;
+  EXPECT_TRUE(Agrees("EclipticLat", fast.EclipticLat, plain.EclipticLat)) << t;
+  EXPECT_TRUE(Agrees("Distance", fast.Distance, plain.Distance)) << t;
+  EXPECT_TRUE(Agrees("RightAscension", fast.RightAscension, plain.RightAscension)) << t;
+  EXPECT_TRUE(Agrees("Declination", fast.Declination, plain.Declination)) << t;
+}
+
+TEST_F(FastSeries, PositionsAndPhaseQuantitiesAgreeWithPlainEvaluation) {
+  for (TDateTime t : Instants(3000, 1)) {
+    ExpectSame(SolarPosition(t), ref::SolarPosition(t), t);
+    ExpectSame(LunarPosition(t), ref::LunarPosition(t), t);
+    EXPECT_TRUE(Agrees("LunarPhaseAngle", LunarPhaseAngle(t), ref::LunarPhaseAngle(t))) << t;
+    EXPECT_TRUE(Agrees("LunarIlluminatedFraction", LunarIlluminatedFraction(t), ref::LunarIlluminatedFraction(t)))
+        << t;
+    EXPECT_TRUE(Agrees("LunarDistanceKm", LunarDistanceKm(t), ref::LunarDistanceKm(t))) << t;
+    EXPECT_TRUE(Agrees("SolarDistanceAu", SolarDistanceAu(t), ref::SolarDistanceAu(t))) << t;
+
+    TSkyPosition a{}, b{};
+    a.EclipticLon = b.EclipticLon = 123.456L;
+    a.EclipticLat = b.EclipticLat = -4.5L;
+    FinishApparentPosition(a, t);
+    ref::FinishApparentPosition(b, t);
+    ExpectSame(a, b, t);
+  }
+}
+
+TEST_F(FastSeries, TopocentricPositionsAgree) {
+  for (TDateTime t : Instants(500, 2)) {
+    TSkyPosition a = LunarPosition(t), b = ref::LunarPosition(t);
+    ToTopocentric(a, t, 48.85L, -2.35L, 120);
+    ref::ToTopocentric(b, t, 48.85L, -2.35L, 120);
+    ExpectSame(a, b, t);
+    EXPECT_TRUE(Agrees("Parallax", a.Parallax, b.Parallax)) << t;
+  }
+}
+
+TEST_F(FastSeries, EventTimesAgree) {
+  const struct {
+    Extended lat, lon;
+  } places[] = {{48.85L, -2.35L}, {-33.9L, -151.2L}, {60.2L, -24.9L}};
+  for (TDateTime t : Instants(300, 3)) {
+    for (const auto& p : places) {
+      for (bool sun : {true, false}) {
+        const TDateTime rise = ref::BodyEventTime(sun, seRise, t, p.lat, p.lon);
+        const TDateTime set = ref::BodyEventTime(sun, seSet, t, p.lat, p.lon);
+        for (TSkyEvent e : {seRise, seSet, seTransit}) {
+          // Without a rise the times are quotients of near-zero sines and
+          // carry no meaning; only their equality counts.
+          if (rise == set && e != seTransit) {
+            EXPECT_EQ(BodyEventTime(sun, seRise, t, p.lat, p.lon), BodyEventTime(sun, seSet, t, p.lat, p.lon));
+            continue;
+          }
+          EXPECT_TRUE(Agrees("event", BodyEventTime(sun, e, t, p.lat, p.lon),
+                             ref::BodyEventTime(sun, e, t, p.lat, p.lon)))
+              << t << " sun " << sun << " event " << e << " at " << p.lat << ", " << p.lon;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
