@@ -1,0 +1,27 @@
+// Exact instants of the principal phases: roots of the moon's elongation
+// from the sun in apparent ecliptic longitude (0, 90, 180, 270 degrees).
+#pragma once
+
+#include <vector>
+
+namespace almanac {
+
+enum class PhaseKind { NewMoon = 0, FirstQuarter = 1, FullMoon = 2, LastQuarter = 3 };
+
+struct PhaseInstant {
+  PhaseKind kind;
+  double utc;  // date-time value, universal time
+};
+
+// Moon's apparent ecliptic longitude minus the sun's, 0..360 degrees.
+long double Elongation(double utc);
+
+// Every principal phase with from <= instant < to (date-time values, UT),
+// in time order. Brackets are found by sampling at most every 6 hours and
+// refined by bisection to below one second.
+std::vector<PhaseInstant> FindPhaseInstants(double from, double to);
+
+const char* PhaseKindName(PhaseKind k);   // "new moon", "first quarter", ...
+const char* PhaseKindKey(PhaseKind k);    // "new", "first", "full", "last"
+
+}  // namespace almanac
