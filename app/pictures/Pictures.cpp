@@ -1,0 +1,806 @@
+#include "app/pictures/Pictures.h"
+
+#include <QFont>
+#include <QHash>
+#include <QLinearGradient>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+namespace pictures {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------- cache ----
+
+// Images, not pixmaps, are cached: a QImage may outlive the application
+// object at exit, a QPixmap may not.
+QImage Cached(const QString& key, const std::function<QImage()>& make) {
+  static QMutex mutex;
+  static QHash<QString, QImage> cache;
+  {
+    QMutexLocker lock(&mutex);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+  }
+  QImage image = make();
+  QMutexLocker lock(&mutex);
+  cache.insert(key, image);
+  return image;
+}
+
+QString Key(const char* kind, int index, qreal dpr) {
+  return QStringLiteral("%1/%2/%3").arg(QLatin1String(kind)).arg(index).arg(dpr, 0, 'g', 6);
+}
+
+qreal SaneDpr(qreal dpr) { return (dpr > 0.0 && std::isfinite(dpr)) ? std::clamp<qreal>(dpr, 0.25, 8.0) : 1.0; }
+
+QImage NewImage(QSize logical, qreal dpr, QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
+  QImage image(std::max(1, qRound(logical.width() * dpr)), std::max(1, qRound(logical.height() * dpr)), format);
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
+QPixmap ToPixmap(const QImage& image) {
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(image.devicePixelRatio());
+  return pixmap;
+}
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+double Smoothstep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
+// ----------------------------------------------------------- the stages ----
+
+// Each picture shows the middle of the moon-age range (0 new .. 10000 full,
+// linear in time and so in elongation) for which the window picks it; the
+// pictures that are only passed during the animation lie between their
+// neighbours.
+struct StageEntry {
+  int image;
+  int age;  // 0..10000
+  bool waxing;
+};
+constexpr std::array<StageEntry, kPhasePictureCount> kStages{{
+    {24, 0, true},     {25, 425, true},   {1, 645, true},    {2, 1188, true},
+    {3, 1980, true},   {4, 2772, true},   {5, 3564, true},   {6, 4356, true},
+    {7, 5148, true},   {8, 5940, true},   {9, 6732, true},   {10, 7524, true},
+    {11, 8065, true},  {12, 8607, true},  {13, 10000, true}, {14, 9003, false},
+    {15, 8660, false}, {16, 8316, false}, {17, 7524, false}, {18, 6732, false},
+    {19, 5940, false}, {27, 5148, false}, {20, 4356, false}, {21, 3564, false},
+    {22, 2772, false}, {23, 1980, false}, {26, 1188, false}, {28, 570, false},
+}};
+
+const StageEntry& EntryOf(int imageNumber) {
+  for (const auto& e : kStages)
+    if (e.image == imageNumber) return e;
+  throw std::out_of_range("phase picture number outside 1..28");
+}
+
+// ------------------------------------------------------- moon rendering ----
+
+uint32_t Hash3(int x, int y, int z) {
+  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
+               static_cast<uint32_t>(z) * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+double Lattice(int x, int y, int z) { return (Hash3(x, y, z) & 0xffffff) / double(0xffffff); }
+
+// Smooth value noise in 0..1.
+double ValueNoise(double x, double y, double z) {
+  const int xi = int(std::floor(x)), yi = int(std::floor(y)), zi = int(std::floor(z));
+  const double fx = x - xi, fy = y - yi, fz = z - zi;
+  const double u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy), w = fz * fz * (3 - 2 * fz);
+  auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+  const double x00 = lerp(Lattice(xi, yi, zi), Lattice(xi + 1, yi, zi), u);
+  const double x10 = lerp(Lattice(xi, yi + 1, zi), Lattice(xi + 1, yi + 1, zi), u);
+  const double x01 = lerp(Lattice(xi, yi, zi + 1), Lattice(xi + 1, yi, zi + 1), u);
+  const double x11 = lerp(Lattice(xi, yi + 1, zi + 1), Lattice(xi + 1, yi + 1, zi + 1), u);
+  return lerp(lerp(x00, x10, v), lerp(x01, x11, v), w);
+}
+
+double Fractal(double x, double y, double z, int octaves) {
+  double sum = 0, amp = 0.5, norm = 0, f = 1;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amp * ValueNoise(x * f, y * f, z * f);
+    norm += amp;
+    amp *= 0.5;
+    f *= 2.03;
+  }
+  return sum / norm;
+}
+
+struct Vec3 {
+  double x, y, z;
+};
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Unit vector of a selenographic position: x east (right as seen from the
+// northern hemisphere), y north, z towards the earth.
+Vec3 FromLatLon(double latDeg, double lonDeg) {
+  const double la = latDeg * kPi / 180, lo = lonDeg * kPi / 180;
+  return {std::cos(la) * std::sin(lo), std::sin(la), std::cos(la) * std::cos(lo)};
+}
+
+struct Mare {
+  Vec3 centre;
+  double radius;  // angular radius, radians
+  double weight;
+};
+
+struct Crater {
+  Vec3 centre;
+  double radius;   // angular radius, radians
+  double cosReach; // cosine of the distance beyond which it has no effect
+  double rim;      // brightness of the rim
+  double floor;    // darkening (>0) or brightening (<0) of the floor
+};
+
+struct Surface {
+  std::vector<Mare> maria;
+  std::vector<Crater> craters;
+  std::vector<Crater> rayCraters;
+};
+
+Mare M(double lat, double lon, double radiusDeg, double weight) {
+  return {FromLatLon(lat, lon), radiusDeg * kPi / 180, weight};
+}
+
+const Surface& MoonSurface() {
+  static const Surface surface = [] {
+    Surface s;
+    // The near side's maria as a sum of soft blobs; the sum is cut by a
+    // noisy threshold, so neighbouring blobs merge into irregular seas.
+    s.maria = {
+        M(35, -18, 13, 1.0),  M(40, -5, 7, 0.8),   M(28, -30, 9, 0.9),   M(25, -10, 8, 0.8),   // Imbrium
+        M(28, 17, 8, 1.0),    M(22, 12, 5, 0.7),                                              // Serenitatis
+        M(8, 30, 9, 1.0),     M(2, 23, 5, 0.8),    M(14, 36, 5, 0.8),    M(5, 38, 5, 0.7),    // Tranquillitatis
+        M(17, 59, 5.5, 1.1),                                                                  // Crisium
+        M(-6, 50, 6.5, 0.9),  M(-1, 55, 4, 0.7),   M(-12, 53, 4, 0.7),                        // Fecunditatis
+        M(-15, 35, 4.5, 0.9),                                                                 // Nectaris
+        M(20, -57, 11, 0.9),  M(8, -52, 10, 0.9),  M(32, -53, 9, 0.85),  M(-3, -42, 8, 0.8),  // Procellarum
+        M(45, -45, 6, 0.7),   M(12, -64, 7, 0.8),  M(-8, -58, 6, 0.6),   M(2, -30, 6, 0.55),
+        M(-20, -16, 7.5, 0.9), M(-12, -22, 5, 0.7),                                           // Nubium, Cognitum
+        M(-24, -39, 4.5, 1.0),                                                                // Humorum
+        M(8, -31, 4.5, 0.6),                                                                  // Insularum
+        M(56, -25, 5, 0.65),  M(57, -8, 5, 0.7),   M(56, 8, 5, 0.65),    M(55, 24, 4.5, 0.6), // Frigoris
+        M(13, 4, 3.5, 0.8),   M(2, 1, 2.5, 0.55),  M(-4, 7, 2.5, 0.5),                        // Vaporum, Medii
+        M(-5, -68, 3, 1.0),                                                                   // Grimaldi
+        M(51.6, -9.4, 1.5, 1.3),                                                              // Plato's floor
+        M(-52, 30, 3, 0.4),   M(-45, 60, 3, 0.5),                                             // small southern patches
+    };
+    auto crater = [](std::vector<Crater>& into, double lat, double lon, double radiusDeg, double rim, double floor) {
+      const double r = radiusDeg * kPi / 180;
+      into.push_back({FromLatLon(lat, lon), r, std::cos(std::min(kPi, r * 1.6)), rim, floor});
+    };
+    crater(s.rayCraters, -43.3, -11.2, 2.6, 0.5, -0.3);   // Tycho
+    crater(s.rayCraters, 9.6, -20.1, 2.8, 0.35, -0.15);   // Copernicus
+    crater(s.rayCraters, 8.1, -38.0, 1.1, 0.35, -0.25);   // Kepler
+    crater(s.craters, 23.7, -47.4, 1.2, 0.6, -0.5);       // Aristarchus
+    crater(s.craters, -11.4, 26.4, 3.0, 0.25, 0.05);      // Theophilus
+    crater(s.craters, -29.3, -8.7, 4.0, 0.18, 0.05);      // Walter
+    crater(s.craters, -58.4, -14.3, 3.8, 0.18, 0.08);     // Clavius
+    crater(s.craters, -20.0, 60.0, 2.2, 0.22, 0.05);      // Petavius
+    crater(s.craters, -9.2, -1.9, 3.0, 0.15, 0.05);       // Ptolemaeus
+    // A scatter of small highland craters, fixed seed so every run draws the same moon.
+    uint32_t seed = 20260101u;
+    auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 90; ++i) {
+      const double lat = std::asin(next() * 2 - 1) * 180 / kPi;
+      const double lon = next() * 176 - 88;
+      const double r = 0.5 + next() * next() * 2.4;
+      crater(s.craters, lat, lon, r, 0.06 + 0.12 * next(), 0.02 + 0.06 * next());
+    }
+    return s;
+  }();
+  return surface;
+}
+
+// Albedo (0..1) of the surface point p.
+double Albedo(const Vec3& p) {
+  const Surface& s = MoonSurface();
+  const double grain = Fractal(p.x * 14 + 11, p.y * 14 + 7, p.z * 14 + 3, 4);
+  const double blotch = Fractal(p.x * 5 + 31, p.y * 5 + 17, p.z * 5 + 13, 3);
+  // Warp the point a little before asking the maria, for ragged shores.
+  const Vec3 w{p.x + 0.07 * (Fractal(p.x * 6 + 1, p.y * 6, p.z * 6, 3) - 0.5),
+               p.y + 0.07 * (Fractal(p.x * 6, p.y * 6 + 5, p.z * 6, 3) - 0.5), p.z};
+  double field = 0;
+  for (const Mare& m : s.maria) {
+    const double c = Dot(w, m.centre);
+    if (c < 0) continue;
+    const double d2 = 2.0 * (1.0 - c) / (m.radius * m.radius);  // (distance / radius)^2, small angles
+    field += m.weight * std::exp(-0.9 * d2);
+  }
+  const double mare = Smoothstep(0.30, 0.52, field + 0.22 * (blotch - 0.5));
+  double a = 0.62 + 0.20 * (grain - 0.5) + 0.08 * (blotch - 0.5);    // highlands
+  const double sea = 0.25 + 0.07 * (grain - 0.5) + 0.08 * (blotch - 0.5);
+  a += (sea - a) * mare;
+  for (const Crater& c : s.craters) {
+    const double cd = Dot(p, c.centre);
+    if (cd < c.cosReach) continue;
+    const double d = std::sqrt(2.0 * (1.0 - cd)) / c.radius;
+    const double rim = std::exp(-std::pow((d - 1.0) / 0.2, 2));
+    a += 0.25 * c.rim * rim - 0.25 * c.floor * Smoothstep(1.0, 0.6, d);
+  }
+  for (const Crater& c : s.rayCraters) {
+    const double cd = Dot(p, c.centre);
+    const double d = std::sqrt(std::max(0.0, 2.0 * (1.0 - cd))) / c.radius;
+    if (d < 1.6) {
+      const double rim = std::exp(-std::pow((d - 1.0) / 0.25, 2));
+      a += 0.25 * c.rim * rim - 0.25 * c.floor * Smoothstep(1.0, 0.5, d);
+    }
+    // Bright rays running away from the crater, fading with distance.
+    const double reach = c.radius * (c.rim > 0.4 ? 14.0 : 6.0);
+    const double dist = d * c.radius;
+    if (d > 0.9 && dist < reach) {
+      const Vec3 q{p.x - c.centre.x * cd, p.y - c.centre.y * cd, p.z - c.centre.z * cd};
+      const double ang = std::atan2(q.y, q.x);
+      const double ray = std::pow(std::max(0.0, std::sin(ang * 7.0 + 0.7) * std::sin(ang * 11.0 + 2.1) +
+                                                    0.3 * std::sin(ang * 17.0)), 3.0);
+      a += 0.16 * ray * (1.0 - dist / reach) + 0.05 * (1.0 - dist / reach);
+    }
+  }
+  return std::clamp(a, 0.05, 1.0);
+}
+
+double LinearToSrgb(double v) {
+  v = std::clamp(v, 0.0, 1.0);
+  return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+// The disc's albedo seen from the earth, one value per device pixel, disc
+// centred in a square of the phase picture's size. The 28 pictures share it.
+struct AlbedoMap {
+  int size = 0;
+  double centre = 0, radius = 0;
+  std::vector<float> value;  // negative outside the disc
+};
+
+const AlbedoMap& AlbedoMapFor(qreal dpr) {
+  static QMutex mutex;
+  static QHash<QString, std::shared_ptr<const AlbedoMap>> maps;
+  QMutexLocker lock(&mutex);
+  auto& slot = maps[Key("albedo", 0, dpr)];
+  if (!slot) {
+    auto map = std::make_shared<AlbedoMap>();
+    map->size = qRound(kPhasePictureSize * dpr);
+    map->centre = map->size / 2.0;
+    map->radius = kPhaseDiscRadius * dpr;
+    map->value.assign(size_t(map->size) * map->size, -1.0f);
+    for (int y = 0; y < map->size; ++y)
+      for (int x = 0; x < map->size; ++x) {
+        const double nx = (x + 0.5 - map->centre) / map->radius;
+        const double ny = (map->centre - (y + 0.5)) / map->radius;
+        const double r2 = nx * nx + ny * ny;
+        if (r2 > std::pow(1.0 + 1.0 / map->radius, 2)) continue;
+        const double r = std::sqrt(r2), rr = std::min(r, 1.0);
+        const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
+        map->value[size_t(y) * map->size + x] = float(Albedo(n));
+      }
+    slot = map;
+  }
+  return *slot;
+}
+
+QImage RenderPhase(int imageNumber, qreal dpr) {
+  const PhaseStage stage = PhaseStageOf(imageNumber);
+  const AlbedoMap& map = AlbedoMapFor(dpr);
+  QImage image(map.size, map.size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  image.setDevicePixelRatio(dpr);
+
+  // The disc's shift for Image25 and Image28, in whole device pixels so that
+  // the shared albedo map applies unchanged.
+  const int shift = qRound((PhaseDiscCentre(imageNumber).y() - kPhasePictureSize / 2.0) * dpr);
+  const double radius = map.radius;
+  const double e = stage.elongation * kPi / 180;
+  // Direction of the sun in the moon's frame (z towards the viewer).
+  const Vec3 sun{(stage.waxing ? 1.0 : -1.0) * std::sin(e), 0.0, -std::cos(e)};
+  const double earthshine = 0.006 * std::pow(1.0 - stage.litFraction, 2.0);
+  const double exposure = 1.5;
+
+  for (int y = std::max(0, shift); y < std::min(map.size, map.size + shift); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const float* albedoLine = &map.value[size_t(y - shift) * map.size];
+    for (int x = 0; x < map.size; ++x) {
+      const double albedo = albedoLine[x];
+      if (albedo < 0) continue;
+      const double nx = (x + 0.5 - map.centre) / radius;
+      const double ny = (map.centre - (y - shift + 0.5)) / radius;
+      const double r = std::sqrt(nx * nx + ny * ny);
+      const double coverage = std::clamp((1.0 - r) * radius + 0.5, 0.0, 1.0);
+      if (coverage <= 0.0) continue;
+      const double rr = std::min(r, 1.0);
+      const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
+      const double mu0 = Dot(n, sun);  // cosine of incidence
+      const double mu = n.z;           // cosine of emission
+      double shade = 0;
+      if (mu0 > 0) {
+        // Lommel-Seeliger keeps the disc bright up to the terminator the way
+        // the real moon looks; the Lambert share gives the limb darkening.
+        const double ls = 2.0 * mu0 / (mu0 + mu + 1e-9);
+        shade = 0.6 * std::min(ls, 1.6) + 0.4 * mu0;
+      }
+      const double lum = albedo * (exposure * shade + earthshine) * (0.85 + 0.15 * std::sqrt(mu));
+      const double red = LinearToSrgb(lum * 1.00), green = LinearToSrgb(lum * 0.97), blue = LinearToSrgb(lum * 0.90);
+      line[x] = qRgb(qRound(255 * red * coverage), qRound(255 * green * coverage), qRound(255 * blue * coverage));
+    }
+  }
+  return image;
+}
+
+// Lit part of a disc as a path: the half disc on the lit side, plus or minus
+// the half ellipse the terminator projects to. minWidth keeps a thin crescent
+// visible at icon sizes.
+QPainterPath LitPath(const QPointF& c, double r, const PhaseStage& stage, double minWidth) {
+  QPainterPath path;
+  const double k = stage.litFraction;
+  if (k <= 0.0) return path;
+  const double sign = stage.waxing ? 1.0 : -1.0;
+  // Terminator's horizontal semi-axis, signed: positive bulges to the lit side.
+  double a = r * std::cos(stage.elongation * kPi / 180);  // >0 for a crescent
+  a = std::min(a, r - minWidth);
+  const QRectF disc(c.x() - r, c.y() - r, 2 * r, 2 * r);
+  path.moveTo(c.x(), c.y() - r);
+  // Outer limb on the lit side, top to bottom.
+  path.arcTo(disc, 90, -180 * sign);
+  // Terminator back from bottom to top.
+  const QRectF ell(c.x() - std::abs(a), c.y() - r, 2 * std::abs(a), 2 * r);
+  const bool crescent = a > 0;
+  // For a crescent the terminator bulges toward the lit limb, for a gibbous moon away from it.
+  const double sweep = (crescent ? 180.0 : -180.0) * sign;
+  path.arcTo(ell, 270, sweep);
+  path.closeSubpath();
+  return path;
+}
+
+void DrawSmallMoon(QPainter& p, const QRectF& box, const PhaseStage& stage, bool outline) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double size = std::min(box.width(), box.height());
+  const double pen = size <= 24 ? 1.0 : size / 24.0;
+  const QPointF c = box.center();
+  const double r = size / 2.0 - pen / 2.0;
+  // The dark part stays a visible slate disc on a dark panel.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x3a, 0x42, 0x56));
+  p.drawEllipse(c, r, r);
+  QRadialGradient glow(c + QPointF(stage.waxing ? r * 0.3 : -r * 0.3, -r * 0.3), r * 1.6);
+  glow.setColorAt(0.0, QColor(0xff, 0xfb, 0xec));
+  glow.setColorAt(1.0, QColor(0xe6, 0xdc, 0xbe));
+  p.setBrush(glow);
+  p.drawPath(LitPath(c, r, stage, std::max(2.2, size * 0.12)));
+  if (outline) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xb8, 0xbe, 0xcc), pen));
+    p.drawEllipse(c, r, r);
+  }
+}
+
+QImage RenderTray(int imageNumber, int size, qreal dpr) {
+  QImage image = NewImage(QSize(size, size), dpr);
+  QPainter p(&image);
+  DrawSmallMoon(p, QRectF(0, 0, size, size), PhaseStageOf(imageNumber), true);
+  return image;
+}
+
+// ------------------------------------------------------------ background ----
+
+QImage RenderBackground(qreal dpr) {
+  QImage image = NewImage(kBackgroundSize, dpr, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF all(QPointF(0, 0), QSizeF(kBackgroundSize));
+
+  QLinearGradient sky(0, 0, 0, all.height());
+  sky.setColorAt(0.0, QColor(0x05, 0x0a, 0x1c));
+  sky.setColorAt(0.55, QColor(0x0c, 0x16, 0x34));
+  sky.setColorAt(1.0, QColor(0x16, 0x22, 0x46));
+  p.fillRect(all, sky);
+
+  // A faint halo round the moon's panel at the top left.
+  QRadialGradient halo(QPointF(155, 155), 330);
+  halo.setColorAt(0.0, QColor(0x4a, 0x5a, 0x8a, 70));
+  halo.setColorAt(1.0, QColor(0x4a, 0x5a, 0x8a, 0));
+  p.fillRect(all, halo);
+
+  // Stars, fixed seed; kept faint and small so that no text over them suffers.
+  uint32_t seed = 4242u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1u << 24);
+  };
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 140; ++i) {
+    const QPointF at(next() * all.width(), next() * all.height());
+    const double bright = next();
+    const double size = 0.35 + 0.6 * bright * bright;
+    const int alpha = int(40 + 110 * bright * bright);
+    p.setBrush(QColor(0xdd, 0xe4, 0xff, alpha));
+    p.drawEllipse(at, size, size);
+  }
+
+  // Light "daylight" panel behind the black sun captions and times
+  // (x 686.., y 343..432), in a dawn gradient.
+  const QRectF sun(680.5, 337.5, 116, 98);
+  QLinearGradient day(sun.topLeft(), sun.bottomLeft());
+  day.setColorAt(0.0, QColor(0xf7, 0xe6, 0xb4));
+  day.setColorAt(0.5, QColor(0xf1, 0xe9, 0xd2));
+  day.setColorAt(1.0, QColor(0xcf, 0xe1, 0xf2));
+  p.setBrush(day);
+  p.setPen(QPen(QColor(0x8a, 0x7a, 0x4a), 1.0));
+  p.drawRoundedRect(sun, 6, 6);
+  // A small rising sun in the panel's free bottom-right corner.
+  const QPointF sc(sun.right() - 13, sun.bottom() - 9);
+  p.setClipRect(sun.adjusted(1, 1, -1, -1));
+  p.setPen(QPen(QColor(0xe8, 0xa8, 0x30, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
+  for (int i = 0; i < 7; ++i) {
+    const double a = kPi * (i + 0.5) / 7.0;
+    p.drawLine(sc + QPointF(std::cos(a) * 8.5, -std::sin(a) * 8.5), sc + QPointF(std::cos(a) * 11.5, -std::sin(a) * 11.5));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xf2, 0xb5, 0x3a));
+  p.drawEllipse(sc, 6.5, 6.5);
+  p.setClipping(false);
+  return image;
+}
+
+// -------------------------------------------------------------- the map ----
+
+QImage LoadWorldMap(qreal dpr) {
+  const bool hi = dpr > 1.0;
+  QImage source(hi ? QStringLiteral(":/selvane/worldmap@2x.png") : QStringLiteral(":/selvane/worldmap.png"));
+  if (source.isNull()) return {};
+  source = source.convertToFormat(QImage::Format_RGB32);
+  const QSize want(qRound(kWorldMapSize.width() * dpr), qRound(kWorldMapSize.height() * dpr));
+  if (source.size() != want) source = source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  source.setDevicePixelRatio(dpr);
+  return source;
+}
+
+// ------------------------------------------------------ map furniture ----
+
+// Small pixel-exact pictures are designed at 1x and enlarged by whole pixels.
+QImage PixelArt(QSize logical, qreal dpr, const std::function<QRgb(int, int)>& pixel) {
+  QImage image = NewImage(logical, dpr);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int lx = std::min(logical.width() - 1, int(x / dpr));
+      const int ly = std::min(logical.height() - 1, int(y / dpr));
+      image.setPixel(x, y, pixel(lx, ly));
+    }
+  return image;
+}
+
+QImage RenderDot(qreal dpr) {
+  return PixelArt(QSize(4, 4), dpr, [](int x, int y) -> QRgb {
+    const bool corner = (x == 0 || x == 3) && (y == 0 || y == 3);
+    if (corner) return qRgba(0, 0, 0, 0);
+    const bool centre = (x == 1 || x == 2) && (y == 1 || y == 2);
+    return centre ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+  });
+}
+
+QImage RenderWhite(QSize logical, qreal dpr) {
+  QImage image = NewImage(logical, dpr);
+  image.fill(Qt::white);
+  return image;
+}
+
+// ------------------------------------------------------ picture buttons ----
+
+QString ButtonText(PictureButton b) {
+  switch (b) {
+    case PictureButton::Exit: return QStringLiteral("Sortie");
+    case PictureButton::Hide: return QStringLiteral("Réduire");
+    case PictureButton::Save: return QStringLiteral("Sauvegarder");
+    case PictureButton::Change: return QStringLiteral("Début de semaine");
+    case PictureButton::Help: return QStringLiteral("Aide");
+  }
+  return {};
+}
+
+QImage RenderButton(PictureButton b, ButtonState s, qreal dpr) {
+  const QSize size = ButtonPictureSize(b);
+  QImage image = NewImage(size, dpr);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+  const bool hi = s == ButtonState::Highlight;
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0.0, hi ? QColor(0xff, 0xe9, 0xa8) : QColor(0x4d, 0x5b, 0x86));
+  g.setColorAt(1.0, hi ? QColor(0xe0, 0xae, 0x3c) : QColor(0x1f, 0x28, 0x48));
+  p.setBrush(g);
+  p.setPen(QPen(hi ? QColor(0xff, 0xf6, 0xd8) : QColor(0x8e, 0x9c, 0xc8), 1.0));
+  p.drawRoundedRect(r, 4, 4);
+  p.setFont(PixelFont(size.height() >= 18 ? 11 : 10, true));
+  p.setPen(hi ? QColor(0x20, 0x18, 0x00) : QColor(0xf4, 0xf6, 0xff));
+  p.drawText(QRectF(QPointF(0, 0), QSizeF(size)), Qt::AlignCenter, ButtonText(b));
+  return image;
+}
+
+QImage RenderApprox(qreal dpr) {
+  QImage image = NewImage(QSize(10, 7), dpr);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(Qt::white, 1.3, Qt::SolidLine, Qt::RoundCap));
+  for (double y : {2.0, 5.0}) {
+    QPainterPath wave;
+    wave.moveTo(0.8, y + 0.4);
+    wave.cubicTo(2.6, y - 2.0, 4.4, y - 1.2, 5.0, y);
+    wave.cubicTo(5.6, y + 1.2, 7.4, y + 2.0, 9.2, y - 0.4);
+    p.drawPath(wave);
+  }
+  return image;
+}
+
+QImage RenderSymbol(PrincipalPhase phase, qreal dpr) {
+  QImage image = NewImage(QSize(30, 30), dpr);
+  QPainter p(&image);
+  PhaseStage stage{0, 0, true};
+  switch (phase) {
+    case PrincipalPhase::New: stage = {0, 0, true}; break;
+    case PrincipalPhase::FirstQuarter: stage = {90, 0.5, true}; break;
+    case PrincipalPhase::Full: stage = {180, 1, true}; break;
+    case PrincipalPhase::LastQuarter: stage = {90, 0.5, false}; break;
+  }
+  DrawSmallMoon(p, QRectF(2, 2, 26, 26), stage, true);
+  return image;
+}
+
+QImage RenderLettering(int which, qreal dpr) {
+  const QSize size = which == 31 ? QSize(9, 38) : QSize(11, 50);
+  const QString text = which == 31 ? QStringLiteral("jours") : QStringLiteral("du mois");
+  QImage image = NewImage(size, dpr);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setPen(QColor(0xe8, 0xec, 0xff));
+  p.setFont(PixelFont(which == 31 ? 9 : 10, true));
+  // Read from bottom to top, as on a book's spine.
+  p.translate(0, size.height());
+  p.rotate(-90);
+  p.drawText(QRectF(0, 0, size.height(), size.width()), Qt::AlignCenter, text);
+  return image;
+}
+
+// --------------------------------------------------- application icon ----
+
+QImage RenderAppIcon(int size, qreal dpr) {
+  QImage image = NewImage(QSize(size, size), dpr);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double s = size;
+  // The same geometry as assets/selvane.svg (a 256 unit square).
+  p.scale(s / 256.0, s / 256.0);
+  QRadialGradient sky(QPointF(128, 100), 150);
+  sky.setColorAt(0.0, QColor(0x2b, 0x3d, 0x78));
+  sky.setColorAt(1.0, QColor(0x0a, 0x12, 0x30));
+  p.setPen(QPen(QColor(0x8e, 0x9c, 0xc8), 6));
+  p.setBrush(sky);
+  p.drawEllipse(QPointF(128, 128), 122, 122);
+  // A waxing crescent: the moon disc minus a disc moved to the dark side.
+  QPainterPath moon;
+  moon.addEllipse(QPointF(128, 128), 84, 84);
+  QPainterPath bite;
+  bite.addEllipse(QPointF(84, 108), 78, 78);
+  QRadialGradient light(QPointF(170, 110), 120);
+  light.setColorAt(0.0, QColor(0xff, 0xfb, 0xe8));
+  light.setColorAt(1.0, QColor(0xf0, 0xd2, 0x86));
+  p.setPen(Qt::NoPen);
+  p.setBrush(light);
+  p.drawPath(moon.subtracted(bite));
+  if (size >= 32) {
+    p.setBrush(QColor(0xff, 0xf6, 0xd8));
+    for (const auto& star : {std::array<double, 3>{82, 92, 9}, {110, 160, 6}, {64, 150, 5}}) {
+      const QPointF c(star[0], star[1]);
+      const double r = star[2];
+      QPainterPath sparkle;
+      sparkle.moveTo(c + QPointF(0, -r * 2));
+      sparkle.quadTo(c, c + QPointF(r * 2, 0));
+      sparkle.quadTo(c, c + QPointF(0, r * 2));
+      sparkle.quadTo(c, c + QPointF(-r * 2, 0));
+      sparkle.quadTo(c, c + QPointF(0, -r * 2));
+      p.drawPath(sparkle);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+// ============================================================== public ====
+
+PhaseStage PhaseStageOf(int imageNumber) {
+  const StageEntry& e = EntryOf(imageNumber);
+  const double elongation = 180.0 * e.age / 10000.0;
+  const double k = (1.0 - std::cos(elongation * kPi / 180.0)) / 2.0;
+  return {elongation, std::clamp(k, 0.0, 1.0), e.waxing};
+}
+
+QPointF PhaseDiscCentre(int imageNumber) {
+  EntryOf(imageNumber);
+  const double half = kPhasePictureSize / 2.0;
+  if (imageNumber == 25) return {half, half - 3};  // holder at (5, 8)
+  if (imageNumber == 28) return {half, half + 3};  // holder at (5, 2)
+  return {half, half};
+}
+
+QImage PhaseImage(int imageNumber, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  EntryOf(imageNumber);
+  return Cached(Key("phase", imageNumber, dpr), [=] { return RenderPhase(imageNumber, dpr); });
+}
+
+QPixmap PhasePicture(int imageNumber, qreal dpr) { return ToPixmap(PhaseImage(imageNumber, dpr)); }
+
+QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  EntryOf(imageNumber);
+  size = std::clamp(size, 8, 512);
+  return ToPixmap(Cached(Key("tray", imageNumber * 1000 + size, dpr), [=] { return RenderTray(imageNumber, size, dpr); }));
+}
+
+QIcon TrayPhaseIcon(int imageNumber) {
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64}) icon.addPixmap(TrayPhasePixmap(imageNumber, size, 1.0));
+  return icon;
+}
+
+QPixmap BackgroundPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); }));
+}
+
+QPixmap WorldMapPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); }));
+}
+
+QPixmap DotPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("dot", 0, dpr), [=] { return RenderDot(dpr); }));
+}
+
+QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
+  return ToPixmap(Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
+}
+
+QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(5, 2) : QSize(2, 5);
+  return ToPixmap(Cached(Key("bar", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
+}
+
+QSize ButtonPictureSize(PictureButton button) {
+  return button == PictureButton::Change ? QSize(98, 18) : QSize(99, 16);
+}
+
+QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); }));
+}
+
+QPixmap ApproxSignPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("approx", 0, dpr), [=] { return RenderApprox(dpr); }));
+}
+
+QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return ToPixmap(Cached(Key("symbol", int(phase), dpr), [=] { return RenderSymbol(phase, dpr); }));
+}
+
+QPixmap VerticalLetteringPicture(int which, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  if (which != 31 && which != 32) return {};
+  return ToPixmap(Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); }));
+}
+
+QPixmap ApplicationIconPixmap(int size, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  size = std::clamp(size, 8, 1024);
+  return ToPixmap(Cached(Key("appicon", size, dpr), [=] { return RenderAppIcon(size, dpr); }));
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ApplicationIconPixmap(size, 1.0));
+  return icon;
+}
+
+namespace {
+
+struct Named {
+  QString name;
+  std::function<QPixmap(qreal)> make;
+};
+
+const std::vector<Named>& NamedPictures() {
+  static const std::vector<Named> table = [] {
+    std::vector<Named> t;
+    for (int i = 1; i <= kPhasePictureCount; ++i)
+      t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhasePicture(i, d); }});
+    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundPicture(d); }});
+    t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapPicture(d); }});
+    t.push_back({QStringLiteral("prick"), [](qreal d) { return DotPicture(d); }});
+    for (const char* n : {"vansterhoger1", "vansterhoger2"})
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Horizontal, d); }});
+    for (const char* n : {"uppner1", "uppner2"})
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Vertical, d); }});
+    for (const char* n : {"prickvanst", "prickhoger"})
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Horizontal, d); }});
+    for (const char* n : {"prickupp", "prickner"})
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Vertical, d); }});
+    const std::array<std::tuple<const char*, const char*, PictureButton>, 5> buttons{{
+        {"exitimg", "exitimg2", PictureButton::Exit},
+        {"hideimg", "hideimg2", PictureButton::Hide},
+        {"saveimg", "saveimg2", PictureButton::Save},
+        {"changeimg", "changeimg2", PictureButton::Change},
+        {"Helpimg", "helpimg2", PictureButton::Help},
+    }};
+    for (const auto& [normal, highlight, b] : buttons) {
+      const PictureButton button = b;
+      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonPicture(button, ButtonState::Normal, d); }});
+      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonPicture(button, ButtonState::Highlight, d); }});
+    }
+    for (const char* n : {"Imagestrack2", "Imagedstrack"}) t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignPicture(d); }});
+    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::New, d); }});
+    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::FirstQuarter, d); }});
+    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::Full, d); }});
+    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::LastQuarter, d); }});
+    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringPicture(31, d); }});
+    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringPicture(32, d); }});
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QPixmap PictureByName(QStringView name, qreal dpr) {
+  for (const Named& n : NamedPictures())
+    if (name == n.name) return n.make(dpr);
+  return {};
+}
+
+QStringList PictureNames() {
+  QStringList names;
+  for (const Named& n : NamedPictures()) names << n.name;
+  return names;
+}
+
+}  // namespace pictures

@@ -1,0 +1,97 @@
+// Every picture of the main window, rendered in code (or loaded from the
+// committed assets) once per device pixel ratio and cached.
+//
+// All functions need a QGuiApplication (text and QPixmap); they work under
+// QT_QPA_PLATFORM=offscreen. Sizes are in logical pixels: a picture asked for
+// with dpr 2 has twice as many device pixels and devicePixelRatio() 2.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringView>
+
+namespace pictures {
+
+inline constexpr int kPhasePictureCount = 28;
+inline constexpr int kPhasePictureSize = 300;     // Image1..Image28, square
+inline constexpr int kPhaseDiscRadius = 141;      // moon disc radius in those
+inline constexpr QSize kBackgroundSize{800, 480};  // Image29
+inline constexpr QSize kWorldMapSize{360, 180};    // map, one pixel per degree
+
+// Credit for the world map's source, for the credit label and the README.
+inline constexpr const char* kWorldMapCredit =
+    "World map: NASA Visible Earth (public domain), via Debian's xplanet-images";
+inline constexpr const char* kWorldMapCreditUrl = "https://visibleearth.nasa.gov";
+
+// The stage of the moon that a phase picture shows.
+struct PhaseStage {
+  double elongation;    // sun-moon angle seen from the earth, degrees, 0 new .. 180 full
+  double litFraction;   // illuminated fraction of the disc, 0..1
+  bool waxing;          // lit limb on the right (northern-hemisphere view)
+};
+
+// Stage shown by Image<imageNumber> (1..28); throws std::out_of_range otherwise.
+PhaseStage PhaseStageOf(int imageNumber);
+
+// Where the disc centre lies inside Image<imageNumber>: (150, 150) except for
+// Image25 and Image28, whose holders sit 3 px lower / higher, so that the disc
+// stays put in its panel while the animation passes through them.
+QPointF PhaseDiscCentre(int imageNumber);
+
+// Moon phase picture Image1..Image28, 300 x 300, black ground.
+QPixmap PhasePicture(int imageNumber, qreal dpr = 1.0);
+// The same as a QImage (RGB32), for tests and for writing files.
+QImage PhaseImage(int imageNumber, qreal dpr = 1.0);
+
+// Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px.
+QIcon TrayPhaseIcon(int imageNumber);
+// One size of that icon, drawn for the size (not scaled down), transparent ground.
+QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr = 1.0);
+
+// Window background Image29, 800 x 480: night sky, light panel behind the sun times.
+QPixmap BackgroundPicture(qreal dpr = 1.0);
+
+// World map, 360 x 180 equirectangular (720 x 360 source above dpr 1).
+QPixmap WorldMapPicture(qreal dpr = 1.0);
+
+// Place dot `prick`, 4 x 4: white ring round a black 2 x 2 centre, corners transparent.
+QPixmap DotPicture(qreal dpr = 1.0);
+// Cross-hair line: Qt::Horizontal 360 x 1 (vansterhoger1/2), Qt::Vertical 1 x 180 (uppner1/2).
+QPixmap CrossHairLinePicture(Qt::Orientation orientation, qreal dpr = 1.0);
+// Running bar: Qt::Horizontal 5 x 2 (prickvanst, prickhoger), Qt::Vertical 2 x 5 (prickupp, prickner).
+QPixmap RunningBarPicture(Qt::Orientation orientation, qreal dpr = 1.0);
+
+enum class PictureButton { Exit, Hide, Save, Change, Help };
+enum class ButtonState { Normal, Highlight };
+// Logical size of a picture button's pictures: 99 x 16, Change 98 x 18.
+QSize ButtonPictureSize(PictureButton button);
+// Picture button picture: exitimg/exitimg2, hideimg/hideimg2, saveimg/saveimg2, changeimg/changeimg2, Helpimg/helpimg2.
+QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr = 1.0);
+
+// White approximately-equal sign on transparent ground, 10 x 7 (Imagestrack2, Imagedstrack).
+QPixmap ApproxSignPicture(qreal dpr = 1.0);
+
+enum class PrincipalPhase { New, FirstQuarter, Full, LastQuarter };
+// Small phase symbol, 30 x 30, transparent ground (newimg, firstimg, fullimg, lastimg).
+QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr = 1.0);
+
+// Vertical lettering beside the phase days: which 31 gives Image31 (9 x 38, "jours"), 32 Image32 (11 x 50, "du mois").
+QPixmap VerticalLetteringPicture(int which, qreal dpr = 1.0);
+
+// Application and window icon (a moon), 16..256 px.
+QIcon ApplicationIcon();
+// One size of the application icon, transparent ground.
+QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
+
+// Any picture by its component name ("Image13", "Image29", "map", "prick", "vansterhoger1",
+// "uppner2", "prickvanst", "prickupp", "exitimg2", "Helpimg", "Imagedstrack", "newimg",
+// "Image31", ...); a null pixmap for an unknown name.
+QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
+
+// Every component name that PictureByName knows.
+QStringList PictureNames();
+
+}  // namespace pictures

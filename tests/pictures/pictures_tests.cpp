@@ -1,0 +1,343 @@
+// Tests of the window's pictures. With --write-pictures=DIR the program
+// instead writes every picture (and contact sheets) as PNG files into DIR.
+#include "app/pictures/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using pictures::PhaseImage;
+using pictures::PhaseStageOf;
+
+// Image numbers from new moon through full moon and back, in the order the
+// window's phase slots show them.
+constexpr std::array<int, 15> kWaxing{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr std::array<int, 14> kWaning{13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
+
+struct LitMeasure {
+  double fraction = 0;  // lit pixels / disc pixels
+  double meanX = 0;     // mean x of lit pixels relative to the disc centre, in radii
+};
+
+double Luma(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
+
+LitMeasure MeasureLit(int imageNumber, qreal dpr = 1.0) {
+  const QImage img = PhaseImage(imageNumber, dpr);
+  const QPointF c = pictures::PhaseDiscCentre(imageNumber) * dpr;
+  const double r = pictures::kPhaseDiscRadius * dpr;
+  long disc = 0, lit = 0;
+  double sumX = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const double dx = x + 0.5 - c.x(), dy = y + 0.5 - c.y();
+      if (dx * dx + dy * dy > (r - 1) * (r - 1)) continue;
+      ++disc;
+      if (Luma(img.pixel(x, y)) > 60) {
+        ++lit;
+        sumX += dx / r;
+      }
+    }
+  return {double(lit) / double(disc), lit ? sumX / lit : 0.0};
+}
+
+TEST(PhasePictures, LitFractionRisesToFullAndFallsBackInSlotOrder) {
+  double previous = -1;
+  for (int n : kWaxing) {
+    const LitMeasure m = MeasureLit(n);
+    EXPECT_GT(m.fraction, previous) << "Image" << n;
+    previous = m.fraction;
+  }
+  EXPECT_GT(previous, 0.97) << "full moon Image13";
+  for (size_t i = 1; i < kWaning.size(); ++i) {
+    const LitMeasure m = MeasureLit(kWaning[i]);
+    EXPECT_LT(m.fraction, previous) << "Image" << kWaning[i];
+    previous = m.fraction;
+  }
+  EXPECT_LT(MeasureLit(24).fraction, 0.001) << "new moon Image24 shows no lit part";
+}
+
+TEST(PhasePictures, MeasuredFractionMatchesTheStage) {
+  for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
+    const double want = PhaseStageOf(n).litFraction;
+    // The threshold loses a sliver of dim disc near the terminator and the limb.
+    EXPECT_NEAR(MeasureLit(n).fraction, want, 0.03 + 0.04 * want) << "Image" << n;
+  }
+}
+
+TEST(PhasePictures, WaxingLitOnTheRightWaningOnTheLeft) {
+  for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
+    const auto stage = PhaseStageOf(n);
+    if (stage.litFraction < 0.003 || stage.litFraction > 0.9) continue;  // no clear side
+    const LitMeasure m = MeasureLit(n);
+    if (stage.waxing) {
+      EXPECT_GT(m.meanX, 0.05) << "Image" << n;
+    } else {
+      EXPECT_LT(m.meanX, -0.05) << "Image" << n;
+    }
+  }
+}
+
+TEST(PhasePictures, StagesFollowTheSlotOrder) {
+  EXPECT_DOUBLE_EQ(PhaseStageOf(24).litFraction, 0.0);
+  EXPECT_DOUBLE_EQ(PhaseStageOf(13).litFraction, 1.0);
+  for (size_t i = 1; i < kWaxing.size(); ++i) {
+    EXPECT_GT(PhaseStageOf(kWaxing[i]).litFraction, PhaseStageOf(kWaxing[i - 1]).litFraction);
+    if (kWaxing[i] != 13) EXPECT_TRUE(PhaseStageOf(kWaxing[i]).waxing) << kWaxing[i];
+  }
+  for (size_t i = 1; i < kWaning.size(); ++i) {
+    EXPECT_LT(PhaseStageOf(kWaning[i]).litFraction, PhaseStageOf(kWaning[i - 1]).litFraction);
+    EXPECT_FALSE(PhaseStageOf(kWaning[i]).waxing) << kWaning[i];
+  }
+  EXPECT_THROW(PhaseStageOf(0), std::out_of_range);
+  EXPECT_THROW(PhaseStageOf(29), std::out_of_range);
+}
+
+TEST(PhasePictures, FullMoonIsBrighterInTheMiddleThanAtTheLimbAndHasMaria) {
+  const QImage img = PhaseImage(13);
+  // Limb darkening: a ring near the edge is darker on average than the centre region.
+  double centre = 0, limb = 0;
+  int nc = 0, nl = 0;
+  std::vector<double> lumas;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const double r = std::hypot(x + 0.5 - 150, y + 0.5 - 150) / pictures::kPhaseDiscRadius;
+      const double l = Luma(img.pixel(x, y));
+      if (r < 0.3) centre += l, ++nc;
+      if (r > 0.9 && r < 0.97) limb += l, ++nl;
+      if (r < 0.9) lumas.push_back(l);
+    }
+  EXPECT_GT(centre / nc, limb / nl + 15);
+  // Maria: a good share of the disc is clearly darker than the bright highlands.
+  std::sort(lumas.begin(), lumas.end());
+  const double p15 = lumas[lumas.size() * 15 / 100], p85 = lumas[lumas.size() * 85 / 100];
+  EXPECT_GT(p85 - p15, 40) << "no visible maria";
+  // Outside the disc stays black so the picture sits in its black panel.
+  EXPECT_EQ(img.pixel(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(img.pixel(297, 150), qRgb(0, 0, 0));
+}
+
+struct DprCase {
+  qreal dpr;
+  int device;
+};
+
+class PictureDpr : public ::testing::TestWithParam<DprCase> {};
+
+TEST_P(PictureDpr, SizesAndRatio) {
+  const auto [dpr, device] = GetParam();
+  const struct {
+    const char* what;
+    QPixmap pixmap;
+    QSize logical;
+  } cases[] = {
+      {"phase", pictures::PhasePicture(7, dpr), {300, 300}},
+      {"background", pictures::BackgroundPicture(dpr), {800, 480}},
+      {"map", pictures::WorldMapPicture(dpr), {360, 180}},
+      {"dot", pictures::DotPicture(dpr), {4, 4}},
+      {"hline", pictures::CrossHairLinePicture(Qt::Horizontal, dpr), {360, 1}},
+      {"vline", pictures::CrossHairLinePicture(Qt::Vertical, dpr), {1, 180}},
+      {"hbar", pictures::RunningBarPicture(Qt::Horizontal, dpr), {5, 2}},
+      {"vbar", pictures::RunningBarPicture(Qt::Vertical, dpr), {2, 5}},
+      {"exit", pictures::ButtonPicture(pictures::PictureButton::Exit, pictures::ButtonState::Normal, dpr), {99, 16}},
+      {"change2", pictures::ButtonPicture(pictures::PictureButton::Change, pictures::ButtonState::Highlight, dpr), {98, 18}},
+      {"approx", pictures::ApproxSignPicture(dpr), {10, 7}},
+      {"symbol", pictures::PhaseSymbolPicture(pictures::PrincipalPhase::Full, dpr), {30, 30}},
+      {"Image31", pictures::VerticalLetteringPicture(31, dpr), {9, 38}},
+      {"Image32", pictures::VerticalLetteringPicture(32, dpr), {11, 50}},
+      {"tray", pictures::TrayPhasePixmap(3, 16, dpr), {16, 16}},
+      {"app", pictures::ApplicationIconPixmap(32, dpr), {32, 32}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.pixmap.isNull()) << c.what;
+    EXPECT_EQ(c.pixmap.size(), c.logical * device) << c.what;
+    EXPECT_DOUBLE_EQ(c.pixmap.devicePixelRatio(), dpr) << c.what;
+    EXPECT_EQ(c.pixmap.deviceIndependentSize().toSize(), c.logical) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureDpr, ::testing::Values(DprCase{1.0, 1}, DprCase{2.0, 2}, DprCase{3.0, 3}));
+
+TEST(PhasePictures, HighDpiPictureIsTheSameMoonInMoreDetail) {
+  const LitMeasure one = MeasureLit(4, 1.0), two = MeasureLit(4, 2.0);
+  EXPECT_NEAR(one.fraction, two.fraction, 0.01);
+  const QImage img = PhaseImage(4, 1.5);
+  EXPECT_EQ(img.size(), QSize(450, 450));
+  EXPECT_EQ(pictures::PhasePicture(4, 1.5).devicePixelRatio(), 1.5);
+}
+
+TEST(WorldMap, LandAndSeaAtKnownPlaces) {
+  const QImage map = pictures::WorldMapPicture().toImage();
+  ASSERT_EQ(map.size(), QSize(360, 180));
+  // Column X is 180 - longitude(west positive), row Y is 90 - latitude.
+  auto at = [&](double latNorth, double lonEast) { return map.pixel(int(180 + lonEast), int(90 - latNorth)); };
+  const struct {
+    const char* place;
+    double lat, lonEast;
+    bool land;
+  } places[] = {
+      {"Sahara", 23, 10, true},        {"Atlantic", 25, -40, false}, {"Pacific", 0, -140, false},
+      {"Australia", -25, 134, true},   {"Indian Ocean", -20, 80, false}, {"Amazon", -5, -60, true},
+      {"Siberia", 62, 100, true},      {"South Atlantic", -30, -15, false},
+  };
+  for (const auto& p : places) {
+    const QRgb c = at(p.lat, p.lonEast);
+    // The oceans are deep blue; land is green, brown or sand.
+    const bool sea = qBlue(c) > qRed(c) + 25 && qBlue(c) > qGreen(c) && qRed(c) < 60;
+    EXPECT_EQ(!sea, p.land) << p.place << " rgb " << qRed(c) << "," << qGreen(c) << "," << qBlue(c);
+  }
+  const QRgb sahara = at(23, 10), atlantic = at(25, -40);
+  EXPECT_GT(Luma(sahara), Luma(atlantic) + 80);
+}
+
+TEST(WorldMap, HighDpiUsesTheDetailedSource) {
+  const QImage two = pictures::WorldMapPicture(2.0).toImage();
+  ASSERT_EQ(two.size(), QSize(720, 360));
+  // Same place, same kind of colour as the 1x map: Sahara sand is light.
+  EXPECT_GT(Luma(two.pixel(2 * 190, 2 * 67)), 120);
+}
+
+TEST(MapFurniture, DotRingAndTransparentCorners) {
+  const QImage dot = pictures::DotPicture().toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool corner = (x == 0 || x == 3) && (y == 0 || y == 3);
+      const bool centre = (x == 1 || x == 2) && (y == 1 || y == 2);
+      const QRgb c = dot.pixel(x, y);
+      if (corner) {
+        EXPECT_EQ(qAlpha(c), 0) << x << "," << y;
+      } else {
+        EXPECT_EQ(c, centre ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << x << "," << y;
+      }
+    }
+  const QImage bar = pictures::RunningBarPicture(Qt::Vertical).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(bar.pixel(1, y), qRgb(255, 255, 255));
+}
+
+TEST(TrayIcons, EverySizeCrispWithOutlineAndTerminator) {
+  for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
+    const QIcon icon = pictures::TrayPhaseIcon(n);
+    for (int size : {16, 22, 24, 32}) {
+      const QImage img = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(img.size(), QSize(size, size)) << n;
+      // Outline: the pixel at the top edge centre is a light grey ring, not background.
+      EXPECT_GT(qAlpha(img.pixel(size / 2, 0)), 100) << "Image" << n << " size " << size;
+      // Corners stay transparent.
+      EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+      // Lit side: bright pixels on the right for waxing, on the left for waning, none at new moon.
+      const auto stage = PhaseStageOf(n);
+      int right = 0, left = 0;
+      for (int y = 1; y < size - 1; ++y)
+        for (int x = 1; x < size - 1; ++x)
+          if (Luma(img.pixel(x, y)) > 200 && qAlpha(img.pixel(x, y)) > 200) (x < size / 2 ? left : right)++;
+      if (stage.litFraction == 0.0) {
+        EXPECT_EQ(left + right, 0) << "new moon";
+      } else if (stage.litFraction < 0.9) {
+        EXPECT_GT(stage.waxing ? right : left, 0) << "Image" << n << " size " << size;
+        EXPECT_GT(stage.waxing ? right : left, stage.waxing ? left : right) << "Image" << n << " size " << size;
+      }
+    }
+  }
+}
+
+TEST(NamedPictures, EveryNameGivesAPicture) {
+  const QStringList names = pictures::PictureNames();
+  EXPECT_EQ(names.size(), 28 + 1 + 1 + 1 + 4 + 4 + 10 + 2 + 4 + 2);
+  for (const QString& name : names) EXPECT_FALSE(pictures::PictureByName(name).isNull()) << name.toStdString();
+  EXPECT_TRUE(pictures::PictureByName(u"nothing").isNull());
+  EXPECT_EQ(pictures::PictureByName(u"Image13").toImage(), pictures::PhaseImage(13).convertToFormat(QImage::Format_RGB32));
+  EXPECT_FALSE(pictures::ApplicationIcon().isNull());
+}
+
+TEST(Background, SunPanelLightAndSkyDark) {
+  const QImage bg = pictures::BackgroundPicture().toImage();
+  // Black sun captions and times lie over x 686..790, y 343..432.
+  double minLight = 255;
+  for (int y = 343; y <= 432; y += 3)
+    for (int x = 686; x <= 780; x += 3) minLight = std::min(minLight, Luma(bg.pixel(x, y)));
+  EXPECT_GT(minLight, 150);
+  // The white texts' areas stay dark.
+  for (QPoint p : {QPoint(320, 10), QPoint(700, 180), QPoint(700, 300), QPoint(60, 330), QPoint(400, 460), QPoint(700, 455)})
+    EXPECT_LT(Luma(bg.pixel(p)), 70) << p.x() << "," << p.y();
+}
+
+TEST(Background, SameEveryTime) {
+  EXPECT_EQ(pictures::BackgroundPicture(1.0).toImage(), pictures::BackgroundPicture(1.0).toImage());
+}
+
+// -------------------------------------------------------------------------
+
+QImage ContactSheet(const std::vector<int>& numbers, int cell, int columns) {
+  const int rows = (int(numbers.size()) + columns - 1) / columns;
+  QImage sheet(columns * cell, rows * (cell + 14), QImage::Format_RGB32);
+  sheet.fill(QColor(40, 40, 40));
+  QPainter p(&sheet);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setPen(Qt::white);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const int x = int(i % columns) * cell, y = int(i / columns) * (cell + 14);
+    p.drawImage(QRect(x + 2, y + 2, cell - 4, cell - 4), PhaseImage(numbers[i]));
+    p.drawText(QRect(x, y + cell - 2, cell, 14), Qt::AlignCenter, QStringLiteral("Image%1").arg(numbers[i]));
+  }
+  return sheet;
+}
+
+QImage IconSheet(int size, int zoom) {
+  const int cell = size * zoom + 6;
+  QImage sheet(14 * cell, 2 * cell, QImage::Format_RGB32);
+  sheet.fill(QColor(0x20, 0x24, 0x2c));  // a dark panel
+  QPainter p(&sheet);
+  const std::vector<int> order{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
+  for (size_t i = 0; i < order.size(); ++i) {
+    const QImage icon = pictures::TrayPhaseIcon(order[i]).pixmap(QSize(size, size), 1.0).toImage();
+    p.drawImage(QRect(int(i % 14) * cell + 3, int(i / 14) * cell + 3, size * zoom, size * zoom), icon);
+  }
+  return sheet;
+}
+
+int WritePictures(const QString& dir) {
+  QDir().mkpath(dir);
+  bool ok = true;
+  auto save = [&](const QImage& img, const QString& name) {
+    if (!img.save(dir + QLatin1Char('/') + name)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+      ok = false;
+    }
+  };
+  std::vector<int> order{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
+  save(ContactSheet(order, 150, 7), QStringLiteral("phases-sheet.png"));
+  for (const QString& name : pictures::PictureNames()) {
+    save(pictures::PictureByName(name, 1.0).toImage(), name + QStringLiteral(".png"));
+    save(pictures::PictureByName(name, 2.0).toImage(), name + QStringLiteral("@2x.png"));
+  }
+  for (int n = 1; n <= pictures::kPhasePictureCount; ++n)
+    for (int size : {16, 22, 24, 32, 48, 64})
+      save(pictures::TrayPhasePixmap(n, size).toImage(), QStringLiteral("TrayIcon%1-%2.png").arg(n).arg(size));
+  save(IconSheet(16, 4), QStringLiteral("tray-sheet-16.png"));
+  save(IconSheet(32, 2), QStringLiteral("tray-sheet-32.png"));
+  save(IconSheet(16, 1), QStringLiteral("tray-sheet-16-actual.png"));
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    save(pictures::ApplicationIconPixmap(size).toImage(), QStringLiteral("selvane-%1.png").arg(size));
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QStringLiteral("--write-pictures="))) return WritePictures(arg.mid(17));
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
