@@ -1,0 +1,363 @@
+// Start-up, preference lines, save, close and the four-hourly relaunch.
+#include "app/Form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+#include "app/FormPictures.h"
+#include "calendar/ZDCal.h"
+
+using selvane::TMemospara;
+
+std::function<void(const QString&)> TForm1::MessageFunction;
+std::function<void(const QString&, const QString&)> TForm1::LaunchFunction;
+std::function<void(const QString&)> TForm1::LinkFunction;
+
+void TForm1::DefaultMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+void TForm1::DefaultLaunch(const QString& program, const QString& directory) {
+  QProcess::startDetached(program, {}, directory);
+}
+
+void TForm1::DefaultLink(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+namespace form1 {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, bool bold,
+                  const QColor& color, int pixelSize) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->setContentsMargins(0, 0, 0, 0);
+  label->move(x, y);
+  FitToText(label);
+  return label;
+}
+
+void FitToText(QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  const QSize size(std::max(1, metrics.horizontalAdvance(label->text())), metrics.height());
+  label->resize(size);
+}
+
+void AlignRight(QLabel* label, int right) {
+  FitToText(label);
+  label->move(right - label->width(), label->y());
+}
+
+}  // namespace form1
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint;
+  // A tool window has no task-bar button; without a notification area the
+  // task-bar button is the only way back to the window, so it stays.
+  if (QSystemTrayIcon::isSystemTrayAvailable()) flags |= Qt::Tool;
+  setWindowFlags(flags);
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowIcon(form1::WindowIcon());
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(form1::kFontPx);
+  setFont(font);
+  setFixedSize(800, 480);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(400, 240));
+  }
+
+  CreateComponents();
+  ConnectHandlers();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateComponents() {
+  Image29 = new TImage(this);
+  Image29->setObjectName(QStringLiteral("Image29"));
+  Image29->setGeometry(0, 0, 800, 480);
+  Image29->setPixmap(form1::Picture(QStringLiteral("Image29")));
+
+  CreatePhaseComponents();
+  CreateDateComponents();
+  CreateMapComponents();
+  CreatePlaceComponents();
+  CreateZoneComponents();
+  CreateCommandComponents();
+  CreateStaticTexts();
+  CreateHelpPanel();
+  CreateTray();
+  CreateTimers();
+}
+
+void TForm1::CreateTimers() {
+  Timer1 = new TTimer(100, false, this);
+  Timerstartaom = new TTimer(14400000, true, this);
+  Timer3 = new TTimer(10000, true, this);
+  Timer4 = new TTimer(1000, false, this);
+  Timer5 = new TTimer(300, true, this);
+  Timerprickrorlig = new TTimer(100, true, this);
+  Timer1->OnTimer = [this] { RunReported([this] { Timer1Timer(); }); };
+  Timerstartaom->OnTimer = [this] { RunReported([this] { TimerstartaomTimer(); }); };
+  Timer3->OnTimer = [this] { RunReported([this] { Timer3Timer(); }); };
+  Timer4->OnTimer = [this] { RunReported([this] { Timer4Timer(); }); };
+  Timer5->OnTimer = [this] { RunReported([this] { Timer5Timer(); }); };
+  Timerprickrorlig->OnTimer = [this] { RunReported([this] { TimerprickrorligTimer(); }); };
+}
+
+// ---- helpers -------------------------------------------------------------------
+
+void TForm1::SelectIndex(QListWidget* list, int index) {
+  const QSignalBlocker blocker(list);
+  if (index >= 0 && index < list->count()) {
+    list->setCurrentRow(index);
+  } else {
+    list->setCurrentRow(-1);
+    list->clearSelection();
+  }
+}
+
+int TForm1::SelectedIndex(const QListWidget* list) {
+  const int row = list->currentRow();
+  if (row < 0 || row >= list->count() || !list->item(row)->isSelected()) return -1;
+  return row;
+}
+
+void TForm1::ShowMessage(const QString& text) const {
+  if (MessageFunction) {
+    MessageFunction(text);
+  } else {
+    DefaultMessage(text);
+  }
+}
+
+void TForm1::RunReported(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowMessage(QStringLiteral("Unknown error"));
+  }
+}
+
+// ---- start-up ------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+  RestartOnClose = 0;
+  MouseOverMap = 0;
+  FormReady = 0;
+  StartHiddenPending = 0;
+
+  if (!Memospara.LoadFromFile(QString::fromLatin1(selvane::kPrefsFileName))) {
+    ShowMessage(selvane::kLoadErrorText);
+  }
+  // A bad numeric line is reported once; everything below then reads that
+  // line's default.
+  ReportBadNumericLines();
+
+  using namespace selvane;
+  SelectIndex(ListLat1, Memospara.IntOrDefault(plLatDegrees));
+  SelectIndex(ListLong1, Memospara.IntOrDefault(plLongDegrees));
+  SelectIndex(ListLat2, Memospara.IntOrDefault(plLatHundredths));
+  SelectIndex(ListLong2, Memospara.IntOrDefault(plLongHundredths));
+
+  ZoneHours = Memospara.IntOrDefault(plZoneWhole) + Memospara.IntOrDefault(plSummerTime);
+  SelectIndex(ListBox3, Memospara.IntOrDefault(plZoneIndex));
+
+  // A box that becomes checked runs its handler, as a click would.
+  Checksommar->setChecked(Memospara.Line(plSummerTime) == QLatin1String("1"));
+  Checkfiske->setChecked(Memospara.Line(plFishing) == QLatin1String("1"));
+  Check05->setChecked(Memospara.Line(plHalfHour) == QLatin1String("0.5"));
+  if (Memospara.Line(plStartHidden) == QLatin1String("1")) {
+    CheckStart->setChecked(true);
+    StartHiddenPending = 1;
+  } else {
+    CheckStart->setChecked(false);
+  }
+  ZDCalendar->SetStartOfWeek(Memospara.Line(plWeekStart) == QLatin1String("0") ? dowSunday
+                                                                                 : dowMonday);
+
+  HiddenToTray = 0;
+  FillPhaseImages();
+  ShownSlot = 1;
+  HideAllPhasePictures();
+
+  // Whatever the date or the stored place does, start-up goes on to the end.
+  RunReported([this] { Button1Click(); });
+  RunReported([this] { ListLat1Click(); });
+  if (Memospara.Line(plDisplayForm) == QLatin1String("1")) {
+    RunReported([this] {
+      RadioGroup1->SetItemIndex(1);
+      RadioGroup1Click();
+    });
+  }
+  Timer4->SetEnabled(true);
+}
+
+void TForm1::ReportBadNumericLines() {
+  for (int line = 0; line < selvane::plCount; ++line) {
+    if (!selvane::IsNumericLine(line)) continue;
+    const QString text = Memospara.Line(line);
+    if (!selvane::StrictInt(text)) {
+      ShowMessage(selvane::ConversionErrorText(text));
+      return;
+    }
+  }
+}
+
+void TForm1::Timer4Timer() {
+  BlinkPrick();
+  if (StartHiddenPending == 1) {
+    StartHiddenPending = 0;
+    Timer1->SetEnabled(true);
+    Button2Click();
+  }
+  if (FormReady == 0) {
+    FormReady = 1;
+    CalendarChange();
+  }
+}
+
+// ---- save, close, relaunch -------------------------------------------------------
+
+void TForm1::ButtonSparaClick() {
+  if (Memospara.SaveToFile(QString::fromLatin1(selvane::kPrefsFileName))) {
+    ShowMessage(selvane::kSaveDoneText);
+  } else {
+    ShowMessage(selvane::kSaveErrorText);
+  }
+}
+
+void TForm1::Button3Click() { close(); }
+
+void TForm1::Close1Click() { close(); }
+
+void TForm1::TimerstartaomTimer() {
+  RestartOnClose = 1;
+  close();
+}
+
+void TForm1::FormClose() {
+  // The program starts itself again by its absolute path, in the current
+  // directory: a relative name there could be answered by a planted file.
+  if (RestartOnClose == 1) {
+    ShellLaunch(QCoreApplication::applicationFilePath(), QString(), QDir::currentPath(), 5);
+  }
+}
+
+void TForm1::ShellLaunch(const QString& file, const QString& /*parameters*/,
+                         const QString& directory, int /*showCode*/) {
+  if (LaunchFunction) {
+    LaunchFunction(file, directory);
+  } else {
+    DefaultLaunch(file, directory);
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  if (Traymoon) Traymoon->SetIconVisible(false);
+  event->accept();
+  emit Closed();
+}
+
+// ---- event bindings ----------------------------------------------------------------
+
+void TForm1::ConnectHandlers() {
+  // Lists: only a change of selection by the user runs the handler; code
+  // selects under a signal blocker (SelectIndex).
+  const auto onRow = [this](QListWidget* list, void (TForm1::*handler)()) {
+    connect(list, &QListWidget::currentRowChanged, this, [this, handler](int row) {
+      if (row >= 0) RunReported([this, handler] { (this->*handler)(); });
+    });
+  };
+  onRow(ListBox1, &TForm1::ListBox1Click);
+  onRow(ListBox2, &TForm1::ListBox2Click);
+  onRow(ListBox3, &TForm1::ListBox3Click);
+  onRow(ListLat1, &TForm1::ListLat1Click);
+  onRow(ListLat2, &TForm1::ListLat2Click);
+  onRow(ListLong1, &TForm1::ListLong1Click);
+  onRow(ListLong2, &TForm1::ListLong2Click);
+  onRow(Listlatdeg, &TForm1::ListlatdegClick);
+  onRow(Listlongdeg, &TForm1::ListlongdegClick);
+
+  // Check boxes: a change of state from code runs the handler as a click does.
+  const auto onToggle = [this](QCheckBox* box, void (TForm1::*handler)()) {
+    connect(box, &QCheckBox::toggled, this,
+            [this, handler](bool) { RunReported([this, handler] { (this->*handler)(); }); });
+  };
+  onToggle(Checksommar, &TForm1::ChecksommarClick);
+  onToggle(Check05, &TForm1::Check05Click);
+  onToggle(Checkfiske, &TForm1::CheckfiskeClick);
+  onToggle(CheckStart, &TForm1::CheckStartClick);
+  RadioGroup1->OnClick = [this] { RunReported([this] { RadioGroup1Click(); }); };
+
+  const auto onClick = [this](QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
+  };
+  onClick(Button1, &TForm1::Button1Click);
+  onClick(Button2, &TForm1::Button2Click);
+  onClick(Button3, &TForm1::Button3Click);
+  onClick(ButtonSpara, &TForm1::ButtonSparaClick);
+  onClick(Buttonweek, &TForm1::ButtonweekClick);
+  onClick(ButtonHelpknapp, &TForm1::ButtonHelpknappClick);
+  connect(Open1, &QAction::triggered, this, [this] { RunReported([this] { Open1Click(); }); });
+  connect(Close1, &QAction::triggered, this, [this] { RunReported([this] { Close1Click(); }); });
+
+  // The calendar's events: nothing may escape into the calendar's writers.
+  ZDCalendar->OnChange = [this](TZDCalendarModel&) { RunReported([this] { CalendarChange(); }); };
+  ZDCalendar->OnClick = [this](TZDCalendarModel&) { RunReported([this] { Button1Click(); }); };
+
+  map->OnMouseMove = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
+  map->OnClick = [this] { RunReported([this] { mapClick(); }); };
+
+  const auto bindKnapp = [this](TImage* area, void (TForm1::*click)(), void (TForm1::*down)(),
+                                void (TForm1::*move)(), void (TForm1::*up)()) {
+    area->OnClick = [this, click] { RunReported([this, click] { (this->*click)(); }); };
+    area->OnMouseDown = [this, down](int, int) { (this->*down)(); };
+    if (move) area->OnMouseMove = [this, move](int, int) { (this->*move)(); };
+    area->OnMouseUp = [this, up](int, int) { (this->*up)(); };
+  };
+  bindKnapp(hideknapp, &TForm1::hideknappClick, &TForm1::hideknappMouseDown,
+            &TForm1::hideknappMouseMove, &TForm1::hideknappMouseUp);
+  bindKnapp(exitknapp, &TForm1::exitknappClick, &TForm1::exitknappMouseDown,
+            &TForm1::exitknappMouseMove, &TForm1::exitknappMouseUp);
+  bindKnapp(saveknapp, &TForm1::saveknappClick, &TForm1::saveknappMouseDown,
+            &TForm1::saveknappMouseMove, &TForm1::saveknappMouseUp);
+  bindKnapp(changeknapp, &TForm1::changeknappClick, &TForm1::changeknappMouseDown,
+            &TForm1::changeknappMouseMove, &TForm1::changeknappMouseUp);
+  bindKnapp(helpknapp, &TForm1::helpknappClick, &TForm1::helpknappMouseDown,
+            &TForm1::helpknappMouseMove, &TForm1::helpknappMouseUp);
+  // The two approximately-equal pictures carry the week-start button's
+  // click, press and release, not its hover.
+  bindKnapp(Imagestrack2, &TForm1::changeknappClick, &TForm1::changeknappMouseDown, nullptr,
+            &TForm1::changeknappMouseUp);
+  bindKnapp(Imagedstrack, &TForm1::changeknappClick, &TForm1::changeknappMouseDown, nullptr,
+            &TForm1::changeknappMouseUp);
+}

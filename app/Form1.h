@@ -1,0 +1,308 @@
+// The main window TForm1 (object Form1): the component members under their
+// design names and positions, and the handlers of the window. The handlers
+// live in one source file per topic:
+//   Form1.cpp       start-up, preference lines, save, close and relaunch
+//   Form1Date.cpp   year and month lists, calendar refresh, time labels
+//   Form1Phase.cpp  moon age, phase picture and its animation, month scan
+//   Form1Map.cpp    world map, place lists, display form, time zone
+//   Form1Tray.cpp   tray icon, window visibility, buttons, help, links
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include <QIcon>
+#include <QPixmap>
+#include <QRect>
+#include <QStringList>
+#include <QString>
+#include <QWidget>
+
+#include "app/Widgets.h"
+#include "app/core/MoonAge.h"
+#include "app/core/Prefs.h"
+#include "app/core/TimeText.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class TZDCalendar;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // ---- replaceable seams (set before the window is created) ---------------
+  // A modal message with one OK button, captioned with the application title.
+  static std::function<void(const QString& text)> MessageFunction;
+  // Starts a program in a working directory (the relaunch).
+  static std::function<void(const QString& program, const QString& directory)> LaunchFunction;
+  // Hands an address to the desktop's default handler.
+  static std::function<void(const QString& address)> LinkFunction;
+  static void DefaultMessage(const QString& text);
+  static void DefaultLaunch(const QString& program, const QString& directory);
+  static void DefaultLink(const QString& address);
+
+  static constexpr const char* kDayErrorText = "Day error, please choose day manually";
+  static constexpr const char* kCaption = "Selvane 3.3";
+
+  // Creates the components at their design places and runs FormCreate.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- handlers, start-up and preferences (Form1.cpp) ----------------------
+  void FormCreate();
+  void ButtonSparaClick();
+  void Button3Click();
+  void Close1Click();
+  void FormClose();
+  void TimerstartaomTimer();
+  void Timer4Timer();
+  void ShellLaunch(const QString& file, const QString& parameters, const QString& directory,
+                   int showCode);
+
+  // ---- date selection and refresh (Form1Date.cpp) ---------------------------
+  void ListBox1Click();
+  void ListBox2Click();
+  void CalendarChange();
+  void RefreshTimeLabels();
+
+  // ---- phase picture and month scan (Form1Phase.cpp) ------------------------
+  void Button1Click();
+  void Timer1Timer();
+  void CheckfiskeClick();
+
+  // ---- map, place lists, display form, zone (Form1Map.cpp) ------------------
+  void mapMouseMove(int X, int Y);
+  void mapClick();
+  void Timer3Timer();
+  void TimerprickrorligTimer();
+  void ListLat1Click();
+  void ListLong1Click();
+  void ListLat2Click();
+  void ListLong2Click();
+  void ListlatdegClick();
+  void ListlongdegClick();
+  void RadioGroup1Click();
+  void ListBox3Click();
+  void ChecksommarClick();
+  void Check05Click();
+
+  // ---- tray, visibility, buttons, help, links (Form1Tray.cpp) ---------------
+  void Button2Click();
+  void Open1Click();
+  void ButtonHelpknappClick();
+  void ButtonweekClick();
+  void CheckStartClick();
+  void Timer5Timer();
+  void hideknappClick();
+  void hideknappMouseDown();
+  void hideknappMouseMove();
+  void hideknappMouseUp();
+  void exitknappClick();
+  void exitknappMouseDown();
+  void exitknappMouseMove();
+  void exitknappMouseUp();
+  void saveknappClick();
+  void saveknappMouseDown();
+  void saveknappMouseMove();
+  void saveknappMouseUp();
+  void changeknappClick();
+  void changeknappMouseDown();
+  void changeknappMouseMove();
+  void changeknappMouseUp();
+  void helpknappClick();
+  void helpknappMouseDown();
+  void helpknappMouseMove();
+  void helpknappMouseUp();
+  // The tray component's two operations.
+  void HideApplication();
+  void ShowApplication();
+
+  // ---- state ----------------------------------------------------------------
+  selvane::TMemospara Memospara;
+  int FormReady = 0;
+  int StartHiddenPending = 0;
+  int HiddenToTray = 0;
+  std::uint8_t RestartOnClose = 0;
+  std::uint8_t MouseOverMap = 0;
+  double ZoneHours = 0;
+  std::int32_t MouseLat = 0;
+  std::int32_t MouseLong = 0;
+  std::uint16_t SelYear = 0;
+  std::uint16_t SelMonth = 0;
+  std::uint16_t SelDay = 0;
+  selvane::TPhaseDate PhaseDate;
+  // Slot 1..31 -> its picture component; index 0 unused.
+  std::array<TImage*, selvane::SlotCount + 1> PhaseImages{};
+  int TargetSlot = 1;
+  int ShownSlot = 1;
+
+  // ---- components -----------------------------------------------------------
+  TImage* Image29 = nullptr;  // background
+  QWidget* Panel1 = nullptr;  // black frame of the phase picture
+  TImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr,
+         *Image5 = nullptr, *Image6 = nullptr, *Image7 = nullptr, *Image8 = nullptr,
+         *Image9 = nullptr, *Image10 = nullptr, *Image11 = nullptr, *Image12 = nullptr,
+         *Image13 = nullptr, *Image14 = nullptr, *Image15 = nullptr, *Image16 = nullptr,
+         *Image17 = nullptr, *Image18 = nullptr, *Image19 = nullptr, *Image20 = nullptr,
+         *Image21 = nullptr, *Image22 = nullptr, *Image23 = nullptr, *Image24 = nullptr,
+         *Image25 = nullptr, *Image26 = nullptr, *Image27 = nullptr, *Image28 = nullptr;
+  QLabel* Label9 = nullptr;
+  QPushButton* Button1 = nullptr;  // never shown
+
+  // Holders of the 28 tray phase icons; never shown themselves.
+  QIcon TrayIcon1, TrayIcon2, TrayIcon3, TrayIcon4, TrayIcon5, TrayIcon6, TrayIcon7, TrayIcon8,
+      TrayIcon9, TrayIcon10, TrayIcon11, TrayIcon12, TrayIcon13, TrayIcon14, TrayIcon15,
+      TrayIcon16, TrayIcon17, TrayIcon18, TrayIcon19, TrayIcon20, TrayIcon21, TrayIcon22,
+      TrayIcon23, TrayIcon24, TrayIcon25, TrayIcon26, TrayIcon27, TrayIcon28;
+  TTrayIcon* Traymoon = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Close1 = nullptr;
+
+  // Date.
+  QListWidget* ListBox1 = nullptr;
+  QListWidget* ListBox2 = nullptr;
+  TZDCalendar* ZDCalendar = nullptr;
+  QLabel *uppgang = nullptr, *hogstupp = nullptr, *nedgang = nullptr;
+  QLabel *OrvikVarde = nullptr, *mandistans = nullptr;
+  QLabel *soluppgang = nullptr, *solhogstupp = nullptr, *solnedgang = nullptr;
+
+  // Month scan.
+  QLabel *newmoon = nullptr, *firstq = nullptr, *fullmoon = nullptr, *lastq = nullptr;
+  QCheckBox* Checkfiske = nullptr;
+
+  // Map.
+  QWidget* Panelmap = nullptr;
+  TImage* map = nullptr;
+  QLabel* latlongmap = nullptr;
+  TImage* prick = nullptr;
+  TImage *vansterhoger1 = nullptr, *vansterhoger2 = nullptr;
+  TImage *uppner1 = nullptr, *uppner2 = nullptr;
+  TImage *prickvanst = nullptr, *prickhoger = nullptr, *prickupp = nullptr, *prickner = nullptr;
+  QLabel *latlongdec = nullptr, *latlongdeg = nullptr;
+
+  // Place lists and display form.
+  QListWidget *ListLat1 = nullptr, *ListLat2 = nullptr, *ListLong1 = nullptr,
+              *ListLong2 = nullptr;
+  QListWidget *Listlatdeg = nullptr, *Listlongdeg = nullptr;
+  TRadioGroup* RadioGroup1 = nullptr;
+  QLabel *Labeldec = nullptr, *Labeldeg = nullptr;
+
+  // Time zone.
+  QLabel* Label17 = nullptr;
+  QListWidget* ListBox3 = nullptr;
+  QCheckBox* Check05 = nullptr;
+  QCheckBox* Checksommar = nullptr;
+
+  // Command buttons and the picture buttons beneath them.
+  QPushButton *Button3 = nullptr, *Button2 = nullptr, *ButtonSpara = nullptr,
+              *Buttonweek = nullptr, *ButtonHelpknapp = nullptr;
+  TImage *exitimg = nullptr, *exitimg2 = nullptr, *exitknapp = nullptr;
+  TImage *hideimg = nullptr, *hideimg2 = nullptr, *hideknapp = nullptr;
+  TImage *saveimg = nullptr, *saveimg2 = nullptr, *saveknapp = nullptr;
+  TImage *changeimg = nullptr, *changeimg2 = nullptr, *changeknapp = nullptr;
+  TImage *Helpimg = nullptr, *helpimg2 = nullptr, *helpknapp = nullptr;
+  TImage *Imagestrack2 = nullptr, *Imagedstrack = nullptr;
+  QCheckBox* CheckStart = nullptr;
+
+  // Help panel.
+  QWidget* PanelHelp = nullptr;
+  QLabel *Label23 = nullptr, *Label25 = nullptr, *Label40 = nullptr, *Label26 = nullptr,
+         *Label33 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr,
+         *Label24 = nullptr, *Label30 = nullptr, *Label31 = nullptr, *Label32 = nullptr,
+         *Label12 = nullptr, *Label20 = nullptr, *Label34 = nullptr, *Label35 = nullptr,
+         *Label41 = nullptr;
+
+  // Static texts and small pictures.
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label4 = nullptr;
+  QLabel *Label11 = nullptr, *Label14 = nullptr, *Label13 = nullptr, *Label19 = nullptr,
+         *Label22 = nullptr;
+  QLabel *Label16 = nullptr, *Label21 = nullptr, *Label18 = nullptr;
+  QLabel *Label5 = nullptr, *Label38 = nullptr, *Label6 = nullptr, *Label7 = nullptr,
+         *Label8 = nullptr, *Label39 = nullptr, *Label36 = nullptr, *Label37 = nullptr;
+  QLabel *Label10 = nullptr, *Label15 = nullptr, *Label3 = nullptr, *Label42 = nullptr;
+  TUrlLabel *UrlLabel1 = nullptr, *UrlLabel2 = nullptr, *UrlLabel3 = nullptr;
+  TImage *newimg = nullptr, *firstimg = nullptr, *fullimg = nullptr, *lastimg = nullptr;
+  TImage *Image31 = nullptr, *Image32 = nullptr;
+
+  // Timers.
+  TTimer* Timer1 = nullptr;
+  TTimer* Timerstartaom = nullptr;
+  TTimer* Timer3 = nullptr;
+  TTimer* Timer4 = nullptr;
+  TTimer* Timer5 = nullptr;
+  TTimer* Timerprickrorlig = nullptr;
+
+  // ---- helpers ----------------------------------------------------------------
+  // The picture component Image<n>, n = 1..28.
+  TImage* ImageNumber(int n) const;
+  // The tray phase icon holder TrayIcon<n>, n = 1..28.
+  const QIcon& TrayIconNumber(int n) const;
+  // Selects a list entry from code (no handler runs); an index outside the
+  // list leaves it without a selection.
+  static void SelectIndex(QListWidget* list, int index);
+  static int SelectedIndex(const QListWidget* list);
+  void ShowMessage(const QString& text) const;
+
+ signals:
+  // The window has closed: the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Construction of the components, by topic.
+  void CreateComponents();
+  void CreatePhaseComponents();
+  void CreateDateComponents();
+  void CreateMapComponents();
+  void CreatePlaceComponents();
+  void CreateZoneComponents();
+  void CreateCommandComponents();
+  void CreateHelpPanel();
+  void CreateStaticTexts();
+  void CreateTray();
+  void CreateTimers();
+  void ConnectHandlers();
+
+  // Start-up pieces.
+  void ReportBadNumericLines();
+  void FillPhaseImages();
+  void HideAllPhasePictures();
+  // Month scan step of Button1Click.
+  void ScanMonth();
+  // Puts the tray phase icon of slot `slot` into Traymoon and shows it anew.
+  void UpdateTrayIcon(int slot);
+  // Dot blink, first part of Timer4Timer.
+  void BlinkPrick();
+  // Gives every place list a selection before the place update reads them.
+  void EnsurePlaceSelection();
+  // Runs a handler from a user event: a failure is reported, never thrown
+  // into the event loop.
+  void RunReported(const std::function<void()>& handler);
+};
+
+// Font and size helpers shared by the component builders.
+namespace form1 {
+constexpr int kFontPx = 11;
+// A label at (x, y) sized to its text.
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text,
+                  bool bold = true, const QColor& color = Qt::white, int pixelSize = kFontPx);
+QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
+                      const QStringList& entries);
+// A check box with black background and bold white text.
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption);
+// Keeps a label's right edge at `right` after its text changes.
+void AlignRight(QLabel* label, int right);
+// Sizes a label to its text at its current top-left corner.
+void FitToText(QLabel* label);
+}  // namespace form1

@@ -1,0 +1,164 @@
+// Date selection: the year and month lists, the calendar, the refresh and the
+// six time labels.
+#include <stdexcept>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/Form1.h"
+#include "calendar/ZDCal.h"
+
+namespace {
+
+constexpr int kFirstYear = 1600;
+constexpr int kLastYear = 2999;
+const QString kUnwritten = QStringLiteral("1-");
+
+// The number an entry of a year or month list stands for.
+int SelectedNumber(const QListWidget* list) {
+  const int index = TForm1::SelectedIndex(list);
+  if (index < 0) throw std::out_of_range("List index out of bounds (-1)");
+  return list->item(index)->text().toInt();
+}
+
+}  // namespace
+
+namespace form1 {
+
+QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
+                      const QStringList& entries) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setGeometry(geometry);
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont font = list->font();
+  font.setPixelSize(kFontPx);
+  list->setFont(font);
+  list->setFrameShape(QFrame::Box);
+  list->setLineWidth(1);
+  for (const QString& entry : entries) {
+    auto* item = new QListWidgetItem(entry, list);
+    item->setSizeHint(QSize(0, 13));
+  }
+  return list;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(geometry);
+  box->setAutoFillBackground(true);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  box->setPalette(palette);
+  QFont font = box->font();
+  font.setPixelSize(kFontPx);
+  font.setBold(true);
+  box->setFont(font);
+  return box;
+}
+
+}  // namespace form1
+
+void TForm1::CreateDateComponents() {
+  QStringList years;
+  for (int year = kFirstYear; year <= kLastYear; ++year) years << QString::number(year);
+  ListBox1 = form1::MakeList(this, "ListBox1", QRect(311, 104, 50, 129), years);
+  QStringList months;
+  for (int month = 1; month <= 12; ++month) months << QString::number(month);
+  ListBox2 = form1::MakeList(this, "ListBox2", QRect(363, 104, 41, 129), months);
+
+  ZDCalendar = new TZDCalendar(this);
+  ZDCalendar->setObjectName(QStringLiteral("ZDCalendar"));
+  // The form's stored properties, applied through their writers in the
+  // form's order.
+  ZDCalendar->SetGermanState(gsNone);
+  ZDCalendar->SetCalendarOptions({coAutoDeleteMarks, coCalcAstroData, coGridLines,
+                                  coFrameSelection, coShowMarks, coUseCurrentDate});
+  ZDCalendar->SetDrawStyle(cdsColorGrid);
+  ZDCalendar->SetSaturdayAsSunday(false);
+  ZDCalendar->SetLatitude(150);
+  ZDCalendar->SetLongitude(150);
+  ZDCalendar->SetStartOfWeek(dowMonday);
+  ZDCalendar->SetBackgroundColors(TCalendarColors::MainWindowBackground());
+  ZDCalendar->SetTextColors(TCalendarColors::MainWindowText());
+  ZDCalendar->setGeometry(406, 104, 265, 129);
+
+  const QColor white = Qt::white;
+  const QColor black = Qt::black;
+  uppgang = form1::MakeLabel(this, "uppgang", 686, 182, kUnwritten, true, white);
+  hogstupp = form1::MakeLabel(this, "hogstupp", 686, 214, kUnwritten, true, white);
+  nedgang = form1::MakeLabel(this, "nedgang", 686, 246, kUnwritten, true, white);
+  OrvikVarde = form1::MakeLabel(this, "OrvikVarde", 700, 278, kUnwritten, true, white);
+  mandistans = form1::MakeLabel(this, "mandistans", 700, 310, kUnwritten, true, white);
+  soluppgang = form1::MakeLabel(this, "soluppgang", 686, 356, kUnwritten, true, black);
+  solhogstupp = form1::MakeLabel(this, "solhogstupp", 686, 387, kUnwritten, true, black);
+  solnedgang = form1::MakeLabel(this, "solnedgang", 686, 419, kUnwritten, true, black);
+
+  newmoon = form1::MakeLabel(this, "newmoon", 114, 320, QStringLiteral("newmoon"));
+  firstq = form1::MakeLabel(this, "firstq", 114, 360, QStringLiteral("firstq"));
+  fullmoon = form1::MakeLabel(this, "fullmoon", 114, 400, QStringLiteral("fullmoon"));
+  lastq = form1::MakeLabel(this, "lastq", 114, 440, QStringLiteral("lastq"));
+  Checkfiske = form1::MakeCheckBox(this, "Checkfiske", QRect(512, 214, 159, 19),
+                                   QStringLiteral("Meilleurs jours de pêche"));
+}
+
+void TForm1::ListBox1Click() {
+  try {
+    ZDCalendar->SetYear(SelectedNumber(ListBox1));
+    if (FormReady == 1) CalendarChange();
+  } catch (...) {
+    ShowMessage(QString::fromUtf8(kDayErrorText));
+  }
+}
+
+void TForm1::ListBox2Click() {
+  const int m = SelectedNumber(ListBox2);
+  try {
+    // Cut the day first, so that the calendar accepts the new month.
+    if (ZDCalendar->Day() > 30 && (m == 4 || m == 6 || m == 9 || m == 11)) {
+      ZDCalendar->SetDay(30);
+      ZDCalendar->SetMonth(m);
+    }
+    if (ZDCalendar->Day() > 28 && m == 2) {
+      ZDCalendar->SetDay(28);
+      ZDCalendar->SetMonth(m);
+    }
+    ZDCalendar->SetMonth(m);
+    if (FormReady == 1) CalendarChange();
+  } catch (...) {
+    ShowMessage(QString::fromUtf8(kDayErrorText));
+  }
+}
+
+void TForm1::CalendarChange() {
+  ZDCalendar->RefreshMonthData(ZoneHours);
+  // A month list without a selection matches no month.
+  const int index = SelectedIndex(ListBox2);
+  const int m = index < 0 ? 0 : ListBox2->item(index)->text().toInt();
+  try {
+    RefreshTimeLabels();
+    if (m == ZDCalendar->Month()) Button1Click();
+  } catch (...) {
+    ShowMessage(QString::fromUtf8(kDayErrorText));
+  }
+}
+
+void TForm1::RefreshTimeLabels() {
+  selvane::TTimeTexts texts = {
+      selvane::TimeText(ZDCalendar->MoonRise()),    selvane::TimeText(ZDCalendar->MoonSet()),
+      selvane::TimeText(ZDCalendar->MoonTransit()), selvane::TimeText(ZDCalendar->SunRise()),
+      selvane::TimeText(ZDCalendar->SunSet()),      selvane::TimeText(ZDCalendar->SunTransit()),
+  };
+  selvane::ApplyDashRule(texts);
+  QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    labels[i]->setText(texts[i]);
+    form1::FitToText(labels[i]);
+  }
+}

@@ -1,0 +1,67 @@
+#include "app/core/MonthScan.h"
+
+#include <cstdlib>
+
+#include "app/core/MoonAge.h"
+
+namespace selvane {
+
+int MonthLength(int year, int month) {
+  switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2: {
+      const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+      return leap ? 29 : 28;
+    }
+    default:
+      return 31;
+  }
+}
+
+TDayMark FishingMark(int p, int q) {
+  if (p >= 10000) return dmUnchanged;
+  if (p >= 8414) return dmMarked;
+  if (p >= 3495) return dmUnmarked;
+  if (p < q) return dmMarked;  // waxing, 0..3494
+  return p >= 1735 ? dmMarked : dmUnmarked;
+}
+
+void EnterPhaseDay(std::string& text, int day, bool quarter) {
+  if (text.size() >= 3) return;
+  if (text.empty()) {
+    text = std::to_string(day);
+    return;
+  }
+  const int listed = std::atoi(text.c_str());
+  if (day == listed + 1) return;
+  if (quarter && day - listed <= 20) return;
+  text += ", " + std::to_string(day);
+}
+
+TMonthScan ScanMonth(int year, int month) {
+  TMonthScan scan;
+  scan.Length = MonthLength(year, month);
+  scan.Marks.fill(dmUnchanged);
+  const auto value = [&](int d) {
+    return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(month),
+                                 static_cast<std::uint16_t>(year)});
+  };
+  int p = value(1);
+  for (int d = 1; d <= scan.Length; ++d) {
+    const int q = d < scan.Length ? value(d + 1) : p;
+    scan.Marks[static_cast<std::size_t>(d)] = FishingMark(p, q);
+    const bool quarterCandidate = p > 4000 && p < 6000 && std::abs(p - 5000) <= std::abs(q - 5000);
+    if (p < 500 && p <= q) EnterPhaseDay(scan.NewMoon, d, false);
+    if (quarterCandidate && p <= q) EnterPhaseDay(scan.FirstQ, d, true);
+    if (p > 9500 && p >= q) EnterPhaseDay(scan.FullMoon, d, false);
+    if (quarterCandidate && p >= q) EnterPhaseDay(scan.LastQ, d, true);
+    p = q;
+  }
+  return scan;
+}
+
+}  // namespace selvane

@@ -1,0 +1,41 @@
+// The month scan: the days of new moon, first quarter, full moon and last
+// quarter of a month, and the best fishing days, all from the moon-age scale
+// (PhaseValue) of each day compared with the next day of the same month.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace selvane {
+
+// Days of the month in the Gregorian calendar.
+int MonthLength(int year, int month);
+
+enum TDayMark : signed char {
+  dmUnchanged = -1,  // PhaseValue 10000: the day keeps the mark it has
+  dmUnmarked = 0,
+  dmMarked = 1,
+};
+
+// Fishing mark of a day with value p whose next day has value q.
+TDayMark FishingMark(int p, int q);
+
+// Enters day d into one of the four phase texts: at most two days, never the
+// day after the listed one, and for the quarters a second day only when it
+// lies more than 20 days after the first.
+void EnterPhaseDay(std::string& text, int day, bool quarter);
+
+struct TMonthScan {
+  int Length = 0;
+  std::string NewMoon;
+  std::string FirstQ;
+  std::string FullMoon;
+  std::string LastQ;
+  std::array<TDayMark, 32> Marks{};  // index 1..Length
+};
+
+// The scan over the days 1..MonthLength(year, month); the last day is
+// compared with itself.
+TMonthScan ScanMonth(int year, int month);
+
+}  // namespace selvane

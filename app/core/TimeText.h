@@ -1,0 +1,39 @@
+// Texts of the value labels: the time of day of a date-time in the user's
+// long time format (without a time-zone part, since the times shown are in
+// the zone chosen in the window), the dash rule for a body that neither rises
+// nor sets, the moon-cycle percentage and the moon's distance.
+#pragma once
+
+#include <array>
+
+#include <QLocale>
+#include <QString>
+
+namespace selvane {
+
+// The locale's long time format with its time-zone part removed; a fixed
+// "HH:mm:ss" where nothing usable is left.
+QString LongTimeFormat(const QLocale& locale = QLocale());
+
+// Milliseconds since the start of the day of the date-time's time of day
+// (value minus its whole-day number, also before 1900), rounded; a value that
+// rounds to the end of the day counts as the start of the day.
+int TimeOfDayMsecs(double dateTime);
+
+QString TimeText(double dateTime, const QLocale& locale = QLocale());
+
+// Moonrise, moonset, moon's highest point, sunrise, sunset, sun's highest
+// point, in this order.
+using TTimeTexts = std::array<QString, 6>;
+inline const QString kNoEventText = QStringLiteral("-");
+
+// Equal rise and set texts: the body neither rises nor sets that day. The
+// moon's three texts, or the sun's rise and set texts, become "-".
+void ApplyDashRule(TTimeTexts& texts);
+
+// 0.873 -> "87%", halves to even.
+QString CycleText(double moonCycleValue);
+// 384400.5 -> "384400 km", halves to even.
+QString DistanceText(double kilometres);
+
+}  // namespace selvane
