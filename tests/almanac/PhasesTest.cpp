@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/Astro.h"
+#include "tools/almanac/DayLoop.h"
+#include "tools/almanac/Output.h"
+#include "tools/almanac/Phases.h"
+
+using namespace almanac;
+
+namespace {
+
+double At(int y, int m, int d, int hh, int mm) {
+  return DayNumber({y, m, d}) + (hh * 60 + mm) / 1440.0;
+}
+
+std::vector<PhaseInstant> Year2025() {
+  static const std::vector<PhaseInstant> v =
+      FindPhaseInstants(DayNumber({2025, 1, 1}), DayNumber({2026, 1, 1}));
+  return v;
+}
+
+TEST(AlmanacPhases, KnownInstantsOf2025ToTwoMinutes) {
+  struct Case {
+    PhaseKind kind;
+    double expected;
+  } cases[] = {
+      {PhaseKind::FullMoon, At(2025, 1, 13, 22, 27)},
+      {PhaseKind::LastQuarter, At(2025, 1, 21, 20, 31)},
+      {PhaseKind::NewMoon, At(2025, 1, 29, 12, 36)},
+      {PhaseKind::FirstQuarter, At(2025, 2, 5, 8, 2)},
+  };
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const PhaseInstant& p : Year2025()) {
+      if (p.kind != c.kind || std::fabs(p.utc - c.expected) > 1) continue;
+      found = true;
+      EXPECT_NEAR(p.utc, c.expected, 2.0 / 1440) << PhaseKindName(c.kind);
+    }
+    EXPECT_TRUE(found) << PhaseKindName(c.kind);
+  }
+}
+
+TEST(AlmanacPhases, RootsAreExactAndInCycleOrder) {
+  const auto v = Year2025();
+  ASSERT_GE(v.size(), 48u);
+  ASSERT_LE(v.size(), 52u);
+  for (size_t i = 0; i < v.size(); ++i) {
+    long double e = Elongation(v[i].utc);
+    long double off = astro::Wrap360(e - 90.0L * int(v[i].kind) + 180) - 180;
+    EXPECT_LT(std::fabs(double(off)), 0.0002) << i;  // ~1 second of the moon's motion
+    if (i > 0) {
+      EXPECT_EQ(int(v[i].kind), (int(v[i - 1].kind) + 1) % 4) << i;
+      const double gap = v[i].utc - v[i - 1].utc;
+      EXPECT_GT(gap, 5.9) << i;
+      EXPECT_LT(gap, 8.6) << i;
+    }
+  }
+}
+
+TEST(AlmanacPhases, RangeIsHalfOpenAndSplitsCleanly) {
+  const double a = DayNumber({2025, 1, 1}), mid = DayNumber({2025, 5, 17}) + 0.3,
+               b = DayNumber({2026, 1, 1});
+  auto left = FindPhaseInstants(a, mid), right = FindPhaseInstants(mid, b);
+  ASSERT_EQ(left.size() + right.size(), Year2025().size());
+  for (const auto& p : left) EXPECT_LT(p.utc, mid);
+  for (const auto& p : right) EXPECT_GE(p.utc, mid);
+  EXPECT_TRUE(FindPhaseInstants(b, a).empty());
+}
+
+TEST(AlmanacPhases, PairedWithTheWindowsDay) {
+  // The window's mean moon puts the full moon of 13 January 2025 (22:27 UT)
+  // on the 14th; in zone +2 the instant itself falls on the 14th.
+  std::vector<PhaseInstant> full = {{PhaseKind::FullMoon, At(2025, 1, 13, 22, 27)}};
+  auto utc = PairWithWindowDays(full, 0);
+  ASSERT_EQ(utc.size(), 1u);
+  EXPECT_EQ(utc[0].localDate, (CivilDate{2025, 1, 13}));
+  EXPECT_EQ(utc[0].localMinutes, 22 * 60 + 27);
+  ASSERT_TRUE(utc[0].windowDay.has_value());
+  EXPECT_EQ(*utc[0].windowDay, (CivilDate{2025, 1, 14}));
+  EXPECT_EQ(utc[0].daysOff, 1);
+  auto east = PairWithWindowDays(full, 2);
+  EXPECT_EQ(east[0].localDate, (CivilDate{2025, 1, 14}));
+  EXPECT_EQ(east[0].localMinutes, 27);
+  EXPECT_EQ(east[0].daysOff, 0);
+}
+
+TEST(AlmanacScan, ListedDaysOfTheScanTexts) {
+  EXPECT_EQ(ListedDays(""), std::vector<int>{});
+  EXPECT_EQ(ListedDays("5"), std::vector<int>{5});
+  EXPECT_EQ(ListedDays("1, 30"), (std::vector<int>{1, 30}));
+}
+
+}  // namespace
