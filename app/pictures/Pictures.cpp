@@ -231,7 +231,7 @@ const Surface& MoonSurface() {
 // Albedo (0..1) of the surface point p.
 double Albedo(const Vec3& p) {
   const Surface& s = MoonSurface();
-  const double grain = Fractal(p.x * 14 + 11, p.y * 14 + 7, p.z * 14 + 3, 4);
+  const double grain = Fractal(p.x * 14 + 11, p.y * 14 + 7, p.z * 14 + 3, 5);
   const double blotch = Fractal(p.x * 5 + 31, p.y * 5 + 17, p.z * 5 + 13, 3);
   // Warp the point a little before asking the maria, for ragged shores.
   const Vec3 w{p.x + 0.07 * (Fractal(p.x * 6 + 1, p.y * 6, p.z * 6, 3) - 0.5),
@@ -243,33 +243,35 @@ double Albedo(const Vec3& p) {
     const double d2 = 2.0 * (1.0 - c) / (m.radius * m.radius);  // (distance / radius)^2, small angles
     field += m.weight * std::exp(-0.9 * d2);
   }
-  const double mare = Smoothstep(0.30, 0.52, field + 0.22 * (blotch - 0.5));
-  double a = 0.62 + 0.20 * (grain - 0.5) + 0.08 * (blotch - 0.5);    // highlands
-  const double sea = 0.25 + 0.07 * (grain - 0.5) + 0.08 * (blotch - 0.5);
+  const double mare = Smoothstep(0.18, 0.62, field + 0.30 * (blotch - 0.5));
+  const double deep = Smoothstep(0.6, 1.3, field);
+  double a = 0.60 + 0.22 * (grain - 0.5) + 0.10 * (blotch - 0.5);    // highlands
+  const double sea = 0.25 - 0.06 * deep + 0.08 * (grain - 0.5) + 0.10 * (blotch - 0.5);
   a += (sea - a) * mare;
   for (const Crater& c : s.craters) {
     const double cd = Dot(p, c.centre);
     if (cd < c.cosReach) continue;
     const double d = std::sqrt(2.0 * (1.0 - cd)) / c.radius;
-    const double rim = std::exp(-std::pow((d - 1.0) / 0.2, 2));
-    a += 0.25 * c.rim * rim - 0.25 * c.floor * Smoothstep(1.0, 0.6, d);
+    const double rim = std::exp(-std::pow((d - 1.0) / 0.3, 2));
+    a += 0.12 * c.rim * rim - 0.18 * c.floor * Smoothstep(1.0, 0.5, d);
   }
   for (const Crater& c : s.rayCraters) {
     const double cd = Dot(p, c.centre);
     const double d = std::sqrt(std::max(0.0, 2.0 * (1.0 - cd))) / c.radius;
     if (d < 1.6) {
-      const double rim = std::exp(-std::pow((d - 1.0) / 0.25, 2));
-      a += 0.25 * c.rim * rim - 0.25 * c.floor * Smoothstep(1.0, 0.5, d);
+      const double rim = std::exp(-std::pow((d - 1.0) / 0.3, 2));
+      a += 0.2 * c.rim * rim - 0.2 * c.floor * Smoothstep(1.0, 0.4, d);
     }
-    // Bright rays running away from the crater, fading with distance.
+    // A bright halo and soft rays running away from the crater.
     const double reach = c.radius * (c.rim > 0.4 ? 14.0 : 6.0);
     const double dist = d * c.radius;
-    if (d > 0.9 && dist < reach) {
+    if (dist < reach) {
       const Vec3 q{p.x - c.centre.x * cd, p.y - c.centre.y * cd, p.z - c.centre.z * cd};
       const double ang = std::atan2(q.y, q.x);
-      const double ray = std::pow(std::max(0.0, std::sin(ang * 7.0 + 0.7) * std::sin(ang * 11.0 + 2.1) +
-                                                    0.3 * std::sin(ang * 17.0)), 3.0);
-      a += 0.16 * ray * (1.0 - dist / reach) + 0.05 * (1.0 - dist / reach);
+      const double ray = std::pow(std::max(0.0, 0.5 + 0.5 * std::sin(ang * 7.0 + 0.7) * std::sin(ang * 5.0 + 2.1)), 4.0) *
+                         (0.4 + 0.6 * grain);
+      const double fade = 1.0 - dist / reach;
+      a += (0.16 * ray * fade + 0.22 * fade * fade * fade * fade) * Smoothstep(0.8, 1.6, d);
     }
   }
   return std::clamp(a, 0.05, 1.0);
@@ -285,7 +287,8 @@ double LinearToSrgb(double v) {
 struct AlbedoMap {
   int size = 0;
   double centre = 0, radius = 0;
-  std::vector<float> value;  // negative outside the disc
+  std::vector<float> value;   // negative outside the disc
+  std::vector<float> relief;  // -0.5..0.5, roughness that frays the terminator
 };
 
 const AlbedoMap& AlbedoMapFor(qreal dpr) {
@@ -299,6 +302,7 @@ const AlbedoMap& AlbedoMapFor(qreal dpr) {
     map->centre = map->size / 2.0;
     map->radius = kPhaseDiscRadius * dpr;
     map->value.assign(size_t(map->size) * map->size, -1.0f);
+    map->relief.assign(size_t(map->size) * map->size, 0.0f);
     for (int y = 0; y < map->size; ++y)
       for (int x = 0; x < map->size; ++x) {
         const double nx = (x + 0.5 - map->centre) / map->radius;
@@ -308,6 +312,7 @@ const AlbedoMap& AlbedoMapFor(qreal dpr) {
         const double r = std::sqrt(r2), rr = std::min(r, 1.0);
         const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
         map->value[size_t(y) * map->size + x] = float(Albedo(n));
+        map->relief[size_t(y) * map->size + x] = float(Fractal(n.x * 16 + 3, n.y * 16 + 9, n.z * 16 + 1, 4) - 0.5);
       }
     slot = map;
   }
@@ -329,11 +334,12 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
   // Direction of the sun in the moon's frame (z towards the viewer).
   const Vec3 sun{(stage.waxing ? 1.0 : -1.0) * std::sin(e), 0.0, -std::cos(e)};
   const double earthshine = 0.006 * std::pow(1.0 - stage.litFraction, 2.0);
-  const double exposure = 1.5;
+  const double exposure = 1.3;
 
   for (int y = std::max(0, shift); y < std::min(map.size, map.size + shift); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     const float* albedoLine = &map.value[size_t(y - shift) * map.size];
+    const float* reliefLine = &map.relief[size_t(y - shift) * map.size];
     for (int x = 0; x < map.size; ++x) {
       const double albedo = albedoLine[x];
       if (albedo < 0) continue;
@@ -344,7 +350,8 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
       if (coverage <= 0.0) continue;
       const double rr = std::min(r, 1.0);
       const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
-      const double mu0 = Dot(n, sun);  // cosine of incidence
+      // Cosine of incidence; the relief only matters where the sun is low.
+      const double mu0 = Dot(n, sun) + 0.05 * reliefLine[x];
       const double mu = n.z;           // cosine of emission
       double shade = 0;
       if (mu0 > 0) {
@@ -362,26 +369,26 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
 }
 
 // Lit part of a disc as a path: the half disc on the lit side, plus or minus
-// the half ellipse the terminator projects to. minWidth keeps a thin crescent
-// visible at icon sizes.
+// the half ellipse the terminator projects to. minWidth widens a thin crescent
+// (and the dark sliver of a nearly full moon) so that small sizes still show
+// it; the widening fades out towards the quarters so the order of the stages
+// is kept.
 QPainterPath LitPath(const QPointF& c, double r, const PhaseStage& stage, double minWidth) {
   QPainterPath path;
   const double k = stage.litFraction;
   if (k <= 0.0) return path;
   const double sign = stage.waxing ? 1.0 : -1.0;
-  // Terminator's horizontal semi-axis, signed: positive bulges to the lit side.
-  double a = r * std::cos(stage.elongation * kPi / 180);  // >0 for a crescent
-  a = std::min(a, r - minWidth);
+  // Terminator's horizontal semi-axis: positive for a crescent (it bulges
+  // toward the lit limb), negative for a gibbous moon.
+  double a = r * std::cos(stage.elongation * kPi / 180);
+  if (k < 0.5) a -= minWidth * (1.0 - 2.0 * k);
+  else if (k < 1.0) a += minWidth * (2.0 * k - 1.0);
+  a = std::clamp(a, -r, r);
   const QRectF disc(c.x() - r, c.y() - r, 2 * r, 2 * r);
   path.moveTo(c.x(), c.y() - r);
-  // Outer limb on the lit side, top to bottom.
-  path.arcTo(disc, 90, -180 * sign);
-  // Terminator back from bottom to top.
+  path.arcTo(disc, 90, -180 * sign);  // lit limb, top to bottom
   const QRectF ell(c.x() - std::abs(a), c.y() - r, 2 * std::abs(a), 2 * r);
-  const bool crescent = a > 0;
-  // For a crescent the terminator bulges toward the lit limb, for a gibbous moon away from it.
-  const double sweep = (crescent ? 180.0 : -180.0) * sign;
-  path.arcTo(ell, 270, sweep);
+  path.arcTo(ell, 270, (a > 0 ? 180.0 : -180.0) * sign);  // terminator, bottom to top
   path.closeSubpath();
   return path;
 }
@@ -392,20 +399,18 @@ void DrawSmallMoon(QPainter& p, const QRectF& box, const PhaseStage& stage, bool
   const double pen = size <= 24 ? 1.0 : size / 24.0;
   const QPointF c = box.center();
   const double r = size / 2.0 - pen / 2.0;
-  // The dark part stays a visible slate disc on a dark panel.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x3a, 0x42, 0x56));
+  // The dark part stays a visible slate disc with a grey ring on a dark panel.
+  p.setPen(outline ? QPen(QColor(0x8c, 0x95, 0xab), pen) : QPen(Qt::NoPen));
+  p.setBrush(QColor(0x34, 0x3b, 0x4e));
   p.drawEllipse(c, r, r);
-  QRadialGradient glow(c + QPointF(stage.waxing ? r * 0.3 : -r * 0.3, -r * 0.3), r * 1.6);
-  glow.setColorAt(0.0, QColor(0xff, 0xfb, 0xec));
-  glow.setColorAt(1.0, QColor(0xe6, 0xdc, 0xbe));
+  // The lit part covers the ring on its side, so the bright limb reaches the edge.
+  const double lr = r + pen / 2.0;
+  QRadialGradient glow(c + QPointF(stage.waxing ? lr * 0.3 : -lr * 0.3, -lr * 0.3), lr * 1.6);
+  glow.setColorAt(0.0, QColor(0xff, 0xfd, 0xf2));
+  glow.setColorAt(1.0, QColor(0xf0, 0xe2, 0xb8));
+  p.setPen(Qt::NoPen);
   p.setBrush(glow);
-  p.drawPath(LitPath(c, r, stage, std::max(2.2, size * 0.12)));
-  if (outline) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0xb8, 0xbe, 0xcc), pen));
-    p.drawEllipse(c, r, r);
-  }
+  p.drawPath(LitPath(c, lr, stage, std::max(2.5, size * 0.17)));
 }
 
 QImage RenderTray(int imageNumber, int size, qreal dpr) {
@@ -462,7 +467,7 @@ QImage RenderBackground(qreal dpr) {
   p.setPen(QPen(QColor(0x8a, 0x7a, 0x4a), 1.0));
   p.drawRoundedRect(sun, 6, 6);
   // A small rising sun in the panel's free bottom-right corner.
-  const QPointF sc(sun.right() - 13, sun.bottom() - 9);
+  const QPointF sc(sun.right() - 14, sun.bottom() - 1.5);
   p.setClipRect(sun.adjusted(1, 1, -1, -1));
   p.setPen(QPen(QColor(0xe8, 0xa8, 0x30, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
   for (int i = 0; i < 7; ++i) {
