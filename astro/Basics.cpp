@@ -39,7 +39,9 @@ Extended RadArcSin(Extended x) {
 Extended RadArcCos(Extended x) { return kHalfPi - RadArcSin(x); }
 
 Extended Wrap360(Extended a) {
-  Extended r = a - 360 * std::nearbyint(a / 360);
+  // rint rounds halves to even like nearbyint in the default rounding mode,
+  // without nearbyint's cost of saving and restoring the FPU state.
+  Extended r = a - 360 * std::rint(a / 360);
   while (r < 0) r += 360;
   return r;
 }
@@ -82,9 +84,58 @@ Extended GreenwichSiderealDeg(TDateTime t) {
 
 namespace detail {
 
+namespace {
+
+// 1/n! for the Taylor series of sine and cosine.
+constexpr Extended InvFactorial(int n) {
+  Extended f = 1;
+  for (int k = 2; k <= n; ++k) f *= k;
+  return 1 / f;
+}
+
+// Sine and cosine on |x| <= pi/4 (first omitted terms below 1e-23); only
+// used at compile time, to fill the table below.
+constexpr Rot TaylorRot(Extended x) {
+  const Extended z = x * x;
+  Extended s = 0, c = 0;
+  for (int n = 21; n >= 1; n -= 2) s = s * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
+  for (int n = 20; n >= 0; n -= 2) c = c * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
+  return {c, s * x};
+}
+
+constexpr int kSteps = 256;                   // table steps per turn
+constexpr Extended kStepDeg = 360.0L / kSteps;  // 1.40625, exact in binary
+
+struct RotTable {
+  Rot r[kSteps];
+};
+
+constexpr RotTable MakeRotTable() {
+  RotTable t{};
+  for (int k = 0; k < kSteps; ++k) {
+    const int quarter = k / (kSteps / 4);
+    const Rot base = TaylorRot((k % (kSteps / 4)) * kStepDeg * kPi * kInv180);
+    switch (quarter) {
+      case 0: t.r[k] = base; break;
+      case 1: t.r[k] = {-base.s, base.c}; break;
+      case 2: t.r[k] = {-base.c, -base.s}; break;
+      default: t.r[k] = {base.s, -base.c}; break;
+    }
+  }
+  return t;
+}
+
+constexpr RotTable kRotTable = MakeRotTable();
+
+}  // namespace
+
+// The long double sinl and cosl cost well over 100 ns each and the series
+// need dozens per call: the angle goes to the nearest table step (exact in
+// degrees) and the rest, at most 0.71 degree, through a short series.
 Rot DegRot(Extended a) {
-  Extended x = Wrap360(a) * kPi * kInv180;
-  return {std::cos(x), std::sin(x)};
+  const Extended w = Wrap360(a);
+  const long k = std::lrint(w * (1 / kStepDeg));
+  return kRotTable.r[k & (kSteps - 1)] * SmallRot((w - k * kStepDeg) * kPi * kInv180);
 }
 
 Extended JulianCenturies(TDateTime t) { return (DateTimeToJulianDay(t) - 2451545.0L) / 36525; }

@@ -18,9 +18,12 @@ inline constexpr Extended kAuKm = 149597869.0L;
 // Cosine and sine of one angle; the product of two is the rotation by the
 // sum of their angles, which lets a series get every term's sine and cosine
 // from its base angles without a trigonometric call per term.
+// No default member values: scratch arrays of these stay uninitialised.
 struct Rot {
-  Extended c = 1, s = 0;
+  Extended c, s;
 };
+
+inline constexpr Rot kNoTurn{1, 0};
 
 inline Rot operator*(const Rot& a, const Rot& b) {
   return {a.c * b.c - a.s * b.s, a.c * b.s + a.s * b.c};
@@ -28,11 +31,19 @@ inline Rot operator*(const Rot& a, const Rot& b) {
 
 Rot DegRot(Extended a);  // the angle in degrees, reduced as DegSin does
 
+// An angle of at most about 0.01 radian (first omitted terms below 1e-23).
+inline Rot SmallRot(Extended x) {
+  const Extended z = x * x;
+  const Extended s = x * (1 + z * (-1.0L / 6 + z * (1.0L / 120 + z * (-1.0L / 5040))));
+  const Extended c = 1 + z * (-1.0L / 2 + z * (1.0L / 24 + z * (-1.0L / 720 + z * (1.0L / 40320))));
+  return {c, s};
+}
+
 // e^{ikx} for k = -N..N from e^{ix}.
 template <int N>
 struct Powers {
   explicit Powers(const Rot& r) {
-    p[N] = Rot{};
+    p[N] = kNoTurn;
     p[N + 1] = r;
     p[N - 1] = Rot{r.c, -r.s};
     for (int k = 2; k <= N; ++k) {

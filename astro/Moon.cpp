@@ -51,8 +51,8 @@ void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
   const Powers<2> pM(DegRot(M));
   const Powers<3> pF(rF);
 
-  const auto& plan = kMoonPlan;
-  Rot a[kA + kB], b[kA + kB];
+  constexpr const auto& plan = kMoonPlan;
+  Rot a[plan.nA], b[plan.nB];
   for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
   for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]];
 

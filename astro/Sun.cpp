@@ -39,8 +39,8 @@ Nutation ComputeNutation(Extended T, bool withObliquity) {
   const Rot om = DegRot(Om);
   const Powers<2> pOm(om);
 
-  const auto& plan = kNutationPlan;
-  Rot a[tables::kNutationRows], b[tables::kNutationRows];
+  constexpr const auto& plan = kNutationPlan;
+  Rot a[plan.nA], b[plan.nB];
   for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
   for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]] * pOm[plan.bOm[k]];
 
@@ -68,7 +68,7 @@ void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
 
   const Rot l = DegRot(lambda), e = DegRot(eps);
   // The sun's latitude is exactly 0: its sine and cosine need no call.
-  const Rot b = beta == 0 ? Rot{} : DegRot(beta);
+  const Rot b = beta == 0 ? kNoTurn : DegRot(beta);
   const Extended tanBeta = b.s / b.c;
   pos.RightAscension = DegArcTan2(l.s * e.c - tanBeta * e.s, l.c);
   pos.Declination = DegArcSin(b.s * e.c + b.c * e.s * l.s);
