@@ -41,12 +41,12 @@ PhaseStage PhaseStageOf(int imageNumber);
 // stays put in its panel while the animation passes through them.
 QPointF PhaseDiscCentre(int imageNumber);
 
-// Moon phase picture Image1..Image28, 300 x 300, black ground.
+// Moon phase picture Image1..Image28, 300 x 300, black ground (std::out_of_range outside 1..28).
 QPixmap PhasePicture(int imageNumber, qreal dpr = 1.0);
 // The same as a QImage (RGB32), for tests and for writing files.
 QImage PhaseImage(int imageNumber, qreal dpr = 1.0);
 
-// Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px.
+// Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px (std::out_of_range outside 1..28).
 QIcon TrayPhaseIcon(int imageNumber);
 // One size of that icon, drawn for the size (not scaled down), transparent ground.
 QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr = 1.0);
