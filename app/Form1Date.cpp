@@ -51,10 +51,17 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(geometry);
+  // A button fills its ground with the Button role and writes with ButtonText.
   box->setAutoFillBackground(true);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  palette.setColor(QPalette::WindowText, Qt::white);
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+    palette.setColor(role, Qt::black);
+  }
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(role, Qt::white);
+  }
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
   box->setPalette(palette);
   QFont font = box->font();
   font.setPixelSize(kFontPx);

@@ -10,13 +10,33 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "app/pictures/Pictures.h"
 #include "calendar/ZDCal.h"
 
 namespace {
 
-const QString kMakerSite = QStringLiteral("https://selvane.example.org");
-const QString kMakerMail = QStringLiteral("contact@selvane.example.org");
-const QString kPictureSite = QStringLiteral("https://visibleearth.nasa.gov");
+const QString kMakerSite = QStringLiteral("selvane.example");
+const QString kMakerSiteUrl = QStringLiteral("https://selvane.example/");
+const QString kMakerMail = QStringLiteral("auteur@selvane.example");
+const QString kPictureSite = QStringLiteral("nasa.gov");
+const QString kPictureSiteUrl = QString::fromLatin1(pictures::kWorldMapCreditUrl);
+
+// A static text line whose addresses the link labels above it show: the
+// addresses are kept in the text but drawn invisibly (and a pixel smaller, so
+// that the text after the first one starts where its link label stands), so
+// that a link never doubles with the line beneath it.
+QString WithHiddenParts(const QStringList& parts) {
+  QString html;
+  for (int i = 0; i < parts.size(); ++i) {
+    const QString part =
+        parts.at(i).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    html += i % 2 == 0
+                ? part
+                : QStringLiteral("<span style=\"color: transparent; font-size: 10px\">%1</span>")
+                      .arg(part);
+  }
+  return html;
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
@@ -98,10 +118,14 @@ void TForm1::CreateStaticTexts() {
   Label36 = MakeLabel(this, "Label36", 40, 432, QStringLiteral("Dernier"));
   Label37 = MakeLabel(this, "Label37", 40, 448, QStringLiteral("quartier:"));
   Label10 = MakeLabel(this, "Label10", 314, 448, QStringLiteral("Selvane 3.3 - logiciel libre"));
-  Label15 = MakeLabel(this, "Label15", 678, 448, QStringLiteral("Credit: ") + kPictureSite, false);
+  Label15 = MakeLabel(this, "Label15", 678, 448,
+                      WithHiddenParts({QStringLiteral("Credit: "), kPictureSite}), false);
+  Label15->adjustSize();
   Label3 = MakeLabel(this, "Label3", 314, 461,
-                     QStringLiteral("Site: ") + kMakerSite + QStringLiteral("   Email: ") + kMakerMail,
+                     WithHiddenParts({QStringLiteral("Site: "), kMakerSite,
+                                      QStringLiteral("   Email: "), kMakerMail}),
                      false);
+  Label3->adjustSize();
   Label42 = MakeLabel(this, "Label42", 612, 461, QStringLiteral("Traduction: équipe Selvane"), false);
 
   const auto makeLink = [this](const char* name, int x, int y, const QString& text,
@@ -128,9 +152,9 @@ void TForm1::CreateStaticTexts() {
     };
     return link;
   };
-  UrlLabel1 = makeLink("UrlLabel1", 338, 461, kMakerSite, kMakerSite);
+  UrlLabel1 = makeLink("UrlLabel1", 338, 461, kMakerSite, kMakerSiteUrl);
   UrlLabel3 = makeLink("UrlLabel3", 457, 461, kMakerMail, QStringLiteral("mailto:") + kMakerMail);
-  UrlLabel2 = makeLink("UrlLabel2", 711, 448, kPictureSite, kPictureSite);
+  UrlLabel2 = makeLink("UrlLabel2", 711, 448, kPictureSite, kPictureSiteUrl);
 
   newimg = MakeImage(this, "newimg", QRect(8, 311, 30, 30));
   firstimg = MakeImage(this, "firstimg", QRect(8, 351, 30, 30));

@@ -1,23 +1,24 @@
 #include "app/FormPictures.h"
 
-#include <QColor>
+#include <QGuiApplication>
+
+#include "app/pictures/Pictures.h"
 
 namespace form1 {
 
-// Stand-in until the rendered pictures are linked: flat grey, so that the
-// layout can be seen.
+namespace {
+qreal DevicePixelRatio() {
+  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+  return app ? app->devicePixelRatio() : 1.0;
+}
+}  // namespace
+
 QPixmap Picture(const QString& componentName) {
-  QPixmap pixmap(componentName == QLatin1String("Image29") ? QSize(800, 480) : QSize(300, 300));
-  pixmap.fill(componentName == QLatin1String("Image29") ? QColor(20, 24, 48) : QColor(128, 128, 128));
-  return pixmap;
+  return pictures::PictureByName(componentName, DevicePixelRatio());
 }
 
-QIcon TrayPicture(int /*n*/) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::gray);
-  return QIcon(pixmap);
-}
+QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 
-QIcon WindowIcon() { return TrayPicture(13); }
+QIcon WindowIcon() { return pictures::ApplicationIcon(); }
 
 }  // namespace form1
