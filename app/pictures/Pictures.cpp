@@ -550,7 +550,7 @@ QImage RenderButton(PictureButton b, ButtonState s, qreal dpr) {
   p.setBrush(g);
   p.setPen(QPen(hi ? QColor(0xff, 0xf6, 0xd8) : QColor(0x8e, 0x9c, 0xc8), 1.0));
   p.drawRoundedRect(r, 4, 4);
-  p.setFont(PixelFont(size.height() >= 18 ? 11 : 10, true));
+  p.setFont(PixelFont(10, true));
   p.setPen(hi ? QColor(0x20, 0x18, 0x00) : QColor(0xf4, 0xf6, 0xff));
   p.drawText(QRectF(QPointF(0, 0), QSizeF(size)), Qt::AlignCenter, ButtonText(b));
   return image;

@@ -91,7 +91,9 @@ TEST(PhasePictures, StagesFollowTheSlotOrder) {
   EXPECT_DOUBLE_EQ(PhaseStageOf(13).litFraction, 1.0);
   for (size_t i = 1; i < kWaxing.size(); ++i) {
     EXPECT_GT(PhaseStageOf(kWaxing[i]).litFraction, PhaseStageOf(kWaxing[i - 1]).litFraction);
-    if (kWaxing[i] != 13) EXPECT_TRUE(PhaseStageOf(kWaxing[i]).waxing) << kWaxing[i];
+    if (kWaxing[i] != 13) {
+      EXPECT_TRUE(PhaseStageOf(kWaxing[i]).waxing) << kWaxing[i];
+    }
   }
   for (size_t i = 1; i < kWaning.size(); ++i) {
     EXPECT_LT(PhaseStageOf(kWaning[i]).litFraction, PhaseStageOf(kWaning[i - 1]).litFraction);
@@ -303,6 +305,51 @@ QImage IconSheet(int size, int zoom) {
   return sheet;
 }
 
+// The pictures at their places in the 800 x 480 window with a few of its
+// texts, to judge legibility.
+QImage WindowMock() {
+  QImage img(800, 480, QImage::Format_RGB32);
+  QPainter p(&img);
+  p.drawPixmap(0, 0, pictures::BackgroundPicture());
+  p.fillRect(0, 0, 310, 310, Qt::black);
+  p.drawPixmap(5, 5, pictures::PhasePicture(9));
+  p.drawPixmap(311, 235, pictures::WorldMapPicture());
+  p.drawPixmap(311 + 178 - 2, 235 + 88 - 40, pictures::DotPicture());
+  QFont bold(QStringLiteral("Liberation Sans"));
+  bold.setPixelSize(11);
+  bold.setBold(true);
+  p.setFont(bold);
+  auto text = [&](int x, int y, const QString& t, QColor c) {
+    p.setPen(c);
+    p.drawText(QRect(x, y, 200, 14), Qt::AlignLeft | Qt::AlignTop, t);
+  };
+  text(686, 169, QStringLiteral("Lever de la lune:"), Qt::white);
+  text(686, 182, QStringLiteral("21:14:05"), Qt::white);
+  text(686, 265, QStringLiteral("Cycle de la lune"), Qt::white);
+  p.drawPixmap(686, 282, pictures::ApproxSignPicture());
+  text(700, 278, QStringLiteral("87%"), Qt::white);
+  text(686, 343, QStringLiteral("Lever du soleil:"), Qt::black);
+  text(686, 356, QStringLiteral("08:41:12"), Qt::black);
+  text(686, 374, QStringLiteral("Soleil au plus haut:"), Qt::black);
+  text(686, 387, QStringLiteral("12:51:40"), Qt::black);
+  text(686, 406, QStringLiteral("Coucher du soleil:"), Qt::black);
+  text(686, 419, QStringLiteral("17:02:09"), Qt::black);
+  text(40, 312, QStringLiteral("Nouvelle"), Qt::white);
+  text(40, 328, QStringLiteral("lune:"), Qt::white);
+  text(114, 320, QStringLiteral("5, 30"), Qt::white);
+  text(311, 87, QStringLiteral("Année:"), Qt::white);
+  p.drawPixmap(8, 311, pictures::PhaseSymbolPicture(pictures::PrincipalPhase::New));
+  p.drawPixmap(8, 351, pictures::PhaseSymbolPicture(pictures::PrincipalPhase::FirstQuarter));
+  p.drawPixmap(8, 391, pictures::PhaseSymbolPicture(pictures::PrincipalPhase::Full));
+  p.drawPixmap(8, 431, pictures::PhaseSymbolPicture(pictures::PrincipalPhase::LastQuarter));
+  p.drawPixmap(166, 319, pictures::VerticalLetteringPicture(31));
+  p.drawPixmap(166, 364, pictures::VerticalLetteringPicture(32));
+  const int tops[] = {16, 45, 74, 101, 130};
+  for (int i = 0; i < 5; ++i)
+    p.drawPixmap(690, tops[i], pictures::ButtonPicture(pictures::PictureButton(i), i == 1 ? pictures::ButtonState::Highlight : pictures::ButtonState::Normal));
+  return img;
+}
+
 int WritePictures(const QString& dir) {
   QDir().mkpath(dir);
   bool ok = true;
@@ -314,6 +361,7 @@ int WritePictures(const QString& dir) {
   };
   std::vector<int> order{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
   save(ContactSheet(order, 150, 7), QStringLiteral("phases-sheet.png"));
+  save(WindowMock(), QStringLiteral("window-mock.png"));
   for (const QString& name : pictures::PictureNames()) {
     save(pictures::PictureByName(name, 1.0).toImage(), name + QStringLiteral(".png"));
     save(pictures::PictureByName(name, 2.0).toImage(), name + QStringLiteral("@2x.png"));
