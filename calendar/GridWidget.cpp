@@ -105,7 +105,7 @@ void TGridWidget::paintEvent(QPaintEvent*) {
           painter.setPen(pal.color(QPalette::Dark));
           painter.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
           painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
-        } else if (current && hasFocus()) {
+        } else if (current && hasFocus() && ShowsFocusRect()) {
           QPen pen(pal.color(QPalette::Text), 1, Qt::DotLine);
           painter.setPen(pen);
           painter.setBrush(Qt::NoBrush);

@@ -37,6 +37,10 @@ void TZDCalendar::InvalidateCell(int col, int row) { update(CellRect(col, row).a
 
 void TZDCalendar::RepaintNow() { repaint(); }
 
+bool TZDCalendar::ShowsFocusRect() const {
+  return !(DrawStyle() == cdsColorGrid && CalendarOptions().Contains(coFrameSelection));
+}
+
 QColor TZDCalendar::FixedColor() const { return ToQColor(BackgroundColors().Headers); }
 
 void TZDCalendar::DrawButtonFrame(QPainter& painter, const QRect& r, bool pushed) const {

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CalendarFixture.h"
+#include "astro/Astro.h"
+
+using namespace datetime;
+
+namespace {
+
+class AstroDataTest : public CalendarTest {
+ protected:
+  void SetUp() override {
+    CalendarTest::SetUp();
+    cal.SetLatitude(48.85f);
+    cal.SetLongitude(-2.35f);
+  }
+};
+
+TEST_F(AstroDataTest, ValuesAreTheLibrarysAndZoneShiftsTimesExactly) {
+  const double dates[] = {D(2009, 5, 15, kTime), D(2009, 12, 21, 0.9), D(1750, 6, 15, 0.25)};
+  for (double date : dates) {
+    SCOPED_TRACE(date);
+    Show(date);
+    const double t = cal.CalendarDate();
+    const long double lat = 48.85f, lon = -2.35f;
+    cal.RefreshMonthData(0);
+    EXPECT_EQ(cal.MoonDistance(), astro::LunarDistanceKm(t));
+    EXPECT_EQ(cal.SunDistance(), astro::SolarDistanceAu(t) * 149597869.0L);
+    EXPECT_EQ(cal.MoonRise(), astro::LunarRiseTime(t, lat, lon));
+    EXPECT_EQ(cal.MoonSet(), astro::LunarSetTime(t, lat, lon));
+    EXPECT_EQ(cal.MoonTransit(), astro::LunarTransitTime(t, lat, lon));
+    EXPECT_EQ(cal.SunRise(), astro::SolarRiseTime(t, lat, lon));
+    EXPECT_EQ(cal.SunSet(), astro::SolarSetTime(t, lat, lon));
+    EXPECT_EQ(cal.SunTransit(), astro::SolarTransitTime(t, lat, lon));
+    EXPECT_EQ(cal.MoonCycleValue(), astro::LunarIlluminatedFraction(std::floor(t)));
+
+    const double times0[6] = {cal.MoonRise(), cal.MoonSet(), cal.MoonTransit(),
+                              cal.SunRise(),  cal.SunSet(),  cal.SunTransit()};
+    cal.RefreshMonthData(2);
+    const double times2[6] = {cal.MoonRise(), cal.MoonSet(), cal.MoonTransit(),
+                              cal.SunRise(),  cal.SunSet(),  cal.SunTransit()};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(times2[i], times0[i] + 2.0 / 24) << i;
+    EXPECT_EQ(cal.MoonCycleValue(), astro::LunarIlluminatedFraction(std::floor(t) + 2.0 / 24));
+    // The zone is not kept: the next internal refresh is universal again.
+    cal.RefreshMonthData(0);
+    EXPECT_EQ(cal.SunRise(), times0[3]);
+  }
+}
+
+TEST_F(AstroDataTest, MoonTrendAroundThePhasesOfMay2009) {
+  // Full moon 9 May 2009 04:01 UT, new moon 24 May 2009 12:11 UT.
+  struct Case { int day; int trend; } cases[] = {
+      {1, 1}, {8, 1}, {9, 2}, {10, 3}, {15, 3}, {23, 3}, {24, 0}, {25, 1}, {31, 1},
+  };
+  for (const auto& c : cases) {
+    Show(D(2009, 5, c.day, 0.5));
+    EXPECT_EQ(cal.MoonTrend(), c.trend) << "day " << c.day;
+  }
+}
+
+TEST_F(AstroDataTest, SunDistanceIsSmallestInJanuaryAndLargestInJuly) {
+  Show(D(2009, 1, 4));
+  const long double january = cal.SunDistance();
+  Show(D(2009, 7, 4));
+  const long double july = cal.SunDistance();
+  Show(D(2009, 4, 4));
+  const long double april = cal.SunDistance();
+  EXPECT_LT(january, april);
+  EXPECT_LT(april, july);
+  EXPECT_NEAR(static_cast<double>(january), 147.1e6, 0.2e6);
+  EXPECT_NEAR(static_cast<double>(july), 152.1e6, 0.2e6);
+}
+
+TEST_F(AstroDataTest, ValuesStayWhileAstronomyIsOff) {
+  const long double distance = cal.MoonDistance();
+  const double rise = cal.SunRise();
+  cal.SetCalendarOptions(cal.CalendarOptions() - coCalcAstroData);
+  cal.SetDay(25);
+  EXPECT_EQ(cal.MoonDistance(), distance);
+  EXPECT_EQ(cal.SunRise(), rise);
+  EXPECT_EQ(cal.DayOfYear(), 145);  // the calendar facts still follow
+}
+
+TEST_F(AstroDataTest, SeasonBoundaries) {
+  for (int year : {2009, 2012, 1750}) {
+    SCOPED_TRACE(year);
+    Show(D(year, 6, 1));
+    const int spring = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spMarchEquinox));
+    const int summer = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spJuneSolstice));
+    const int autumn = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spSeptemberEquinox));
+    const int winter = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spDecemberSolstice));
+    struct Case { double day; int season; } cases[] = {
+        {spring - 1.0, 0}, {spring + 0.0, 1}, {summer - 1.0, 1}, {summer + 0.0, 2},
+        {autumn - 1.0, 2}, {autumn + 0.0, 3}, {winter - 1.0, 3}, {winter + 0.0, 0},
+        {D(year, 12, 31), 0}, {D(year, 1, 1), 0},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(cal.SeasonOf(c.day + 0.5), c.season) << c.day;
+      Show(c.day + 0.5);
+      EXPECT_EQ(cal.Season(), c.season) << c.day;
+    }
+  }
+}
+
+TEST(ZodiacSign, BoundariesByDayOfTheYear) {
+  struct Case { double date; int sign; } cases[] = {
+      {D(2009, 1, 1), 11},   {D(2009, 1, 20), 11},  {D(2009, 1, 21), 0},   {D(2009, 2, 18), 0},
+      {D(2009, 2, 19), 1},   {D(2009, 3, 20), 1},   {D(2009, 3, 21), 2},   {D(2009, 4, 22), 3},
+      {D(2009, 5, 22), 4},   {D(2009, 6, 22), 5},   {D(2009, 7, 23), 6},   {D(2009, 8, 24), 7},
+      {D(2009, 9, 24), 8},   {D(2009, 10, 24), 9},  {D(2009, 11, 23), 10}, {D(2009, 12, 20), 10},
+      {D(2009, 12, 21), 11}, {D(2008, 12, 20), 11}, {D(2008, 3, 20), 2},   {D(1750, 1, 21, 0.25), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TestCalendar::ZodiacSignOf(c.date), c.sign) << c.date;
+}
+
+}  // namespace
