@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +134,8 @@ struct DprCase {
   int device;
 };
 
+void PrintTo(const DprCase& c, std::ostream* os) { *os << "dpr " << c.dpr; }
+
 class PictureDpr : public ::testing::TestWithParam<DprCase> {};
 
 TEST_P(PictureDpr, SizesAndRatio) {
@@ -166,7 +170,8 @@ TEST_P(PictureDpr, SizesAndRatio) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, PictureDpr, ::testing::Values(DprCase{1.0, 1}, DprCase{2.0, 2}, DprCase{3.0, 3}));
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureDpr, ::testing::Values(DprCase{1.0, 1}, DprCase{2.0, 2}, DprCase{3.0, 3}),
+                         [](const auto& info) { return "dpr" + std::to_string(info.param.device); });
 
 TEST(PhasePictures, HighDpiPictureIsTheSameMoonInMoreDetail) {
   const LitMeasure one = MeasureLit(4, 1.0), two = MeasureLit(4, 2.0);
