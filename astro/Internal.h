@@ -98,20 +98,39 @@ constexpr TermPlan<N> MakeTermPlan(const std::array<Multipliers, N>& rows) {
 
 Extended JulianCenturies(TDateTime t);
 
+// A small angle in degrees (the difference of two nearly equal polynomials);
+// beyond the reach of the short series it takes the table.
+inline Rot NearRot(Extended deg) {
+  if (deg > -0.5L && deg < 0.5L) return SmallRot(deg * kPi * kInv180);
+  return DegRot(deg);
+}
+
 struct Nutation {
-  Extended dpsi = 0;        // degrees
-  Extended deps = 0;        // degrees (only when asked for)
-  Extended sinOmega = 0;    // sine of the moon's node, which the sun also needs
+  Extended dpsi = 0;      // degrees
+  Extended deps = 0;      // degrees (only when asked for)
+  Extended sinOmega = 0;  // sine of the moon's node, which the sun also needs
 };
 
+// The moon's mean elements of one instant, as angles and as rotations.
+struct MoonArgs {
+  Extended T, Lp;
+  Rot d, m, mp, f, lp;
+};
+
+MoonArgs MoonArguments(Extended T);
+
 Nutation ComputeNutation(Extended T, bool withObliquity);
+// The same from the moon's elements: the nutation's own arguments differ from
+// them by a fraction of a degree, so only that difference is turned.
+Nutation NutationFromMoon(const MoonArgs& moon, bool withObliquity);
 void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut);
 
 // Ecliptic longitude (before nutation) and distance of the sun.
 void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut);
+void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, const Nutation& nut);
 // Ecliptic longitude (before nutation), latitude and distance of the moon;
 // with lonLat false only the distance.
-void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat);
+void LunarEcliptic(TSkyPosition& pos, const MoonArgs& moon, bool lonLat);
 
 void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                            Extended heightMetres, Extended moonDistanceKm);

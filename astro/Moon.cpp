@@ -31,25 +31,39 @@ constexpr std::array<Multipliers, kA + kB> MoonMultipliers() {
 
 constexpr auto kMoonPlan = MakeTermPlan(MoonMultipliers());
 
-constexpr int AbsM(std::int8_t m) { return m < 0 ? -m : m; }
-
 }  // namespace
 
 namespace detail {
 
-void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
+MoonArgs MoonArguments(Extended T) {
   const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  const Extended D = 297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000;
-  const Extended M = 357.5291092L + 35999.0502909L * T - 0.0001536L * T2 + T3 / 24490000;
-  const Extended Mp = 134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000;
-  const Extended F = 93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000;
-  const Extended E = 1 - 0.002516L * T - 0.0000074L * T2;
-  const Extended weight[3] = {1, E, E * E};
+  MoonArgs a;
+  a.T = T;
+  a.Lp = 218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000;
+  a.d = DegRot(297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000);
+  a.m = DegRot(357.5291092L + 35999.0502909L * T - 0.0001536L * T2 + T3 / 24490000);
+  a.mp = DegRot(134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000);
+  a.f = DegRot(93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000);
+  a.lp = DegRot(a.Lp);
+  return a;
+}
 
-  const Rot rF = DegRot(F), rMp = DegRot(Mp);
-  const Powers<4> pD(DegRot(D)), pMp(rMp);
-  const Powers<2> pM(DegRot(M));
+void LunarEcliptic(TSkyPosition& pos, const MoonArgs& args, bool lonLat) {
+  const Extended T = args.T, T2 = T * T;
+  const Extended E = 1 - 0.002516L * T - 0.0000074L * T2;
+  const Rot& rF = args.f;
+  const Rot& rMp = args.mp;
+  const Powers<4> pD(args.d), pMp(rMp);
   const Powers<3> pF(rF);
+  // The weights E for |m| = 1 and E^2 for |m| = 2 ride on the powers of M.
+  Powers<2> pM(args.m);
+  const Extended E2 = E * E;
+  for (int k : {-1, 1}) {
+    pM.p[2 + k].c *= E;
+    pM.p[2 + k].s *= E;
+    pM.p[2 + 2 * k].c *= E2;
+    pM.p[2 + 2 * k].s *= E2;
+  }
 
   constexpr const auto& plan = kMoonPlan;
   Rot a[plan.nA], b[plan.nB];
@@ -60,9 +74,8 @@ void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
   for (std::size_t i = 0; i < kA; ++i) {
     const auto& r = tables::kMoonLonDist[i];
     const Rot z = a[plan.ia[i]] * b[plan.ib[i]];
-    const Extended w = weight[AbsM(r.m)];
-    sumR += w * r.sigmaR * z.c;
-    if (lonLat) sumL += w * r.sigmaL * z.s;
+    sumR += r.sigmaR * z.c;
+    if (lonLat) sumL += r.sigmaL * z.s;
   }
   pos.Distance = 385000.56L + sumR * 0.001L;
   if (!lonLat) return;
@@ -71,14 +84,14 @@ void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
   for (std::size_t i = 0; i < kB; ++i) {
     const auto& r = tables::kMoonLat[i];
     const Rot z = a[plan.ia[kA + i]] * b[plan.ib[kA + i]];
-    sumB += weight[AbsM(r.m)] * r.sigmaB * z.s;
+    sumB += r.sigmaB * z.s;
   }
 
-  const Extended Lp = 218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000;
+  const Extended Lp = args.Lp;
   const Rot a1 = DegRot(119.75L + 131.849L * T);
   const Rot a2 = DegRot(53.09L + 479264.29L * T);
   const Rot a3 = DegRot(313.45L + 481266.484L * T);
-  const Rot lp = DegRot(Lp);
+  const Rot& lp = args.lp;
   const Rot fInv{rF.c, -rF.s}, mpInv{rMp.c, -rMp.s};
 
   sumL += 3958 * a1.s + 1962 * (lp * fInv).s + 318 * a2.s;
@@ -92,10 +105,10 @@ void LunarEcliptic(TSkyPosition& pos, Extended T, bool lonLat) {
 }  // namespace detail
 
 TSkyPosition LunarPosition(TDateTime t) {
-  const Extended T = JulianCenturies(t);
+  const MoonArgs args = MoonArguments(JulianCenturies(t));
   TSkyPosition pos;
-  LunarEcliptic(pos, T, true);
-  FinishApparent(pos, T, ComputeNutation(T, true));
+  LunarEcliptic(pos, args, true);
+  FinishApparent(pos, args.T, NutationFromMoon(args, true));
   return pos;
 }
 

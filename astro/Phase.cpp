@@ -9,37 +9,57 @@ namespace astro {
 
 using namespace detail;
 
-Extended LunarPhaseAngle(TDateTime t) {
+namespace {
+
+// The phase angle i is the direction of (Cos, Sin) in the upper half plane.
+struct PhaseTriangle {
+  Extended Sin, Cos;   // R sin psi and Delta - R cos psi
+  bool waning;         // the moon 180..360 degrees ahead of the sun
+};
+
+PhaseTriangle Phase(TDateTime t) {
   // Only the ecliptic longitudes are needed: the equatorial step is skipped,
   // and the one nutation in longitude serves sun and moon alike.
-  const Extended T = JulianCenturies(t);
-  const Nutation nut = ComputeNutation(T, false);
+  const MoonArgs args = MoonArguments(JulianCenturies(t));
+  const Nutation nut = NutationFromMoon(args, false);
   TSkyPosition s, l;
-  SolarEcliptic(s, T, nut);
-  LunarEcliptic(l, T, true);
+  SolarEclipticFromMoon(s, args, nut);
+  LunarEcliptic(l, args, true);
   const Extended sunLon = Wrap360(s.EclipticLon + nut.dpsi);
   const Extended moonLon = Wrap360(l.EclipticLon + nut.dpsi);
 
+  // cos psi is the product itself and sin psi its complement: no arc
+  // cosine is needed to turn back and forth.
   const Extended R = s.Distance, Delta = l.Distance;
-  const Extended psi = RadArcCos(DegCos(l.EclipticLat) * DegCos(moonLon - sunLon));
-  const Extended num = R * std::sin(psi);
-  const Extended den = Delta - R * std::cos(psi);
+  const Extended cosPsi = DegRot(l.EclipticLat).c * DegRot(moonLon - sunLon).c;
+  const Extended sinPsi = std::sqrt(1 - cosPsi * cosPsi);
+  return {R * sinPsi, Delta - R * cosPsi, Wrap360(moonLon - sunLon) > 180};
+}
+
+}  // namespace
+
+Extended LunarPhaseAngle(TDateTime t) {
+  const PhaseTriangle p = Phase(t);
   Extended i;
-  if (den == 0) {
+  if (p.Cos == 0) {
     i = 90;
   } else {
-    const Extended q = num / den;
+    const Extended q = p.Sin / p.Cos;
     i = std::atan(q) * 180 * kInvPi;
     if (q < 0) i += 180;
   }
-  return Wrap360(moonLon - sunLon) > 180 ? -i : i;
+  return p.waning ? -i : i;
 }
 
-Extended LunarIlluminatedFraction(TDateTime t) { return (1 + DegCos(LunarPhaseAngle(t))) / 2; }
+Extended LunarIlluminatedFraction(TDateTime t) {
+  const PhaseTriangle p = Phase(t);
+  const Extended hyp = std::sqrt(p.Sin * p.Sin + p.Cos * p.Cos);
+  return (1 + p.Cos / hyp) / 2;  // (1 + cos i) / 2
+}
 
 Extended LunarDistanceKm(TDateTime t) {
   TSkyPosition l;
-  LunarEcliptic(l, JulianCenturies(t), false);
+  LunarEcliptic(l, MoonArguments(JulianCenturies(t)), false);
   return l.Distance;
 }
 

@@ -26,14 +26,14 @@ bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extend
   const Extended theta = cx.theta0 + 360.985647L * m;
   Extended H = Wrap360(theta - cx.longitude - alpha);
   if (H > 180) H -= 360;
-  const Extended sinAlt =
-      DegSin(cx.latitude) * DegSin(delta) + DegCos(cx.latitude) * DegCos(delta) * DegCos(H);
+  const Rot lat = DegRot(cx.latitude), dec = DegRot(delta);
+  const Extended sinAlt = lat.s * dec.s + lat.c * dec.c * DegRot(H).c;
   if (!(sinAlt >= -1 && sinAlt <= 1)) return false;
   if (event == seTransit) {
     correction = -H / 360;
   } else {
     const Extended h = DegArcSin(sinAlt);
-    const Extended divisor = 360 * DegCos(delta) * DegCos(cx.latitude) * DegSin(H);
+    const Extended divisor = 360 * dec.c * lat.c * DegRot(H).s;
     if (divisor == 0 || !Finite(divisor)) return false;
     correction = (h - cx.h0) / divisor;
   }
@@ -64,20 +64,23 @@ namespace detail {
 
 void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                            Extended heightMetres, Extended moonDistanceKm) {
-  const Extended u = DegArcTan(kPolarRatio * kPolarRatio * DegTan(latitude));
+  const Rot lat = DegRot(latitude);
+  const Rot u = DegRot(DegArcTan(kPolarRatio * kPolarRatio * (lat.s / lat.c)));
   const Extended hr = heightMetres / kEquatorialRadiusM;
-  const Extended rhoSin = kPolarRatio * DegSin(u) + hr * DegSin(latitude);
-  const Extended rhoCos = DegCos(u) + hr * DegCos(latitude);
-  const Extended p = DegArcSin(DegSin(8.794L / 3600) / (moonDistanceKm / kAuKm));
+  const Extended rhoSin = kPolarRatio * u.s + hr * lat.s;
+  const Extended rhoCos = u.c + hr * lat.c;
+  static const Extended sinSunParallax = DegSin(8.794L / 3600);
+  const Extended p = DegArcSin(sinSunParallax / (moonDistanceKm / kAuKm));
   pos.Parallax = p;
 
   const Extended alpha = pos.RightAscension, delta = pos.Declination;
-  const Extended H = GreenwichSiderealDeg(t) - longitude - alpha;
-  const Extended sinP = DegSin(p);
-  const Extended den = DegCos(delta) - rhoCos * sinP * DegCos(H);
-  const Extended dAlpha = DegArcTan(-rhoCos * sinP * DegSin(H) / den);
+  const Rot H = DegRot(GreenwichSiderealDeg(t) - longitude - alpha);
+  const Rot dec = DegRot(delta);
+  const Extended sinP = DegRot(p).s;
+  const Extended den = dec.c - rhoCos * sinP * H.c;
+  const Extended dAlpha = DegArcTan(-rhoCos * sinP * H.s / den);
   pos.RightAscension = alpha + dAlpha;
-  pos.Declination = DegArcTan((DegSin(delta) - rhoSin * sinP) * DegCos(dAlpha) / den);
+  pos.Declination = DegArcTan((dec.s - rhoSin * sinP) * DegRot(dAlpha).c / den);
 }
 
 }  // namespace detail
@@ -119,8 +122,8 @@ TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latit
     cx.dec[k] = p.Declination;
   }
 
-  const Extended cosH0 = (DegSin(cx.h0) - DegSin(latitude) * DegSin(cx.dec[1])) /
-                         (DegCos(latitude) * DegCos(cx.dec[1]));
+  const Rot lat = DegRot(latitude), dec = DegRot(cx.dec[1]);
+  const Extended cosH0 = (DegRot(cx.h0).s - lat.s * dec.s) / (lat.c * dec.c);
   // No rise or set that day: rise and set then start from the transit.
   const Extended H0 = (cosH0 < -1 || cosH0 > 1) ? 0 : DegArcCos(cosH0);
 

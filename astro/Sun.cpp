@@ -27,17 +27,11 @@ constexpr auto kNutationPlan = MakeTermPlan(NutationMultipliers());
 
 namespace detail {
 
-Nutation ComputeNutation(Extended T, bool withObliquity) {
-  const Extended T2 = T * T, T3 = T2 * T;
-  const Extended D = 297.85036L + 445267.11148L * T - 0.0019142L * T2 + T3 / 189474;
-  const Extended M = 357.52772L + 35999.05034L * T - 0.0001603L * T2 - T3 / 300000;
-  const Extended Mp = 134.96298L + 477198.867398L * T + 0.0086972L * T2 + T3 / 56250;
-  const Extended F = 93.27191L + 483202.017538L * T - 0.0036825L * T2 + T3 / 327270;
-  const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
+namespace {
 
-  const Powers<2> pD(DegRot(D)), pM(DegRot(M)), pMp(DegRot(Mp)), pF(DegRot(F));
-  const Rot om = DegRot(Om);
-  const Powers<2> pOm(om);
+Nutation NutationSeries(Extended T, const Rot& rD, const Rot& rM, const Rot& rMp, const Rot& rF,
+                        const Rot& rOm, bool withObliquity) {
+  const Powers<2> pD(rD), pM(rM), pMp(rMp), pF(rF), pOm(rOm);
 
   constexpr const auto& plan = kNutationPlan;
   Rot a[plan.nA], b[plan.nB];
@@ -55,8 +49,41 @@ Nutation ComputeNutation(Extended T, bool withObliquity) {
   Nutation n;
   n.dpsi = lon * 0.0001L / 3600;
   n.deps = obl * 0.0001L / 3600;
-  n.sinOmega = om.s;
+  n.sinOmega = rOm.s;
   return n;
+}
+
+}  // namespace
+
+Nutation ComputeNutation(Extended T, bool withObliquity) {
+  const Extended T2 = T * T, T3 = T2 * T;
+  const Extended D = 297.85036L + 445267.11148L * T - 0.0019142L * T2 + T3 / 189474;
+  const Extended M = 357.52772L + 35999.05034L * T - 0.0001603L * T2 - T3 / 300000;
+  const Extended Mp = 134.96298L + 477198.867398L * T + 0.0086972L * T2 + T3 / 56250;
+  const Extended F = 93.27191L + 483202.017538L * T - 0.0036825L * T2 + T3 / 327270;
+  const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
+  return NutationSeries(T, DegRot(D), DegRot(M), DegRot(Mp), DegRot(F), DegRot(Om), withObliquity);
+}
+
+Nutation NutationFromMoon(const MoonArgs& moon, bool withObliquity) {
+  // Each difference is the nutation's argument polynomial minus the moon's,
+  // coefficient by coefficient (the node is the moon's L' - F).
+  const Extended T = moon.T, T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+  const Extended dD = (297.85036L - 297.8502042L) + (445267.11148L - 445267.1115168L) * T +
+                      (-0.0019142L + 0.00163L) * T2 + T3 / 189474 - T3 / 545868 + T4 / 113065000;
+  const Extended dM = (357.52772L - 357.5291092L) + (35999.05034L - 35999.0502909L) * T +
+                      (-0.0001603L + 0.0001536L) * T2 - T3 / 300000 - T3 / 24490000;
+  const Extended dMp = (134.96298L - 134.9634114L) + (477198.867398L - 477198.8676313L) * T +
+                       (0.0086972L - 0.008997L) * T2 + T3 / 56250 - T3 / 69699 + T4 / 14712000;
+  const Extended dF = (93.27191L - 93.2720993L) + (483202.017538L - 483202.0175273L) * T +
+                      (-0.0036825L + 0.0034029L) * T2 + T3 / 327270 + T3 / 3526000 - T4 / 863310000;
+  const Extended dOm = (125.04452L - (218.3164591L - 93.2720993L)) +
+                       (-1934.136261L - (481267.88134236L - 483202.0175273L)) * T +
+                       (0.0020708L - (-0.0013268L + 0.0034029L)) * T2 + T3 / 450000 -
+                       (T3 / 538841 + T3 / 3526000) + (T4 / 65194000 + T4 / 863310000);
+  const Rot fInv{moon.f.c, -moon.f.s};
+  return NutationSeries(T, moon.d * NearRot(dD), moon.m * NearRot(dM), moon.mp * NearRot(dMp),
+                        moon.f * NearRot(dF), moon.lp * fInv * NearRot(dOm), withObliquity);
 }
 
 void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
@@ -74,12 +101,12 @@ void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
   pos.Declination = DegArcSin(b.s * e.c + b.c * e.s * l.s);
 }
 
-void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut) {
+namespace {
+
+void SolarEclipticWith(TSkyPosition& pos, Extended T, const Rot& m, const Nutation& nut) {
   const Extended T2 = T * T;
   const Extended L0 = 280.46645L + 36000.76983L * T + 0.0003032L * T2;
   const Extended e = 0.016708617L - 0.000042037L * T - 0.0000001236L * T2;
-  const Extended M = 357.5291L + 35999.0503L * T - 0.0001559L * T2 - 0.00000048L * T2 * T;
-  const Rot m = DegRot(M);
   const Extended sin2M = 2 * m.s * m.c;
   const Extended sin3M = m.s * (3 - 4 * m.s * m.s);
   const Extended C = (1.9146L - 0.004817L * T - 0.000014L * T2) * m.s +
@@ -91,6 +118,20 @@ void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut) {
   pos.EclipticLon = Wrap360(sun - 0.00569L - 0.00478L * nut.sinOmega - (20.4898L / 3600) / (R / kAuKm));
   pos.EclipticLat = 0;
   pos.Distance = R;
+}
+
+}  // namespace
+
+void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut) {
+  const Extended M = 357.5291L + 35999.0503L * T - 0.0001559L * T * T - 0.00000048L * T * T * T;
+  SolarEclipticWith(pos, T, DegRot(M), nut);
+}
+
+void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, const Nutation& nut) {
+  const Extended T = moon.T, T2 = T * T, T3 = T2 * T;
+  const Extended dM = (357.5291L - 357.5291092L) + (35999.0503L - 35999.0502909L) * T +
+                      (-0.0001559L + 0.0001536L) * T2 - 0.00000048L * T3 - T3 / 24490000;
+  SolarEclipticWith(pos, T, moon.m * NearRot(dM), nut);
 }
 
 }  // namespace detail
