@@ -106,7 +106,7 @@ TEST(AlmanacIcs, CheckerCatchesBrokenFiles) {
   EXPECT_NE(almanac_test::CheckIcs(longLine), "");
 }
 
-class AtomicWrite : public ::testing::Test {
+class AlmanacAtomicWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/almanac-ics-XXXXXX";
@@ -130,7 +130,7 @@ class AtomicWrite : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {
+TEST_F(AlmanacAtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {
   const std::string path = dir_ + "/moon.ics";
   ASSERT_EQ(WriteFileAtomically(path, "old"), "");
   ASSERT_EQ(WriteFileAtomically(path, "new text"), "");
@@ -141,7 +141,7 @@ TEST_F(AtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {
   EXPECT_NE(st.st_mode & S_IRUSR, 0u);
 }
 
-TEST_F(AtomicWrite, FailureLeavesNothing) {
+TEST_F(AlmanacAtomicWrite, FailureLeavesNothing) {
   EXPECT_NE(WriteFileAtomically(dir_ + "/missing/moon.ics", "x"), "");
   EXPECT_EQ(FileCount(), 0);
 }

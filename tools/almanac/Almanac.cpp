@@ -1,5 +1,6 @@
 #include "tools/almanac/Almanac.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,6 +34,18 @@ void PrintLine(std::FILE* f, const std::string& s) {
   std::fputs(s.c_str(), f);
   std::fputc('\n', f);
   std::fflush(f);
+}
+
+// The cores this process may run on (a container or taskset may allow fewer
+// than the machine has).
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 int BadInput(std::FILE* err, const std::string& argument, const std::string& message) {
@@ -240,7 +253,7 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   s.place = Place{static_cast<float>(*latitude), static_cast<float>(*longitudeWest), *zone};
   s.range = o.range;
   s.timeOfDayMinutes = o.timeOfDayMinutes;
-  s.threads = o.jobs > 0 ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+  s.threads = o.jobs > 0 ? o.jobs : UsableCores();
 
   std::vector<DayRecord> days;
   std::vector<PhaseRow> phases;
