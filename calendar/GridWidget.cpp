@@ -85,7 +85,7 @@ void TGridWidget::paintEvent(QPaintEvent*) {
         if (fixed) {
           painter.fillRect(cell, FixedColor());
           painter.setPen(pal.color(QPalette::ButtonText));
-        } else if (current && (hasFocus() || (options & goDrawFocusSelected) != 0)) {
+        } else if (current && (!hasFocus() || (options & goDrawFocusSelected) != 0)) {
           painter.fillRect(cell, pal.color(QPalette::Highlight));
           painter.setPen(pal.color(QPalette::HighlightedText));
         } else {

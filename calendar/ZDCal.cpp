@@ -14,6 +14,9 @@ TZDCalendar::TZDCalendar(QWidget* parent) : TGridWidget(parent) {
   ClientResized(width() - 2 * kBorder, height() - 2 * kBorder);
 }
 
+// The model part goes first; the widget part must not reach it afterwards.
+TZDCalendar::~TZDCalendar() { AttachCore(nullptr); }
+
 QColor TZDCalendar::ToQColor(TColor c) const {
   if (!IsSystemColor(c)) return QColor(RedOf(c), GreenOf(c), BlueOf(c));
   const QPalette& pal = palette();

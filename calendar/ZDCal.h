@@ -11,6 +11,7 @@
 class TZDCalendar : public TGridWidget, public TZDCalendarModel {
  public:
   explicit TZDCalendar(QWidget* parent = nullptr);
+  ~TZDCalendar() override;
 
   // Resolves a calendar colour, system colours from this widget's palette.
   QColor ToQColor(TColor c) const;
