@@ -1,5 +1,7 @@
 // Degree trigonometry, time-zone offset, Julian days and sidereal time.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -93,13 +95,13 @@ constexpr Extended InvFactorial(int n) {
   return 1 / f;
 }
 
-// Sine and cosine on |x| <= pi/4 (first omitted terms below 1e-23); only
+// Sine and cosine on 0 <= x < pi/2 (first omitted terms below 1e-27); only
 // used at compile time, to fill the table below.
 constexpr Rot TaylorRot(Extended x) {
   const Extended z = x * x;
   Extended s = 0, c = 0;
-  for (int n = 21; n >= 1; n -= 2) s = s * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
-  for (int n = 20; n >= 0; n -= 2) c = c * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
+  for (int n = 31; n >= 1; n -= 2) s = s * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
+  for (int n = 30; n >= 0; n -= 2) c = c * z + ((n / 2) % 2 ? -InvFactorial(n) : InvFactorial(n));
   return {c, s * x};
 }
 
@@ -130,12 +132,19 @@ constexpr RotTable kRotTable = MakeRotTable();
 }  // namespace
 
 // The long double sinl and cosl cost well over 100 ns each and the series
-// need dozens per call: the angle goes to the nearest table step (exact in
-// degrees) and the rest, at most 0.71 degree, through a short series.
+// need dozens per call: the angle goes to the nearest table step and the
+// rest, at most 0.71 degree, through a short series. The step count is
+// read from the significand after adding 1.5 * 2^63, which rounds to an
+// integer without the costly change of the FPU control word a cast makes;
+// a - k * step is exact, since step has six significant bits.
 Rot DegRot(Extended a) {
-  const Extended w = Wrap360(a);
-  const long k = std::lrint(w * (1 / kStepDeg));
-  return kRotTable.r[k & (kSteps - 1)] * SmallRot((w - k * kStepDeg) * kPi * kInv180);
+  constexpr Extended kShifter = 0x1.8p63L;
+  const Extended shifted = a * (1 / kStepDeg) + kShifter;
+  const Extended k = shifted - kShifter;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  const Rot& step = kRotTable.r[significand & (kSteps - 1)];
+  return step * SmallRot((a - k * kStepDeg) * kPi * kInv180);
 }
 
 Extended JulianCenturies(TDateTime t) { return (DateTimeToJulianDay(t) - 2451545.0L) / 36525; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/Astro.h"
+#include "astro/Internal.h"
 #include "tests/astro/Reference.h"
 
 using namespace astro;
@@ -38,6 +39,26 @@ class FastSeries : public ::testing::Test {
     return out;
   }
 };
+
+TEST(FastRotation, AgreesWithDegreeSineAndCosine) {
+  std::vector<Extended> angles = {0, 90, 180, 270, 360, -90, -0.703125L, 0.703125L, 1.40625L * 17.5L,
+                                  -1.40625L * 200.5L, 1e7L + 0.3L, -2.5e7L - 0.7L, 4.8e6L * 10};
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> wide(-3e7, 3e7), narrow(-720, 720);
+  for (int i = 0; i < 2000; ++i) angles.push_back(i % 2 ? wide(rng) : narrow(rng));
+  for (Extended a : angles) {
+    const detail::Rot r = detail::DegRot(a);
+    // The reference itself reduces angles of 1e7 degrees with an error near 1e-12.
+    const Extended tol = std::fabs(a) > 1e5L ? 1e-15L : 1e-18L;
+    EXPECT_LE(std::fabs(r.s - DegSin(a)), tol) << static_cast<double>(a);
+    EXPECT_LE(std::fabs(r.c - DegCos(a)), tol) << static_cast<double>(a);
+  }
+  for (Extended a : {-1.2L, -0.49L, -1e-9L, 0.0L, 0.3L, 0.49L, 0.51L, 3.0L}) {
+    const detail::Rot r = detail::NearRot(a);
+    EXPECT_LE(std::fabs(r.s - DegSin(a)), 1e-18L) << static_cast<double>(a);
+    EXPECT_LE(std::fabs(r.c - DegCos(a)), 1e-18L) << static_cast<double>(a);
+  }
+}
 
 void ExpectSame(const TSkyPosition& fast, const TSkyPosition& plain, TDateTime t) {
   EXPECT_TRUE(Agrees("EclipticLon", fast.EclipticLon, plain.EclipticLon)) << t;
