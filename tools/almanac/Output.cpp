@@ -37,6 +37,10 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
+// JSON has no NaN or infinity.
+std::string JsonNumber(double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
+std::string JsonNumber(long double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
+
 const char* Bool(bool b) { return b ? "true" : "false"; }
 
 // "87%" -> "87"
@@ -204,11 +208,11 @@ std::string FormatCsv(const Report& r) {
 
 std::string FormatJson(const Report& r) {
   std::string out = "{\n";
-  out += Format("  \"latitude\": %s,\n", ExactNumber(double(r.place.latitude)).c_str());
-  out += Format("  \"longitude_east\": %s,\n", ExactNumber(r.longitudeEast).c_str());
+  out += Format("  \"latitude\": %s,\n", JsonNumber(double(r.place.latitude)).c_str());
+  out += Format("  \"longitude_east\": %s,\n", JsonNumber(r.longitudeEast).c_str());
   out += Format("  \"calendar_longitude_west\": %s,\n",
-                ExactNumber(double(r.place.longitudeWest)).c_str());
-  out += Format("  \"zone_hours\": %s,\n", ExactNumber(r.place.zoneHours).c_str());
+                JsonNumber(double(r.place.longitudeWest)).c_str());
+  out += Format("  \"zone_hours\": %s,\n", JsonNumber(r.place.zoneHours).c_str());
   out += Format("  \"time_of_day\": \"%s\",\n", HhMm(r.timeOfDayMinutes).c_str());
   out += "  \"days\": [";
   bool first = true;
@@ -216,14 +220,14 @@ std::string FormatJson(const Report& r) {
     out += first ? "\n" : ",\n";
     first = false;
     out += "    {\"date\": " + JsonString(IsoDate(d.date));
-    out += ", \"calendar_date\": " + ExactNumber(d.calendarDate);
+    out += ", \"calendar_date\": " + JsonNumber(d.calendarDate);
     for (int i = 0; i < 6; ++i) {
       out += Format(", \"%s\": %s, \"%s_value\": %s", kTimeKeys[i], JsonString(d.texts[i]).c_str(),
-                    kTimeKeys[i], ExactNumber(d.times[size_t(i)]).c_str());
+                    kTimeKeys[i], JsonNumber(d.times[size_t(i)]).c_str());
     }
     out += ", \"lit_percent\": " + Percent(d.cycleText);
-    out += ", \"lit_fraction\": " + ExactNumber(d.moonCycleValue);
-    out += ", \"distance_km\": " + ExactNumber(d.moonDistance);
+    out += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
+    out += ", \"distance_km\": " + JsonNumber(d.moonDistance);
     out += ", \"distance_text\": " + JsonString(d.distanceText);
     out += Format(", \"moon_trend\": %d, \"season\": %d, \"zodiac_sign\": %d", d.moonTrend,
                   d.season, d.zodiacSign);
@@ -242,7 +246,7 @@ std::string FormatJson(const Report& r) {
       first = false;
       out += Format("    {\"phase\": \"%s\", \"utc\": %s, \"utc_text\": %s, \"local\": %s, "
                     "\"window_day\": %s, \"days_off\": %s}",
-                    PhaseKindKey(p.instant.kind), ExactNumber(p.instant.utc).c_str(),
+                    PhaseKindKey(p.instant.kind), JsonNumber(p.instant.utc).c_str(),
                     JsonString(UtcText(p.instant.utc)).c_str(),
                     JsonString(PhaseLocalText(p)).c_str(),
                     p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
