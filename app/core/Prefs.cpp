@@ -112,7 +112,9 @@ bool TMemospara::SaveToFile(const QString& path) const {
     data += "\r\n";
   }
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered, so that a failing write is seen here and not lost in the
+  // flush at commit time, which would rename a short file into place.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (file.write(data) != data.size()) {
     file.cancelWriting();
     return false;

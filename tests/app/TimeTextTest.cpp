@@ -1,0 +1,64 @@
+#include "app/core/TimeText.h"
+
+#include <gtest/gtest.h>
+
+#include "calendar/DateTime.h"
+
+namespace selvane {
+namespace {
+
+TEST(LongTimeFormat, DropsTheZonePart) {
+  EXPECT_EQ(LongTimeFormat(QLocale::c()), QStringLiteral("HH:mm:ss"));
+  EXPECT_EQ(LongTimeFormat(QLocale(QLocale::French, QLocale::France)), QStringLiteral("HH:mm:ss"));
+  const QString us = LongTimeFormat(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_FALSE(us.contains(QLatin1Char('t'))) << us.toStdString();
+  EXPECT_TRUE(us.contains(QLatin1String("ss"))) << us.toStdString();
+}
+
+TEST(TimeText, TimeOfDayByTheContinuousDayCount) {
+  const QLocale c = QLocale::c();
+  const double day2024 = datetime::EncodeDate(2024, 3, 1);
+  const double day1750 = datetime::EncodeDate(1750, 6, 1);
+  ASSERT_LT(day1750, 0);
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {day2024 + 0.25, "06:00:00"},
+      {day1750 + 0.25, "06:00:00"},  // before 1900 as after
+      {day2024 + 0.5 + 1.0 / 86400, "12:00:01"},
+      {day2024 + (86399.9994 / 86400), "23:59:59"},
+      {day2024 + (86399.9996 / 86400), "00:00:00"},  // rounds to the end of the day
+      {day1750 + (86399.9996 / 86400), "00:00:00"},
+      {day2024, "00:00:00"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(TimeText(k.value, c), QString::fromLatin1(k.text)) << k.value;
+  }
+  EXPECT_LT(TimeOfDayMsecs(day2024 + (86399.9996 / 86400)), 86400000);
+}
+
+TEST(ApplyDashRule, EqualRiseAndSetTexts) {
+  TTimeTexts both = {"06:00:00", "06:00:00", "12:00:00", "07:00:00", "07:00:00", "12:30:00"};
+  ApplyDashRule(both);
+  EXPECT_EQ(both, (TTimeTexts{"-", "-", "-", "-", "-", "12:30:00"}));
+  TTimeTexts none = {"06:00:00", "18:00:00", "12:00:00", "07:00:00", "19:00:00", "12:30:00"};
+  const TTimeTexts kept = none;
+  ApplyDashRule(none);
+  EXPECT_EQ(none, kept);
+  TTimeTexts moonOnly = {"00:00:00", "00:00:00", "03:00:00", "07:00:00", "19:00:00", "12:30:00"};
+  ApplyDashRule(moonOnly);
+  EXPECT_EQ(moonOnly, (TTimeTexts{"-", "-", "-", "07:00:00", "19:00:00", "12:30:00"}));
+}
+
+TEST(ValueTexts, HalvesToEven) {
+  EXPECT_EQ(CycleText(0.873), QStringLiteral("87%"));
+  EXPECT_EQ(CycleText(0.125), QStringLiteral("12%"));
+  EXPECT_EQ(CycleText(0.135), QStringLiteral("14%"));
+  EXPECT_EQ(DistanceText(384400.5), QStringLiteral("384400 km"));
+  EXPECT_EQ(DistanceText(384401.5), QStringLiteral("384402 km"));
+}
+
+}  // namespace
+}  // namespace selvane
