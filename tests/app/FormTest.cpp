@@ -535,12 +535,24 @@ TEST_F(FormTest, ValueTextsAfterARefresh) {
   f.Timer4Timer();
   EXPECT_TRUE(f.OrvikVarde->text().endsWith(QLatin1Char('%')));
   EXPECT_TRUE(f.mandistans->text().endsWith(QLatin1String(" km")));
-  for (const QLabel* label : {f.uppgang, f.nedgang, f.hogstupp, f.soluppgang, f.solnedgang, f.solhogstupp}) {
+  for (const QLabel* label :
+       {f.uppgang, f.nedgang, f.hogstupp, f.soluppgang, f.solnedgang, f.solhogstupp}) {
     const QString text = label->text();
-    EXPECT_TRUE(text == QLatin1String("-") || QTime::fromString(text, QStringLiteral("HH:mm:ss")).isValid() ||
-                !text.isEmpty())
-        << label->objectName().toStdString();
+    EXPECT_TRUE(text == QLatin1String("-") ||
+                QTime::fromString(text, QStringLiteral("HH:mm:ss")).isValid())
+        << label->objectName().toStdString() << " " << text.toStdString();
   }
+  EXPECT_NE(f.soluppgang->text(), f.solnedgang->text());
+}
+
+TEST_F(FormTest, PolarNightDashesTheSunTimes) {
+  TForm1& f = Create();
+  f.Timer4Timer();
+  TForm1::SelectIndex(f.ListLat1, 4);  // "85°N" in December
+  f.ListLat1Click();
+  EXPECT_EQ(f.soluppgang->text(), QStringLiteral("-"));
+  EXPECT_EQ(f.solnedgang->text(), QStringLiteral("-"));
+  EXPECT_NE(f.solhogstupp->text(), QStringLiteral("-"));
 }
 
 // ---- month scan ----------------------------------------------------------------------------------------

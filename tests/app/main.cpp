@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Selvane 3.3"));
+  // Time texts in a fixed 24-hour form, whatever the machine's locale.
+  QLocale::setDefault(QLocale::c());
   return RUN_ALL_TESTS();
 }
