@@ -16,6 +16,12 @@ constexpr Extended kEquatorialRadiusM = 6378140.0L;
 
 bool Finite(Extended x) { return std::isfinite(x); }
 
+Extended ReduceToDay(Extended m) {
+  Extended r = m - std::trunc(m);
+  if (r < 0) r += 1;
+  return r;
+}
+
 }  // namespace
 
 namespace detail {
@@ -26,41 +32,19 @@ bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extend
   const Extended theta = cx.theta0 + 360.985647L * m;
   Extended H = Wrap360(theta - cx.longitude - alpha);
   if (H > 180) H -= 360;
-  const Rot lat = DegRot(cx.latitude), dec = DegRot(delta);
-  const Extended sinAlt = lat.s * dec.s + lat.c * dec.c * DegRot(H).c;
+  const Rot lat = DegRot(cx.latitude), dec = DegRot(delta), hour = DegRot(H);
+  const Extended sinAlt = lat.s * dec.s + lat.c * dec.c * hour.c;
   if (!(sinAlt >= -1 && sinAlt <= 1)) return false;
   if (event == seTransit) {
     correction = -H / 360;
   } else {
     const Extended h = DegArcSin(sinAlt);
-    const Extended divisor = 360 * dec.c * lat.c * DegRot(H).s;
+    const Extended divisor = 360 * dec.c * lat.c * hour.s;
     if (divisor == 0 || !Finite(divisor)) return false;
     correction = (h - cx.h0) / divisor;
   }
   return Finite(correction);
 }
-
-}  // namespace detail
-
-namespace {
-
-Extended ReduceToDay(Extended m) {
-  Extended r = m - std::trunc(m);
-  if (r < 0) r += 1;
-  return r;
-}
-
-TSkyPosition BodyPosition(bool isSun, TDateTime t, Extended latitude, Extended longitude) {
-  if (isSun) return SolarPosition(t);
-  TSkyPosition p = LunarPosition(t);
-  // LunarPosition's distance is the very value LunarDistanceKm gives for t.
-  TopocentricAtDistance(p, t, latitude, longitude, 0, p.Distance);
-  return p;
-}
-
-}  // namespace
-
-namespace detail {
 
 void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                            Extended heightMetres, Extended moonDistanceKm) {
@@ -84,6 +68,18 @@ void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Ex
 }
 
 }  // namespace detail
+
+namespace {
+
+TSkyPosition BodyPosition(bool isSun, TDateTime t, Extended latitude, Extended longitude) {
+  if (isSun) return SolarPosition(t);
+  TSkyPosition p = LunarPosition(t);
+  // LunarPosition's distance is the very value LunarDistanceKm gives for t.
+  TopocentricAtDistance(p, t, latitude, longitude, 0, p.Distance);
+  return p;
+}
+
+}  // namespace
 
 void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                    Extended heightMetres) {
