@@ -76,6 +76,8 @@ TEST_F(FastSeries, PositionsAndPhaseQuantitiesAgreeWithPlainEvaluation) {
     EXPECT_TRUE(Agrees("LunarIlluminatedFraction", LunarIlluminatedFraction(t), ref::LunarIlluminatedFraction(t)))
         << t;
     EXPECT_TRUE(Agrees("LunarDistanceKm", LunarDistanceKm(t), ref::LunarDistanceKm(t))) << t;
+    // Rise and set take the parallax from the position's own distance.
+    EXPECT_EQ(LunarDistanceKm(t), LunarPosition(t).Distance) << t;
     EXPECT_TRUE(Agrees("SolarDistanceAu", SolarDistanceAu(t), ref::SolarDistanceAu(t))) << t;
 
     TSkyPosition a{}, b{};
