@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
@@ -217,7 +218,15 @@ void TForm1::CreateTray() {
 
 // ---- visibility ---------------------------------------------------------------------
 
-void TForm1::HideApplication() { hide(); }
+void TForm1::HideApplication() {
+  // Hidden without a notification area, the window could not be found again:
+  // there it goes to the task bar instead.
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
 
 void TForm1::ShowApplication() { show(); }
 

@@ -222,7 +222,8 @@ TEST_F(FormTest, StartHiddenHidesAtTheFirstTick) {
   f.Timer4Timer();
   EXPECT_EQ(f.StartHiddenPending, 0);
   EXPECT_EQ(f.HiddenToTray, 1);
-  EXPECT_FALSE(f.isVisible());
+  // Without a notification area (as here) the window goes to the task bar.
+  EXPECT_TRUE(!f.isVisible() || f.isMinimized());
   EXPECT_EQ(f.FormReady, 1);
   EXPECT_TRUE(f.Timer1->Enabled());
   f.Timer4Timer();  // later ticks only blink
