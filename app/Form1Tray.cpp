@@ -196,6 +196,16 @@ void TForm1::CreateHelpPanel() {
   Label35 = text("Label35", 8, 275, "Affiche le calendrier de pêche (les meilleurs jours de pêche");
   Label41 = text("Label41", 7, 291, "sont marqués en vert)");
   for (QLabel* label : {Label25, Label40, Label12, Label34}) Underline(label);
+  // The sans that stands in for the design font runs wider; the longest lines
+  // are drawn a little tighter so that they end inside the panel.
+  for (QLabel* label : PanelHelp->findChildren<QLabel*>()) {
+    const int room = PanelHelp->width() - 2 - label->x();
+    if (label->width() <= room) continue;
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * room / label->width());
+    label->setFont(font);
+    form1::FitToText(label);
+  }
   PanelHelp->hide();
 }
 

@@ -626,4 +626,36 @@ TEST_F(FormTest, LayoutAndScreenshot) {
   if (const char* path = std::getenv("SELVANE_SCREENSHOT")) shot.save(QString::fromLocal8Bit(path));
 }
 
+TEST_F(FormTest, HelpPanelTogglesOverTheUnchangedPicture) {
+  TForm1& f = Create();
+  f.show();
+  f.Timer4Timer();
+  while (f.Timer1->Enabled()) f.Timer1Timer();
+  const int shown = f.ShownSlot;
+  f.ButtonHelpknappClick();
+  EXPECT_TRUE(f.PanelHelp->isVisible());
+  const QImage help = f.grab().toImage();
+  EXPECT_LT(qGray(help.pixel(155, 250)), 40);  // black panel over the moon
+  if (const char* path = std::getenv("SELVANE_SCREENSHOT_HELP")) help.save(QString::fromLocal8Bit(path));
+  f.helpknappClick();
+  EXPECT_FALSE(f.PanelHelp->isVisible());
+  EXPECT_EQ(f.ShownSlot, shown);
+  EXPECT_TRUE(f.PhaseImages[static_cast<std::size_t>(shown)]->isVisible());
+}
+
+TEST_F(FormTest, WeekStartAndStartOptionLines) {
+  TForm1& f = Create();
+  f.ZDCalendar->SetStartOfWeek(dowMonday);
+  f.ButtonweekClick();
+  EXPECT_EQ(f.ZDCalendar->StartOfWeek(), dowSunday);
+  EXPECT_EQ(f.Memospara.Line(9), QStringLiteral("0"));
+  f.changeknappClick();
+  EXPECT_EQ(f.ZDCalendar->StartOfWeek(), dowMonday);
+  EXPECT_EQ(f.Memospara.Line(9), QStringLiteral("1"));
+  f.CheckStart->setChecked(true);
+  EXPECT_EQ(f.Memospara.Line(10), QStringLiteral("1"));
+  f.CheckStart->setChecked(false);
+  EXPECT_EQ(f.Memospara.Line(10), QStringLiteral("0"));
+}
+
 }  // namespace
