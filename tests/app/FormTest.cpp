@@ -523,6 +523,21 @@ TEST_F(FormTest, UserSelectionRunsTheHandlerCodeSelectionDoesNot) {
   EXPECT_EQ(f.Memospara.Line(2), QStringLiteral("3"));
 }
 
+TEST_F(FormTest, ClickingADayShowsThatDay) {
+  TForm1& f = Create();
+  f.show();
+  f.Timer4Timer();
+  messages_.clear();
+  const int c = 10 - f.ZDCalendar->FirstCellOffset();
+  const QRect cell = f.ZDCalendar->CellRect(c % 7, c / 7 + 1);
+  QTest::mouseClick(f.ZDCalendar, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(f.ZDCalendar->Day(), 10);
+  EXPECT_EQ(f.SelDay, 10);
+  EXPECT_EQ(f.TargetSlot, selvane::TargetSlot(selvane::PhaseValue({10, 12, 2026}),
+                                              selvane::PhaseValue({11, 12, 2026})));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(FormTest, StartsWithTheYearListStoppedAt2400) {
   datetime::SetClock([] { return datetime::EncodeDate(2500, 6, 1) + 0.5; });
   TForm1& f = Create();
