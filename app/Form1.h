@@ -283,6 +283,8 @@ class TForm1 : public QWidget {
   void UpdateTrayIcon(int slot);
   // Dot blink, first part of Timer4Timer.
   void BlinkPrick();
+  // The four bars back beside the dot, each along its own direction.
+  void PutBarsBesidePrick();
   // Gives every place list a selection before the place update reads them.
   void EnsurePlaceSelection();
   // Runs a handler from a user event: a failure is reported, never thrown
