@@ -1,42 +1,88 @@
 // Tray icon and window visibility, the command buttons with the picture
 // buttons beneath them, the help panel, week start, start option and links.
-// The picture-button hover and press handlers are filled in with the
-// command column's look.
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
-#include <QSystemTrayIcon>
+#include <QUrl>
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
 #include "calendar/ZDCal.h"
 
+#ifndef SELVANE_HOMEPAGE_URL
+#define SELVANE_HOMEPAGE_URL "https://selvane.example/"
+#endif
+#ifndef SELVANE_CONTACT_EMAIL
+#define SELVANE_CONTACT_EMAIL "contact@selvane.example"
+#endif
+
 namespace {
 
-const QString kMakerSite = QStringLiteral("selvane.example");
-const QString kMakerSiteUrl = QStringLiteral("https://selvane.example/");
-const QString kMakerMail = QStringLiteral("auteur@selvane.example");
-const QString kPictureSite = QStringLiteral("nasa.gov");
+// The link addresses are build settings (SELVANE_HOMEPAGE_URL and
+// SELVANE_CONTACT_EMAIL in app/CMakeLists.txt); the picture credit is the
+// map's source.
+const QString kMakerSiteUrl = QString::fromUtf8(SELVANE_HOMEPAGE_URL);
+const QString kMakerMail = QString::fromUtf8(SELVANE_CONTACT_EMAIL);
 const QString kPictureSiteUrl = QString::fromLatin1(pictures::kWorldMapCreditUrl);
 
-// A static text line whose addresses the link labels above it show: the
-// addresses are kept in the text but drawn invisibly (and a pixel smaller, so
-// that the text after the first one starts where its link label stands), so
-// that a link never doubles with the line beneath it.
-QString WithHiddenParts(const QStringList& parts) {
-  QString html;
-  for (int i = 0; i < parts.size(); ++i) {
-    const QString part =
-        parts.at(i).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-    html += i % 2 == 0
-                ? part
-                : QStringLiteral("<span style=\"color: transparent; font-size: 10px\">%1</span>")
-                      .arg(part);
+// What a link shows of a web address: its host and path, without scheme or a
+// closing slash.
+QString Shown(const QString& url) {
+  QString shown = QUrl(url).adjusted(QUrl::RemoveScheme | QUrl::StripTrailingSlash |
+                                     QUrl::RemoveQuery | QUrl::RemoveFragment)
+                      .toString();
+  while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
+  return shown.isEmpty() ? url : shown;
+}
+
+// A static line whose addresses the link labels over it show: it keeps its
+// whole text, but draws only the parts between the links, each at its own
+// offset, so that an address never doubles with the link above it.
+class TLinkedLine : public QLabel {
+ public:
+  struct Part {
+    QString text;
+    int x;
+  };
+  TLinkedLine(QWidget* parent, const QList<Part>& parts) : QLabel(parent), parts_(parts) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int baseline = QFontMetrics(font()).ascent();
+    for (const Part& part : parts_) painter.drawText(part.x, baseline, part.text);
   }
-  return html;
+
+ private:
+  QList<Part> parts_;
+};
+
+int TextWidth(const QWidget* widget, const QString& text) {
+  return QFontMetrics(widget->font()).horizontalAdvance(text);
+}
+
+// Draws a label's text a little tighter when it would run past `right`.
+void FitWithin(QLabel* label, int right) {
+  const int room = right - label->x();
+  if (label->width() <= room) return;
+  QFont font = label->font();
+  font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * room / label->width());
+  label->setFont(font);
+  form1::FitToText(label);
+}
+
+// The picture-button steps shared by the five buttons.
+void Highlight(TImage* normal, TImage* highlight) {
+  if (!normal->isHidden()) highlight->show();
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QString& caption) {
@@ -118,17 +164,29 @@ void TForm1::CreateStaticTexts() {
   Label39 = MakeLabel(this, "Label39", 40, 408, QStringLiteral("lune:"));
   Label36 = MakeLabel(this, "Label36", 40, 432, QStringLiteral("Dernier"));
   Label37 = MakeLabel(this, "Label37", 40, 448, QStringLiteral("quartier:"));
-  Label10 = MakeLabel(this, "Label10", 314, 448, QStringLiteral("Selvane 3.3 - logiciel libre"));
-  Label15 = MakeLabel(this, "Label15", 678, 448,
-                      WithHiddenParts({QStringLiteral("Credit: "), kPictureSite}), false);
-  Label15->adjustSize();
-  Label3 = MakeLabel(this, "Label3", 314, 461,
-                     WithHiddenParts({QStringLiteral("Site: "), kMakerSite,
-                                      QStringLiteral("   Email: "), kMakerMail}),
-                     false);
-  Label3->adjustSize();
-  Label42 = MakeLabel(this, "Label42", 612, 461, QStringLiteral("Traduction: équipe Selvane"), false);
+  // Name and version, then the notice; pulled a little tighter where the
+  // substitute font runs past the credit line.
+  Label10 = MakeLabel(this, "Label10", 314, 448,
+                      QString::fromUtf8(kCaption) +
+                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs de Selvane, logiciel libre"));
+  FitWithin(Label10, 676);
 
+  const auto makeLine = [this](const char* name, int x, int y, const QString& text,
+                               const QList<TLinkedLine::Part>& parts) {
+    auto* line = new TLinkedLine(this, parts);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setText(text);
+    QFont font = line->font();
+    font.setPixelSize(form1::kFontPx);
+    font.setBold(false);
+    line->setFont(font);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    line->setPalette(palette);
+    line->move(x, y);
+    form1::FitToText(line);
+    return line;
+  };
   const auto makeLink = [this](const char* name, int x, int y, const QString& text,
                                const QString& url) {
     auto* link = new TUrlLabel(this);
@@ -137,11 +195,8 @@ void TForm1::CreateStaticTexts() {
     link->URL = url;
     QFont font = link->font();
     font.setPixelSize(form1::kFontPx);
-    font.setUnderline(true);
+    font.setBold(false);
     link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, Qt::yellow);
-    link->setPalette(palette);
     link->move(x, y);
     form1::FitToText(link);
     link->OnOpen = [this](const QString& address) {
@@ -153,9 +208,35 @@ void TForm1::CreateStaticTexts() {
     };
     return link;
   };
-  UrlLabel1 = makeLink("UrlLabel1", 338, 461, kMakerSite, kMakerSiteUrl);
+
+  // "Credit: " and the picture source's address, which UrlLabel2 shows.
+  const QString credit = QStringLiteral("Credit: ");
+  const QString pictureSite = Shown(kPictureSiteUrl);
+  Label15 = makeLine("Label15", 678, 448, credit + pictureSite, {{credit, 0}});
+  UrlLabel2 = makeLink("UrlLabel2", 678 + TextWidth(Label15, credit), 448, pictureSite,
+                       kPictureSiteUrl);
+  FitWithin(UrlLabel2, 799);
+
+  // "Site: " address, three blanks, "Email: " address; the links stand at
+  // their design places unless a longer address needs the room.
+  const QString site = QStringLiteral("Site: ");
+  const QString email = QStringLiteral("   Email: ");
+  const QString makerSite = Shown(kMakerSiteUrl);
+  UrlLabel1 = makeLink("UrlLabel1", 314, 461, makerSite, kMakerSiteUrl);
   UrlLabel3 = makeLink("UrlLabel3", 457, 461, kMakerMail, QStringLiteral("mailto:") + kMakerMail);
-  UrlLabel2 = makeLink("UrlLabel2", 711, 448, kPictureSite, kPictureSiteUrl);
+  const int siteWidth = TextWidth(UrlLabel1, site);
+  const int emailWidth = TextWidth(UrlLabel1, email);
+  UrlLabel1->move(314 + siteWidth, 461);
+  UrlLabel3->move(std::max(457, UrlLabel1->geometry().right() + 1 + emailWidth), 461);
+  Label3 = makeLine("Label3", 314, 461, site + makerSite + email + kMakerMail,
+                    {{site, 0}, {email, UrlLabel3->x() - 314 - emailWidth}});
+  Label3->resize(UrlLabel3->geometry().right() + 1 - 314, Label3->height());
+  // The links lie over their line.
+  for (TUrlLabel* link : {UrlLabel1, UrlLabel2, UrlLabel3}) link->raise();
+
+  Label42 = MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
+                      QStringLiteral("Version française: équipe Selvane"), false);
+  FitWithin(Label42, 799);
 
   newimg = MakeImage(this, "newimg", QRect(8, 311, 30, 30));
   firstimg = MakeImage(this, "firstimg", QRect(8, 351, 30, 30));
@@ -198,14 +279,7 @@ void TForm1::CreateHelpPanel() {
   for (QLabel* label : {Label25, Label40, Label12, Label34}) Underline(label);
   // The sans that stands in for the design font runs wider; the longest lines
   // are drawn a little tighter so that they end inside the panel.
-  for (QLabel* label : PanelHelp->findChildren<QLabel*>()) {
-    const int room = PanelHelp->width() - 2 - label->x();
-    if (label->width() <= room) continue;
-    QFont font = label->font();
-    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * room / label->width());
-    label->setFont(font);
-    form1::FitToText(label);
-  }
+  for (QLabel* label : PanelHelp->findChildren<QLabel*>()) FitWithin(label, PanelHelp->width() - 2);
   PanelHelp->hide();
 }
 
@@ -221,24 +295,25 @@ void TForm1::CreateTray() {
 
   Traymoon = new TTrayIcon(this);
   Traymoon->setObjectName(QStringLiteral("Traymoon"));
-  Traymoon->Hint = QStringLiteral("Selvane");
-  Traymoon->PopupMenu = PopupMenu1;
+  Traymoon->SetHint(QStringLiteral("Selvane"));
+  Traymoon->SetShowHint(true);
+  Traymoon->SetPopupMenu(PopupMenu1);
+  Traymoon->SetLeftPopup(true);
+  Traymoon->SetMainWindow(this);
+  Traymoon->SetStartMinimized(true);
   Traymoon->SetIcon(form1::WindowIcon());
+  Traymoon->SetIconVisible(true);
+  // Without a notification area "Réduire" minimises; bringing the window
+  // back from the task bar is then the way out of the hidden state, so that
+  // the end of an animation does not minimise it again.
+  Traymoon->OnRestored = [this] { HiddenToTray = 0; };
 }
 
 // ---- visibility ---------------------------------------------------------------------
 
-void TForm1::HideApplication() {
-  // Hidden without a notification area, the window could not be found again:
-  // there it goes to the task bar instead.
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
-    hide();
-  } else {
-    showMinimized();
-  }
-}
+void TForm1::HideApplication() { Traymoon->HideApplication(); }
 
-void TForm1::ShowApplication() { show(); }
+void TForm1::ShowApplication() { Traymoon->ShowApplication(); }
 
 void TForm1::Button2Click() {
   HiddenToTray = 1;
@@ -254,7 +329,7 @@ void TForm1::Open1Click() {
 
 // ---- buttons, help, week start, start option -------------------------------------------
 
-void TForm1::ButtonHelpknappClick() { PanelHelp->setVisible(!PanelHelp->isVisible()); }
+void TForm1::ButtonHelpknappClick() { PanelHelp->setVisible(PanelHelp->isHidden()); }
 
 void TForm1::ButtonweekClick() {
   if (ZDCalendar->StartOfWeek() == dowMonday) {
@@ -275,23 +350,33 @@ void TForm1::Timer5Timer() {
   for (TImage* image : {hideimg2, exitimg2, saveimg2, changeimg2, helpimg2}) image->hide();
 }
 
+// The picture buttons: a move lights the button, a press takes its normal
+// picture away (the hide button's highlight as well), a release brings it
+// back and a click runs the command.
 void TForm1::hideknappClick() { Button2Click(); }
-void TForm1::hideknappMouseDown() {}
-void TForm1::hideknappMouseMove() {}
-void TForm1::hideknappMouseUp() {}
+void TForm1::hideknappMouseDown() {
+  hideimg->hide();
+  hideimg2->hide();
+}
+void TForm1::hideknappMouseMove() { Highlight(hideimg, hideimg2); }
+void TForm1::hideknappMouseUp() { hideimg->show(); }
+
 void TForm1::exitknappClick() { Button3Click(); }
-void TForm1::exitknappMouseDown() {}
-void TForm1::exitknappMouseMove() {}
-void TForm1::exitknappMouseUp() {}
+void TForm1::exitknappMouseDown() { exitimg->hide(); }
+void TForm1::exitknappMouseMove() { Highlight(exitimg, exitimg2); }
+void TForm1::exitknappMouseUp() { exitimg->show(); }
+
 void TForm1::saveknappClick() { ButtonSparaClick(); }
-void TForm1::saveknappMouseDown() {}
-void TForm1::saveknappMouseMove() {}
-void TForm1::saveknappMouseUp() {}
+void TForm1::saveknappMouseDown() { saveimg->hide(); }
+void TForm1::saveknappMouseMove() { Highlight(saveimg, saveimg2); }
+void TForm1::saveknappMouseUp() { saveimg->show(); }
+
 void TForm1::changeknappClick() { ButtonweekClick(); }
-void TForm1::changeknappMouseDown() {}
-void TForm1::changeknappMouseMove() {}
-void TForm1::changeknappMouseUp() {}
+void TForm1::changeknappMouseDown() { changeimg->hide(); }
+void TForm1::changeknappMouseMove() { Highlight(changeimg, changeimg2); }
+void TForm1::changeknappMouseUp() { changeimg->show(); }
+
 void TForm1::helpknappClick() { ButtonHelpknappClick(); }
-void TForm1::helpknappMouseDown() {}
-void TForm1::helpknappMouseMove() {}
-void TForm1::helpknappMouseUp() {}
+void TForm1::helpknappMouseDown() { Helpimg->hide(); }
+void TForm1::helpknappMouseMove() { Highlight(Helpimg, helpimg2); }
+void TForm1::helpknappMouseUp() { Helpimg->show(); }

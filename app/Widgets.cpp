@@ -1,5 +1,10 @@
 #include "app/Widgets.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -76,33 +81,181 @@ void TRadioGroup::SetItemIndex(int index) {
   if (QAbstractButton* button = group_.button(index)) button->setChecked(true);
 }
 
-TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
+TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
+  setCursor(Qt::PointingHandCursor);
+  QFont underlined = font();
+  underlined.setUnderline(true);
+  setFont(underlined);
+  SetTextColor(Qt::yellow);
+  menu_ = new QMenu(this);
+  copy_ = menu_->addAction(QStringLiteral("Copy"));
+  QObject::connect(copy_, &QAction::triggered, this,
+                   [this] { QGuiApplication::clipboard()->setText(text()); });
+}
+
+void TUrlLabel::SetActiveColor(const QColor& color) {
+  activeColor_ = color;
+  if (pressed_) SetTextColor(color);
+}
+
+void TUrlLabel::SetTextColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, color);
+  setPalette(p);
+}
+
+void TUrlLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  pressed_ = true;
+  SetTextColor(activeColor_);
+}
 
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-  if (OnOpen) OnOpen(URL.isEmpty() ? text() : URL);
+  if (event->button() != Qt::LeftButton || !pressed_) return;
+  pressed_ = false;
+  SetTextColor(Qt::yellow);
+  // Released outside the label: the press is taken back.
+  if (rect().contains(event->position().toPoint()) && OnOpen) OnOpen(Address());
 }
 
-TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent) {}
+void TUrlLabel::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+
+// ---- notification-area icon -----------------------------------------------------
+
+std::function<bool()> TTrayIcon::AvailableFunction;
+
+bool TTrayIcon::SystemTrayAvailable() {
+  return AvailableFunction ? AvailableFunction() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent), available_(SystemTrayAvailable()) {
+  poll_.setInterval(kPollMs);
+  QObject::connect(&poll_, &QTimer::timeout, this, [this] { CheckAvailability(); });
+  poll_.start();
+}
 
 TTrayIcon::~TTrayIcon() { delete tray_; }
 
 void TTrayIcon::SetIconVisible(bool on) {
   visible_ = on;
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   if (on) {
-    if (!tray_) tray_ = new QSystemTrayIcon();
-    tray_->setIcon(icon_);
-    tray_->setToolTip(Hint.left(63));
-    tray_->setContextMenu(PopupMenu);
-    tray_->show();
+    Install();
   } else if (tray_) {
     tray_->hide();
+  }
+}
+
+void TTrayIcon::SetHint(const QString& hint) {
+  hint_ = hint;
+  if (tray_) tray_->setToolTip(ShownHint());
+}
+
+void TTrayIcon::SetShowHint(bool on) {
+  showHint_ = on;
+  if (tray_) tray_->setToolTip(ShownHint());
+}
+
+void TTrayIcon::SetPopupMenu(QMenu* menu) {
+  menu_ = menu;
+  if (tray_) tray_->setContextMenu(menu);
+}
+
+void TTrayIcon::SetStartMinimized(bool on) {
+  startMinimized_ = on;
+  ApplyWindowStyle();
+}
+
+void TTrayIcon::SetMainWindow(QWidget* window) {
+  if (window_) window_->removeEventFilter(this);
+  window_ = window;
+  if (window_) window_->installEventFilter(this);
+  ApplyWindowStyle();
+}
+
+void TTrayIcon::Install() {
+  if (!available_) return;
+  if (!tray_) {
+    tray_ = new QSystemTrayIcon();
+    QObject::connect(tray_, &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                       if (reason == QSystemTrayIcon::Trigger) Press(Qt::LeftButton);
+                     });
+  }
+  tray_->setIcon(icon_);
+  tray_->setToolTip(ShownHint());
+  tray_->setContextMenu(menu_);
+  tray_->show();
+}
+
+void TTrayIcon::ApplyWindowStyle() {
+  if (!window_) return;
+  const bool tool = startMinimized_ && available_;
+  if (window_->windowFlags().testFlag(Qt::Tool) == tool) return;
+  // Changing the flags of a shown window hides it.
+  const bool shown = window_->isVisible();
+  window_->setWindowFlag(Qt::Tool, tool);
+  if (shown) window_->show();
+}
+
+void TTrayIcon::HideApplication() {
+  hidden_ = true;
+  if (!window_) return;
+  if (available_) {
+    window_->hide();
+  } else {
+    window_->showMinimized();
+  }
+}
+
+void TTrayIcon::ShowApplication() {
+  hidden_ = false;
+  if (!window_) return;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void TTrayIcon::CheckAvailability() {
+  const bool now = SystemTrayAvailable();
+  if (now == available_) return;
+  available_ = now;
+  if (!now) {
+    // The icon went with the notification area; Qt makes a fresh one later.
+    delete tray_;
+    tray_ = nullptr;
+  }
+  ApplyWindowStyle();
+  if (now && visible_) Install();
+  if (hidden_ && window_) {
+    if (now) {
+      window_->hide();
+    } else {
+      window_->showMinimized();
+    }
   }
 }
 
 QIcon TTrayIcon::ShownIcon() const {
   if (!visible_ || !tray_ || !tray_->isVisible()) return QIcon();
   return tray_->icon();
+}
+
+QString TTrayIcon::ShownHint() const { return showHint_ ? hint_.left(kHintLength) : QString(); }
+
+void TTrayIcon::Press(Qt::MouseButton button) {
+  if (!menu_) return;
+  if (button == Qt::RightButton || (button == Qt::LeftButton && leftPopup_)) {
+    menu_->popup(QCursor::pos());
+  }
+}
+
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::WindowStateChange && hidden_ &&
+      !available_ && window_->isVisible() && !window_->isMinimized()) {
+    hidden_ = false;
+    if (OnRestored) OnRestored();
+  }
+  return QObject::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -15,8 +16,9 @@
 #include <QStringList>
 #include <QTimer>
 
-class QSystemTrayIcon;
+class QAction;
 class QMenu;
+class QSystemTrayIcon;
 
 // A timer whose interval and enabled state change only on a real change (a
 // change starts the count afresh); QTimer::setInterval restarts even for the
@@ -74,24 +76,57 @@ class TRadioGroup : public QGroupBox {
   QButtonGroup group_;
 };
 
-// A text label that hands its address (or its caption when the address is
-// empty) to the window's link function on a click.
+// A hyperlink label: yellow underlined text with a hand cursor. A left click
+// (press and release on the label) hands URL, or the caption when URL is
+// empty, to OnOpen; while the left button is held the text takes
+// ActiveColor. Its context menu has one item, "Copy", which copies the
+// caption to the clipboard.
 class TUrlLabel : public QLabel {
  public:
   explicit TUrlLabel(QWidget* parent = nullptr);
 
   QString URL;
+  const QColor& ActiveColor() const { return activeColor_; }
+  void SetActiveColor(const QColor& color);
+  // The address a click opens.
+  QString Address() const { return URL.isEmpty() ? text() : URL; }
+  QMenu* ContextMenu() const { return menu_; }
+  QAction* CopyAction() const { return copy_; }
+
   std::function<void(const QString& address)> OnOpen;
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void SetTextColor(const QColor& color);
+
+  QColor activeColor_{255, 96, 0};
+  QMenu* menu_ = nullptr;
+  QAction* copy_ = nullptr;
+  bool pressed_ = false;
 };
 
-// The notification-area icon. Writing Icon copies the picture but does not
-// update an icon already shown; IconVisible adds or removes the icon. Where
-// no notification area exists nothing is shown, but the state is kept.
+// The notification-area icon and the window it hides and shows.
+//
+// Writing Icon copies the picture but does not update an icon already shown;
+// IconVisible adds or removes the icon. HideApplication hides the main window
+// to the icon; where no notification area exists it minimises the window
+// instead, so that the task-bar button leads back to it. The availability is
+// polled: when a notification area appears later, the icon shows up there
+// and a window minimised in its stead is hidden to it; when it goes away, a
+// hidden window is minimised to the task bar.
 class TTrayIcon : public QObject {
  public:
+  // Whether the desktop has a notification area; replaceable so that tests
+  // can have one.
+  static std::function<bool()> AvailableFunction;
+  static bool SystemTrayAvailable();
+  static constexpr int kPollMs = 2000;
+  static constexpr int kHintLength = 63;
+
   explicit TTrayIcon(QObject* parent = nullptr);
   ~TTrayIcon() override;
 
@@ -99,15 +134,60 @@ class TTrayIcon : public QObject {
   void SetIcon(const QIcon& icon) { icon_ = icon; }
   bool IconVisible() const { return visible_; }
   void SetIconVisible(bool on);
-  QString Hint;
-  QMenu* PopupMenu = nullptr;
+  const QString& Hint() const { return hint_; }
+  void SetHint(const QString& hint);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool on);
+  QMenu* PopupMenu() const { return menu_; }
+  void SetPopupMenu(QMenu* menu);
+  bool LeftPopup() const { return leftPopup_; }
+  void SetLeftPopup(bool on) { leftPopup_ = on; }
+  // While a notification area exists, the main window keeps no task-bar
+  // button of its own.
+  bool StartMinimized() const { return startMinimized_; }
+  void SetStartMinimized(bool on);
+
+  // The window that the two operations act on.
+  void SetMainWindow(QWidget* window);
+  void HideApplication();
+  void ShowApplication();
+  // True from HideApplication until ShowApplication or, without a
+  // notification area, until the user restores the minimised window.
+  bool ApplicationHidden() const { return hidden_; }
+
+  // Availability as last seen; CheckAvailability looks again (run by the
+  // poll timer, callable directly).
+  bool Available() const { return available_; }
+  void CheckAvailability();
 
   // The icon as the notification area shows it (null while hidden or where
-  // there is none).
+  // there is none), and its tip.
   QIcon ShownIcon() const;
+  QString ShownHint() const;
+  // What a press on the icon does: the menu opens at the pointer on a right
+  // press, and on a left one when LeftPopup is set.
+  void Press(Qt::MouseButton button);
+
+  // The user brought back the window that was minimised in lieu of hiding.
+  std::function<void()> OnRestored;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Install();
+  void ApplyWindowStyle();
+
   QIcon icon_;
   bool visible_ = false;
+  QString hint_;
+  bool showHint_ = true;
+  QMenu* menu_ = nullptr;
+  bool leftPopup_ = false;
+  bool startMinimized_ = false;
+  QWidget* window_ = nullptr;
+  bool hidden_ = false;
+  bool available_ = false;
   QSystemTrayIcon* tray_ = nullptr;
+  QTimer poll_;
 };
