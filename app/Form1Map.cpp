@@ -1,7 +1,7 @@
-// World map, place lists, display form and time zone. The place update and
-// the zone recomputation are complete enough for start-up and refresh; the
-// pointer, cross-hair and running-bar behaviour are filled in with the map.
-#include <cmath>
+// World map, place lists, display form and time zone. Every change of place
+// passes through mapClick; every change of zone through ListBox3Click. The
+// index, position and zone rules themselves live in app/core/Place.h.
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,11 +9,15 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "app/core/Place.h"
 #include "calendar/ZDCal.h"
 
 namespace {
 
 const QString kDegree = QStringLiteral("°");
+
+using selvane::kHundredthsEntries;
+using selvane::kMinutesEntries;
 
 QStringList LatitudeEntries() {
   QStringList entries;
@@ -76,6 +80,26 @@ TImage* MakePicture(QWidget* parent, const char* name, const QRect& geometry, bo
   return image;
 }
 
+// The dot, the lines, the bars and the pointer's text lie over the map but
+// must not take the pointer from it: a click on the dot is a click on the map.
+TImage* MakeOverlay(QWidget* parent, const char* name, const QRect& geometry, bool shown) {
+  TImage* image = MakePicture(parent, name, geometry, shown);
+  image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return image;
+}
+
+QString LatitudeText(int degreesNorth) {
+  if (degreesNorth > 0) return QStringLiteral("%1°N  ").arg(degreesNorth);
+  if (degreesNorth < 0) return QStringLiteral("%1°S  ").arg(-degreesNorth);
+  return QStringLiteral("0°  ");
+}
+
+QString LongitudeText(int degreesWest) {
+  if (degreesWest > 0) return QStringLiteral("%1°W").arg(degreesWest);
+  if (degreesWest < 0) return QStringLiteral("%1°E").arg(-degreesWest);
+  return QStringLiteral("0°");
+}
+
 QString EntryText(const QListWidget* list) {
   const int index = TForm1::SelectedIndex(list);
   return index < 0 ? QString() : list->item(index)->text();
@@ -97,16 +121,17 @@ void TForm1::CreateMapComponents() {
   QPalette palette = latlongmap->palette();
   palette.setColor(QPalette::Window, Qt::black);
   latlongmap->setPalette(palette);
+  latlongmap->setAttribute(Qt::WA_TransparentForMouseEvents);
   latlongmap->hide();
-  prick = MakePicture(Panelmap, "prick", QRect(180, 32, 4, 4), true);
-  vansterhoger1 = MakePicture(Panelmap, "vansterhoger1", QRect(0, 32, 360, 1), false);
-  vansterhoger2 = MakePicture(Panelmap, "vansterhoger2", QRect(0, 34, 360, 1), false);
-  uppner1 = MakePicture(Panelmap, "uppner1", QRect(0, 0, 1, 180), false);
-  uppner2 = MakePicture(Panelmap, "uppner2", QRect(8, 0, 1, 180), false);
-  prickvanst = MakePicture(Panelmap, "prickvanst", QRect(188, 40, 5, 2), true);
-  prickhoger = MakePicture(Panelmap, "prickhoger", QRect(196, 48, 5, 2), true);
-  prickupp = MakePicture(Panelmap, "prickupp", QRect(204, 56, 2, 5), true);
-  prickner = MakePicture(Panelmap, "prickner", QRect(212, 64, 2, 5), true);
+  prick = MakeOverlay(Panelmap, "prick", QRect(180, 32, 4, 4), true);
+  vansterhoger1 = MakeOverlay(Panelmap, "vansterhoger1", QRect(0, 32, 360, 1), false);
+  vansterhoger2 = MakeOverlay(Panelmap, "vansterhoger2", QRect(0, 34, 360, 1), false);
+  uppner1 = MakeOverlay(Panelmap, "uppner1", QRect(0, 0, 1, 180), false);
+  uppner2 = MakeOverlay(Panelmap, "uppner2", QRect(8, 0, 1, 180), false);
+  prickvanst = MakeOverlay(Panelmap, "prickvanst", QRect(188, 40, 5, 2), true);
+  prickhoger = MakeOverlay(Panelmap, "prickhoger", QRect(196, 48, 5, 2), true);
+  prickupp = MakeOverlay(Panelmap, "prickupp", QRect(204, 56, 2, 5), true);
+  prickner = MakeOverlay(Panelmap, "prickner", QRect(212, 64, 2, 5), true);
 
   latlongdec = form1::MakeLabel(this, "latlongdec", 314, 415, QStringLiteral("-----"), true,
                                 Qt::white, 13);
@@ -117,11 +142,11 @@ void TForm1::CreateMapComponents() {
 
 void TForm1::CreatePlaceComponents() {
   ListLat1 = form1::MakeList(this, "ListLat1", QRect(179, 310, 73, 52), LatitudeEntries());
-  ListLat2 = form1::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(100));
+  ListLat2 = form1::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(kHundredthsEntries));
   ListLong1 = form1::MakeList(this, "ListLong1", QRect(179, 362, 73, 52), LongitudeEntries());
-  ListLong2 = form1::MakeList(this, "ListLong2", QRect(253, 362, 56, 52), TwoDigitEntries(100));
-  Listlatdeg = form1::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(60));
-  Listlongdeg = form1::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(60));
+  ListLong2 = form1::MakeList(this, "ListLong2", QRect(253, 362, 56, 52), TwoDigitEntries(kHundredthsEntries));
+  Listlatdeg = form1::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(kMinutesEntries));
+  Listlongdeg = form1::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(kMinutesEntries));
   Listlatdeg->hide();
   Listlongdeg->hide();
 
@@ -155,21 +180,38 @@ void TForm1::CreateZoneComponents() {
 // ---- map ---------------------------------------------------------------------------
 
 void TForm1::mapMouseMove(int X, int Y) {
+  // While a button is held Qt keeps reporting the pointer beyond the map;
+  // the degrees stay those of the nearest map pixel.
+  X = std::clamp(X, 0, map->width() - 1);
+  Y = std::clamp(Y, 0, map->height() - 1);
   MouseOverMap = 1;
+  for (QWidget* w : {static_cast<QWidget*>(vansterhoger1), static_cast<QWidget*>(vansterhoger2),
+                     static_cast<QWidget*>(uppner1), static_cast<QWidget*>(uppner2),
+                     static_cast<QWidget*>(latlongmap)}) {
+    w->show();
+  }
+  Timer3->SetEnabled(true);
   MouseLat = 90 - Y;
   MouseLong = 180 - X;
+  vansterhoger1->move(vansterhoger1->x(), Y - 5);
+  vansterhoger2->move(vansterhoger2->x(), Y + 5);
+  uppner1->move(X - 5, uppner1->y());
+  uppner2->move(X + 5, uppner2->y());
+  latlongmap->setText(LatitudeText(MouseLat) + LongitudeText(MouseLong));
+  form1::FitToText(latlongmap);
 }
 
 void TForm1::EnsurePlaceSelection() {
   // A stored index outside a list (the default longitude line "-18" is one)
-  // leaves the list empty; the place then falls back to the entry at zero
-  // degrees, or to hundredths 0.
+  // leaves the list without a selection; the place then falls back to the
+  // equator or the prime meridian on the northern / western side, and to
+  // hundredths "00".
   if (SelectedIndex(ListLat1) < 0) {
-    SelectIndex(ListLat1, 89);  // "00°N"
+    SelectIndex(ListLat1, selvane::LatitudeIndexOfDegrees(0) - 1);  // "00°N"
     MouseLat = 0;
   }
   if (SelectedIndex(ListLong1) < 0) {
-    SelectIndex(ListLong1, 180);  // "00°W"
+    SelectIndex(ListLong1, selvane::LongitudeIndexOfDegrees(0) - 1);  // "00°W"
     MouseLong = 0;
   }
   if (SelectedIndex(ListLat2) < 0) SelectIndex(ListLat2, 0);
@@ -177,51 +219,54 @@ void TForm1::EnsurePlaceSelection() {
 }
 
 void TForm1::mapClick() {
+  // 1. From the map: the entries of the pointer's degrees. The top row (90°N)
+  //    has no entry of its own and takes "89°N".
   if (MouseOverMap == 1) {
-    const int t = 90 - MouseLat;
-    SelectIndex(ListLat1, t < 90 ? t - 1 : t);
-    const int u = 180 - MouseLong;
-    SelectIndex(ListLong1, u < 180 ? u : u + 1);
+    int latIndex = selvane::LatitudeIndexOfDegrees(MouseLat);
+    if (latIndex < 0) {
+      latIndex = 0;
+      MouseLat = selvane::LatitudeDegrees(latIndex);
+    }
+    SelectIndex(ListLat1, latIndex);
+    SelectIndex(ListLong1, selvane::LongitudeIndexOfDegrees(MouseLong));
   }
   EnsurePlaceSelection();
-
   const int latIndex = SelectedIndex(ListLat1);
   const int longIndex = SelectedIndex(ListLong1);
   const int latHundredths = SelectedIndex(ListLat2);
   const int longHundredths = SelectedIndex(ListLong2);
+
+  // 2. The place in the preference lines (memory only).
   Memospara.SetLine(selvane::plLatDegrees, QString::number(latIndex));
   Memospara.SetLine(selvane::plLongDegrees, QString::number(longIndex));
   Memospara.SetLine(selvane::plLatHundredths, QString::number(latHundredths));
   Memospara.SetLine(selvane::plLongHundredths, QString::number(longHundredths));
 
+  // 3. The dot round the place's pixel, the bars beside it, shown at once.
   prick->move(178 - MouseLong, 88 - MouseLat);
-  prickvanst->move(prick->x() - 5, prickvanst->y());
-  prickhoger->move(prick->x() + 4, prickhoger->y());
-  prickupp->move(prickupp->x(), prick->y() - 5);
-  prickner->move(prickner->x(), prick->y() + 4);
+  PutBarsBesidePrick();
   prick->show();
   Timer4->SetInterval(1000);
 
-  const double latitude = latIndex <= 89 ? MouseLat + 0.001 + 0.01 * latHundredths
-                                         : MouseLat - 0.001 - 0.01 * latHundredths;
-  const double longitude = longIndex <= 180 ? MouseLong + 0.001 + 0.01 * longHundredths
-                                            : MouseLong - 0.001 - 0.01 * longHundredths;
-  ZDCalendar->SetLatitude(static_cast<float>(latitude));
-  ZDCalendar->SetLongitude(static_cast<float>(longitude));
+  // 4. The calendar's position, latitude first.
+  ZDCalendar->SetLatitude(selvane::PlaceLatitude(latIndex, latHundredths));
+  ZDCalendar->SetLongitude(selvane::PlaceLongitude(longIndex, longHundredths));
 
-  latlongdec->setText(EntryText(ListLat1) + QLatin1Char('.') + EntryText(ListLat2) +
-                      QStringLiteral("  ") + EntryText(ListLong1) + QLatin1Char('.') +
-                      EntryText(ListLong2));
+  // 5. and 6. The two position texts and the minutes lists.
+  const QString latEntry = EntryText(ListLat1);
+  const QString longEntry = EntryText(ListLong1);
+  latlongdec->setText(latEntry + QLatin1Char('.') + EntryText(ListLat2) + QStringLiteral("  ") +
+                      longEntry + QLatin1Char('.') + EntryText(ListLong2));
   form1::FitToText(latlongdec);
-  const int latMinutes = static_cast<int>(std::lround(0.6 * latHundredths));
-  const int longMinutes = static_cast<int>(std::lround(0.6 * longHundredths));
+  const int latMinutes = selvane::MinutesOfHundredths(latHundredths);
+  const int longMinutes = selvane::MinutesOfHundredths(longHundredths);
   SelectIndex(Listlatdeg, latMinutes);
   SelectIndex(Listlongdeg, longMinutes);
-  latlongdeg->setText(EntryText(ListLat1) + kDegree + QString::number(latMinutes) +
-                      QStringLiteral("  ") + EntryText(ListLong1) + kDegree +
-                      QString::number(longMinutes));
+  latlongdeg->setText(latEntry + kDegree + QString::number(latMinutes) + QStringLiteral("  ") +
+                      longEntry + kDegree + QString::number(longMinutes));
   form1::AlignRight(latlongdeg, 671);
 
+  // 7. and 8. Recompute for the zone and rewrite the time labels.
   ZDCalendar->RefreshMonthData(ZoneHours);
   RefreshTimeLabels();
 }
@@ -235,31 +280,51 @@ void TForm1::Timer3Timer() {
   Timer3->SetEnabled(false);
 }
 
+void TForm1::PutBarsBesidePrick() {
+  prickvanst->move(prick->x() - 5, prickvanst->y());
+  prickhoger->move(prick->x() + prick->width(), prickhoger->y());
+  prickupp->move(prickupp->x(), prick->y() - 5);
+  prickner->move(prickner->x(), prick->y() + prick->height());
+}
+
 void TForm1::BlinkPrick() {
-  if (prick->isVisible()) {
+  if (!prick->isHidden()) {
     prick->hide();
     Timer4->SetInterval(2000);
   } else {
     prick->show();
     Timer4->SetInterval(1000);
-    prickvanst->move(prick->x() - 5, prickvanst->y());
-    prickhoger->move(prick->x() + 4, prickhoger->y());
-    prickupp->move(prickupp->x(), prick->y() - 5);
-    prickner->move(prickner->x(), prick->y() + 4);
+    PutBarsBesidePrick();
   }
 }
 
-// Filled in with the map's running bars.
-void TForm1::TimerprickrorligTimer() {}
+void TForm1::TimerprickrorligTimer() {
+  const int left = prick->x();
+  const int top = prick->y();
+  const int right = left + prick->width();
+  const int bottom = top + prick->height();
+  // Across their direction: through the middle of the dot.
+  prickvanst->move(prickvanst->x(), top + 1);
+  prickhoger->move(prickhoger->x(), top + 1);
+  prickupp->move(left + 1, prickupp->y());
+  prickner->move(left + 1, prickner->y());
+  // Along it: one pixel outward, starting again near the dot after 100.
+  if (prickvanst->x() < left - 100) prickvanst->move(left - 5, prickvanst->y());
+  prickvanst->move(prickvanst->x() - 1, prickvanst->y());
+  if (right + 100 < prickhoger->x()) prickhoger->move(right + 5, prickhoger->y());
+  prickhoger->move(prickhoger->x() + 1, prickhoger->y());
+  if (prickupp->y() < top - 100) prickupp->move(prickupp->x(), top - 20);
+  prickupp->move(prickupp->x(), prickupp->y() - 1);
+  if (bottom + 100 < prickner->y()) prickner->move(prickner->x(), bottom);
+  prickner->move(prickner->x(), prickner->y() + 1);
+}
 
 // ---- place lists ------------------------------------------------------------------
 
 void TForm1::ListLat1Click() {
   MouseOverMap = 0;
-  const int i = SelectedIndex(ListLat1);
-  MouseLat = i < 90 ? 89 - i : 90 - i;
-  const int j = SelectedIndex(ListLong1);
-  MouseLong = j < 181 ? 180 - j : 181 - j;
+  MouseLat = selvane::LatitudeDegrees(SelectedIndex(ListLat1));
+  MouseLong = selvane::LongitudeDegrees(SelectedIndex(ListLong1));
   mapClick();
 }
 
@@ -268,12 +333,12 @@ void TForm1::ListLat2Click() { ListLat1Click(); }
 void TForm1::ListLong2Click() { ListLat1Click(); }
 
 void TForm1::ListlatdegClick() {
-  SelectIndex(ListLat2, static_cast<int>(std::lround(1.67 * SelectedIndex(Listlatdeg))));
+  SelectIndex(ListLat2, selvane::HundredthsOfMinutes(SelectedIndex(Listlatdeg)));
   ListLat2Click();
 }
 
 void TForm1::ListlongdegClick() {
-  SelectIndex(ListLong2, static_cast<int>(std::lround(1.67 * SelectedIndex(Listlongdeg))));
+  SelectIndex(ListLong2, selvane::HundredthsOfMinutes(SelectedIndex(Listlongdeg)));
   ListLong2Click();
 }
 
@@ -302,12 +367,11 @@ void TForm1::ListBox3Click() {
   int k = SelectedIndex(ListBox3);
   if (k < 0) {
     // No zone selected (a stored index outside the list): universal time.
-    k = 12;
+    k = selvane::kUtcZoneIndex;
     SelectIndex(ListBox3, k);
   }
-  ZoneHours = summer + (k - 12);
-  if (Memospara.Line(selvane::plHalfHour) != QLatin1String("0")) ZoneHours += 0.5;
-  Memospara.SetLine(selvane::plZoneWhole, QString::number(static_cast<int>(std::trunc(ZoneHours))));
+  ZoneHours = selvane::ZoneHoursOf(summer, k, Memospara.Line(selvane::plHalfHour));
+  Memospara.SetLine(selvane::plZoneWhole, QString::number(selvane::ZoneWholeHours(ZoneHours)));
   Memospara.SetLine(selvane::plZoneIndex, QString::number(k));
   ZDCalendar->RefreshMonthData(ZoneHours);
   if (FormReady == 1) CalendarChange();

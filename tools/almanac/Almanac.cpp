@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "app/core/Place.h"
 #include "app/core/Prefs.h"
 #include "astro/Astro.h"
 #include "calendar/DateTime.h"
@@ -97,10 +98,6 @@ class ProgressBar {
   std::thread thread_;
 };
 
-std::optional<int> LineInt(const selvane::TMemospara& lines, int line) {
-  return selvane::StrictInt(lines.Line(line));
-}
-
 std::string LineQuoted(const selvane::TMemospara& lines, int line) {
   return "line " + std::to_string(line + 1) + " ('" + lines.Line(line).toStdString() + "')";
 }
@@ -114,46 +111,18 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
     r.readError = "cannot read '" + path + "'";
     return r;
   }
-  using namespace selvane;
-  auto get = [&](int line, int lo, int hi, const char* what, std::string& error) -> std::optional<int> {
-    auto v = LineInt(lines, line);
-    if (!v || *v < lo || *v > hi) {
-      if (error.empty()) error = "'" + path + "': " + LineQuoted(lines, line) + " is no " + what;
-      return std::nullopt;
+  const selvane::TStoredPlace stored = selvane::StoredPlace(lines);
+  const auto take = [&](const selvane::TStoredValue& v, std::optional<double>& value,
+                        std::string& error) {
+    value = v.value;
+    if (v.badLine >= 0) {
+      error = "'" + path + "': " + LineQuoted(lines, v.badLine) + " is no " +
+              v.expected.toStdString();
     }
-    return v;
   };
-
-  // The place update: whole degrees from the list entries, then 0.001 degree
-  // further from zero than the entries say, rounded to single precision.
-  auto latIndex = get(plLatDegrees, 0, 179, "latitude list index (0-179)", r.latitudeError);
-  auto latHundredths = get(plLatHundredths, 0, 99, "hundredths index (0-99)", r.latitudeError);
-  if (latIndex && latHundredths) {
-    const int whole = *latIndex <= 89 ? 89 - *latIndex : 90 - *latIndex;
-    r.latitude = static_cast<float>(*latIndex <= 89 ? whole + 0.001 + 0.01 * *latHundredths
-                                                    : whole - 0.001 - 0.01 * *latHundredths);
-  }
-  auto longIndex = get(plLongDegrees, 0, 361, "longitude list index (0-361)", r.longitudeError);
-  auto longHundredths = get(plLongHundredths, 0, 99, "hundredths index (0-99)", r.longitudeError);
-  if (longIndex && longHundredths) {
-    const int whole = *longIndex <= 180 ? 180 - *longIndex : 181 - *longIndex;
-    r.longitudeWest = static_cast<float>(*longIndex <= 180 ? whole + 0.001 + 0.01 * *longHundredths
-                                                           : whole - 0.001 - 0.01 * *longHundredths);
-  }
-
-  // Start-up: line 2 plus line 4; a summer-time or half-hour box that becomes
-  // checked recomputes it from the zone index, line 4 and line 6.
-  auto zoneWhole = get(plZoneWhole, -100, 100, "whole number of hours", r.zoneError);
-  auto summer = get(plSummerTime, -100, 100, "whole number of hours", r.zoneError);
-  if (zoneWhole && summer) {
-    const bool summerChecked = lines.Line(plSummerTime) == QStringLiteral("1");
-    const bool halfChecked = lines.Line(plHalfHour) == QStringLiteral("0.5");
-    if (!summerChecked && !halfChecked) {
-      r.zoneHours = *zoneWhole + *summer;
-    } else if (auto k = get(plZoneIndex, 0, 24, "time-zone list index (0-24)", r.zoneError)) {
-      r.zoneHours = *summer + (*k - 12) + (lines.Line(plHalfHour) != QStringLiteral("0") ? 0.5 : 0.0);
-    }
-  }
+  take(stored.latitude, r.latitude, r.latitudeError);
+  take(stored.longitudeWest, r.longitudeWest, r.longitudeError);
+  take(stored.zoneHours, r.zoneHours, r.zoneError);
   return r;
 }
 
