@@ -115,6 +115,9 @@ void TForm1::CreateMapComponents() {
   Panelmap->setGeometry(311, 235, 360, 180);
   Panelmap->setCursor(Qt::CrossCursor);
   map = MakePicture(Panelmap, "map", QRect(0, 0, 360, 180), true);
+  // Qt reports no move for a pointer that rests where the map appears (at
+  // start-up, after a relaunch); the press then tells where the pointer is.
+  map->OnMouseDown = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
   latlongmap = form1::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true,
                                 Qt::white, 16);
   latlongmap->setAutoFillBackground(true);
