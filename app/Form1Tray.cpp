@@ -39,6 +39,7 @@ QString Shown(const QString& url) {
                                      QUrl::RemoveQuery | QUrl::RemoveFragment)
                       .toString();
   while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
+  while (shown.endsWith(QLatin1Char('/'))) shown.chop(1);
   return shown.isEmpty() ? url : shown;
 }
 
@@ -136,6 +137,15 @@ void TForm1::CreateCommandComponents() {
   ButtonSpara = MakeButton(this, "ButtonSpara", 70, QStringLiteral("Sauvegarder les param."));
   Buttonweek = MakeButton(this, "Buttonweek", 99, QStringLiteral("Début de semaine"));
   ButtonHelpknapp = MakeButton(this, "ButtonHelpknapp", 128, QStringLiteral("Aide  (on/off)"));
+  // The substitute font sets "Sauvegarder les param." edge to edge; a little
+  // tighter, it keeps the button's margins.
+  for (QPushButton* button : {Button3, Button2, ButtonSpara, Buttonweek, ButtonHelpknapp}) {
+    const int width = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    if (width <= 112) continue;
+    QFont font = button->font();
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * 112 / width);
+    button->setFont(font);
+  }
 
   Imagestrack2 = MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
   Imagedstrack = MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
@@ -213,8 +223,15 @@ void TForm1::CreateStaticTexts() {
   const QString credit = QStringLiteral("Credit: ");
   const QString pictureSite = Shown(kPictureSiteUrl);
   Label15 = makeLine("Label15", 678, 448, credit + pictureSite, {{credit, 0}});
-  UrlLabel2 = makeLink("UrlLabel2", 678 + TextWidth(Label15, credit), 448, pictureSite,
-                       kPictureSiteUrl);
+  UrlLabel2 = makeLink("UrlLabel2", 0, 448, pictureSite, kPictureSiteUrl);
+  // A longer address moves the line to the left, as far as the notice
+  // before it allows, rather than running off the window.
+  const int creditWidth = TextWidth(Label15, credit);
+  const int creditX = std::max(std::min(678, 799 - creditWidth - UrlLabel2->width()),
+                               std::min(678, Label10->geometry().right() + 9));
+  Label15->move(creditX, 448);
+  Label15->resize(creditWidth + UrlLabel2->width(), Label15->height());
+  UrlLabel2->move(creditX + creditWidth, 448);
   FitWithin(UrlLabel2, 799);
 
   // "Site: " address, three blanks, "Email: " address; the links stand at

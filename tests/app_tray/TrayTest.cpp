@@ -1,0 +1,304 @@
+// The notification-area icon, its menu and the window's visibility, with a
+// notification area (faked available) and without one (Qt's own answer under
+// the offscreen platform).
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "Fixture.h"
+#include "app/core/MoonAge.h"
+#include "calendar/ZDCal.h"
+
+namespace {
+
+class TrayTest : public TrayFixture {};
+
+// The icon the notification area shows is the holder of the target slot.
+bool ShowsSlotIcon(const TForm1& f, int slot) {
+  const QIcon shown = f.Traymoon->ShownIcon();
+  return !shown.isNull() &&
+         shown.cacheKey() == f.TrayIconNumber(selvane::SlotPicture(slot)).cacheKey();
+}
+
+TEST_F(TrayTest, IconMenuAndHolders) {
+  TForm1& f = Create();
+  const TTrayIcon& t = *f.Traymoon;
+  EXPECT_EQ(t.Hint(), QStringLiteral("Selvane"));
+  EXPECT_TRUE(t.ShowHint());
+  EXPECT_EQ(t.ShownHint(), QStringLiteral("Selvane"));
+  EXPECT_TRUE(t.LeftPopup());
+  EXPECT_TRUE(t.StartMinimized());
+  EXPECT_TRUE(t.IconVisible());
+  EXPECT_EQ(t.PopupMenu(), f.PopupMenu1);
+
+  const QList<QAction*> items = f.PopupMenu1->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0], f.Open1);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Ouvert"));
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2], f.Close1);
+  EXPECT_EQ(items[2]->text(), QStringLiteral("Sortie"));
+
+  // 28 phase icons with a 16-pixel size, each unlike the one before.
+  for (int n = 1; n <= 28; ++n) {
+    const QIcon& icon = f.TrayIconNumber(n);
+    ASSERT_FALSE(icon.isNull()) << n;
+    ASSERT_FALSE(icon.pixmap(16, 16).isNull()) << n;
+    if (n > 1) {
+      EXPECT_NE(icon.pixmap(16, 16).toImage(), f.TrayIconNumber(n - 1).pixmap(16, 16).toImage())
+          << n;
+    }
+  }
+  // Start-up put the shown date's phase into the notification area.
+  EXPECT_TRUE(ShowsSlotIcon(f, f.TargetSlot));
+}
+
+TEST_F(TrayTest, HintIsCutTo63Characters) {
+  TTrayIcon tray;
+  tray.SetHint(QString(80, QLatin1Char('x')));
+  EXPECT_EQ(tray.ShownHint().size(), 63);
+  tray.SetShowHint(false);
+  EXPECT_TRUE(tray.ShownHint().isEmpty());
+}
+
+TEST_F(TrayTest, IconWriteShowsOnlyAfterTheIconIsShownAgain) {
+  TTrayIcon tray;
+  QPixmap one(16, 16);
+  one.fill(Qt::blue);
+  const QIcon first(one);
+  QPixmap other(16, 16);
+  other.fill(Qt::red);
+  const QIcon second(other);
+  tray.SetIcon(first);
+  tray.SetIconVisible(true);
+  EXPECT_EQ(tray.ShownIcon().cacheKey(), first.cacheKey());
+  tray.SetIcon(second);
+  EXPECT_EQ(tray.ShownIcon().cacheKey(), first.cacheKey());
+  tray.SetIconVisible(false);
+  EXPECT_TRUE(tray.ShownIcon().isNull());
+  tray.SetIconVisible(true);
+  EXPECT_EQ(tray.ShownIcon().cacheKey(), second.cacheKey());
+}
+
+TEST_F(TrayTest, ReduireHidesAndOuvertShowsNormal) {
+  TForm1& f = CreateReady();
+  EXPECT_TRUE(f.windowFlags().testFlag(Qt::Tool));  // no task-bar button beside the icon
+  QTest::mouseClick(f.Button2, Qt::LeftButton);
+  EXPECT_EQ(f.HiddenToTray, 1);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_FALSE(f.isMinimized());
+
+  f.Open1->trigger();
+  EXPECT_EQ(f.HiddenToTray, 0);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.windowState(), Qt::WindowNoState);
+
+  // Opening a window that is already shown leaves it shown and normal.
+  f.setWindowState(Qt::WindowMaximized);
+  f.Open1Click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.windowState(), Qt::WindowNoState);
+  EXPECT_EQ(f.HiddenToTray, 0);
+}
+
+TEST_F(TrayTest, EndOfAnimationHidesAgainWhileHidden) {
+  TForm1& f = CreateReady();
+  f.Button2Click();
+  f.show();  // something else brought the window up
+  f.ZDCalendar->SetDay(5);
+  Settle(f);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(TrayTest, SortieInTheMenuEndsTheProgram) {
+  TForm1& f = CreateReady();
+  f.Button2Click();
+  f.Close1->trigger();
+  EXPECT_EQ(closed_, 1);
+  EXPECT_TRUE(launches_.isEmpty());
+  // The icon goes with the program.
+  EXPECT_TRUE(f.Traymoon->ShownIcon().isNull());
+}
+
+TEST_F(TrayTest, PressOnTheIconOpensTheMenu) {
+  TForm1& f = CreateReady();
+  struct Case {
+    bool leftPopup;
+    Qt::MouseButton button;
+    bool opens;
+  };
+  const Case cases[] = {{true, Qt::LeftButton, true},
+                        {true, Qt::RightButton, true},
+                        {false, Qt::LeftButton, false},
+                        {false, Qt::RightButton, true}};
+  for (const Case& c : cases) {
+    f.Traymoon->SetLeftPopup(c.leftPopup);
+    f.Traymoon->Press(c.button);
+    EXPECT_EQ(f.PopupMenu1->isVisible(), c.opens) << c.leftPopup << " " << c.button;
+    f.PopupMenu1->hide();
+  }
+  // A menu opens; nothing else happens to the window.
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.HiddenToTray, 0);
+}
+
+TEST_F(TrayTest, StartHiddenHidesAtTheFirstTick) {
+  QStringList lines = selvane::TMemospara::Defaults();
+  lines[10] = QStringLiteral("1");
+  WritePrefs(lines);
+  TForm1& f = Create();
+  f.show();
+  EXPECT_EQ(f.StartHiddenPending, 1);
+  EXPECT_TRUE(f.CheckStart->isChecked());
+  EXPECT_FALSE(f.Timer1->Enabled());  // the animation waits for the first tick
+  f.Timer4Timer();
+  EXPECT_EQ(f.StartHiddenPending, 0);
+  EXPECT_EQ(f.HiddenToTray, 1);
+  EXPECT_EQ(f.FormReady, 1);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(f.Timer1->Enabled());
+  EXPECT_TRUE(ShowsSlotIcon(f, f.TargetSlot));
+  // The animation runs while hidden and ends hidden.
+  Settle(f);
+  EXPECT_EQ(f.ShownSlot, f.TargetSlot);
+  EXPECT_FALSE(f.isVisible());
+  // Later ticks only blink.
+  f.Timer4Timer();
+  EXPECT_EQ(f.HiddenToTray, 1);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(TrayTest, IconFollowsTheDateOnlyWhileHidden) {
+  TForm1& f = CreateReady();
+  const int startSlot = f.TargetSlot;
+  ASSERT_TRUE(ShowsSlotIcon(f, startSlot));
+  // 20 December 2026 is a waxing moon; a week earlier is new moon.
+  f.ZDCalendar->SetDay(9);
+  Settle(f);
+  ASSERT_NE(f.TargetSlot, startSlot);
+  EXPECT_EQ(f.ShownSlot, f.TargetSlot);  // the big picture follows
+  EXPECT_TRUE(ShowsSlotIcon(f, startSlot));
+
+  f.Button2Click();
+  for (const int day : {13, 27, 3}) {
+    f.ZDCalendar->SetDay(day);
+    EXPECT_TRUE(ShowsSlotIcon(f, f.TargetSlot)) << day;
+  }
+  const int hiddenSlot = f.TargetSlot;
+  f.Open1Click();
+  f.ZDCalendar->SetDay(20);
+  EXPECT_NE(f.TargetSlot, hiddenSlot);
+  EXPECT_TRUE(ShowsSlotIcon(f, hiddenSlot));
+}
+
+// ---- without a notification area ------------------------------------------------------
+
+class NoTrayTest : public TrayFixture {
+ protected:
+  void SetUp() override {
+    TrayFixture::SetUp();
+    UseRealTray();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "a notification area exists";
+  }
+};
+
+TEST_F(NoTrayTest, ReduireMinimisesAndOuvertRestores) {
+  TForm1& f = CreateReady();
+  // The task-bar button is the way back, so the window keeps it.
+  EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+  EXPECT_TRUE(f.Traymoon->ShownIcon().isNull());
+  f.Button2Click();
+  EXPECT_EQ(f.HiddenToTray, 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.isMinimized());
+  f.Open1Click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.isMinimized());
+  EXPECT_EQ(f.HiddenToTray, 0);
+}
+
+TEST_F(NoTrayTest, RestoredFromTheTaskBarStaysUp) {
+  TForm1& f = CreateReady();
+  f.hideknappClick();
+  ASSERT_TRUE(f.isMinimized());
+  // The user brings the window back through its task-bar button.
+  f.setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(f.HiddenToTray, 0);
+  // A date change and its animation leave it up.
+  f.ZDCalendar->SetDay(9);
+  Settle(f);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.isMinimized());
+}
+
+TEST_F(NoTrayTest, StartHiddenMinimises) {
+  QStringList lines = selvane::TMemospara::Defaults();
+  lines[10] = QStringLiteral("1");
+  WritePrefs(lines);
+  TForm1& f = Create();
+  f.show();
+  f.Timer4Timer();
+  EXPECT_EQ(f.HiddenToTray, 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.isMinimized());
+  Settle(f);
+  EXPECT_TRUE(f.isMinimized());
+}
+
+// ---- a notification area that comes and goes ------------------------------------------
+
+TEST_F(TrayTest, NotificationAreaStartingLaterTakesOver) {
+  trayAvailable_ = false;
+  TForm1& f = CreateReady();
+  EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+  f.Button2Click();
+  ASSERT_TRUE(f.isMinimized());
+  EXPECT_TRUE(f.Traymoon->ShownIcon().isNull());
+
+  f.Traymoon->CheckAvailability();  // nothing changed yet
+  EXPECT_TRUE(f.isMinimized());
+
+  trayAvailable_ = true;
+  f.Traymoon->CheckAvailability();
+  EXPECT_TRUE(ShowsSlotIcon(f, f.TargetSlot));
+  EXPECT_FALSE(f.isVisible());  // from the task bar to the icon
+  EXPECT_TRUE(f.windowFlags().testFlag(Qt::Tool));
+  EXPECT_EQ(f.HiddenToTray, 1);
+
+  f.Open1Click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.windowState(), Qt::WindowNoState);
+
+  // The notification area goes away while hidden: back to the task bar.
+  f.Button2Click();
+  trayAvailable_ = false;
+  f.Traymoon->CheckAvailability();
+  EXPECT_TRUE(f.Traymoon->ShownIcon().isNull());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.isMinimized());
+  EXPECT_FALSE(f.windowFlags().testFlag(Qt::Tool));
+}
+
+TEST_F(TrayTest, NotificationAreaStartingWhileShownKeepsTheWindowUp) {
+  trayAvailable_ = false;
+  TForm1& f = CreateReady();
+  trayAvailable_ = true;
+  f.Traymoon->CheckAvailability();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.windowFlags().testFlag(Qt::Tool));
+  EXPECT_FALSE(f.Traymoon->ShownIcon().isNull());
+}
+
+TEST_F(TrayTest, AvailabilityIsPolled) {
+  trayAvailable_ = false;
+  TForm1& f = CreateReady();
+  f.Button2Click();
+  trayAvailable_ = true;
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, 3 * TTrayIcon::kPollMs));
+}
+
+}  // namespace
