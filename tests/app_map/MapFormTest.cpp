@@ -538,6 +538,7 @@ TEST_F(MapForm, DotBlinksOneSecondOnTwoOffAndBringsTheBarsBack) {
 TEST_F(MapForm, ScreenshotShowsTheDotAtTheStoredPlace) {
   TForm1& f = Start({{11, "1"}});
   f.Timer4Timer();  // the dot back on
+  for (int i = 0; i < 10; ++i) f.TimerprickrorligTimer();
   Move(253, 41);
   const QImage shot = f.grab().toImage();
   ASSERT_EQ(shot.size(), QSize(800, 480));
@@ -547,6 +548,9 @@ TEST_F(MapForm, ScreenshotShowsTheDotAtTheStoredPlace) {
   EXPECT_EQ(QColor(shot.pixel(dot + QPoint(0, 2))), kWhite);
   EXPECT_EQ(QColor(shot.pixel(dot + QPoint(1, 1))), QColor(Qt::black));
   EXPECT_EQ(QColor(shot.pixel(dot + QPoint(2, 2))), QColor(Qt::black));
+  // Ten ticks: the right bar runs through the dot's middle rows, 14 beyond it.
+  EXPECT_EQ(QColor(shot.pixel(dot + QPoint(4 + 10, 1))), kWhite);
+  EXPECT_EQ(QColor(shot.pixel(dot + QPoint(4 + 14, 2))), kWhite);
   if (const char* out = std::getenv("SELVANE_SCREENSHOT_DIR")) {
     EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("map.png"))));
   }
