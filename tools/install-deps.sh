@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
-          xvfb xauth fonts-liberation2)
+          xvfb xauth fonts-liberation2
+          desktop-file-utils dpkg-dev file appstream)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,134 @@
+// `cmake --install` into a temporary prefix: programs, menu entry, icons,
+// AppStream metadata, manual pages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "PackagingTestUtil.h"
+
+namespace {
+
+using namespace packaging_test;
+
+class InstallTree : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = new QTemporaryDir();
+    const RunResult r = RunCommand(QStringLiteral(SELVANE_CMAKE),
+                            {QStringLiteral("--install"), QStringLiteral(SELVANE_BUILD_DIR),
+                             QStringLiteral("--prefix"), prefix_->path()});
+    installLog_ = new QString(r.out + r.err);
+    installed_ = r.exitCode == 0;
+  }
+  static void TearDownTestSuite() {
+    delete prefix_;
+    delete installLog_;
+  }
+  void SetUp() override { ASSERT_TRUE(installed_) << installLog_->toStdString(); }
+
+  static QString At(const QString& relative) { return prefix_->path() + QLatin1Char('/') + relative; }
+
+  // The keys of the [Desktop Entry] group.
+  static QMap<QString, QString> DesktopEntry() {
+    QMap<QString, QString> keys;
+    bool inEntry = false;
+    const QString text = QString::fromUtf8(ReadFile(At(QStringLiteral("share/applications/selvane.desktop"))));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      if (line.startsWith(QLatin1Char('['))) inEntry = line == QLatin1String("[Desktop Entry]");
+      const qsizetype eq = line.indexOf(QLatin1Char('='));
+      if (inEntry && eq > 0) keys.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return keys;
+  }
+
+  static QTemporaryDir* prefix_;
+  static QString* installLog_;
+  static bool installed_;
+};
+QTemporaryDir* InstallTree::prefix_ = nullptr;
+QString* InstallTree::installLog_ = nullptr;
+bool InstallTree::installed_ = false;
+
+TEST_F(InstallTree, ProgramsAndLauncherInBin) {
+  // selvane itself is the program, so that a start from a terminal keeps the
+  // terminal's folder; only the launcher changes folder.
+  for (const char* name : {"bin/selvane", "bin/selvane-almanac"}) {
+    const QFileInfo info(At(QString::fromLatin1(name)));
+    EXPECT_TRUE(info.isFile() && info.isExecutable()) << name;
+    EXPECT_TRUE(ReadFile(info.filePath()).startsWith("\x7f" "ELF")) << name << " is no program";
+  }
+  const QFileInfo launcher(At(QStringLiteral("bin/selvane-launcher")));
+  EXPECT_TRUE(launcher.isFile() && launcher.isExecutable());
+  EXPECT_EQ(ReadFile(launcher.filePath()),
+            ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/packaging/selvane-launcher")));
+}
+
+TEST_F(InstallTree, DesktopFileIsValidAndStartsTheLauncher) {
+  const QString path = At(QStringLiteral("share/applications/selvane.desktop"));
+  ASSERT_TRUE(QFileInfo::exists(path));
+  const QString validator = FindProgram(QStringLiteral("desktop-file-validate"));
+  ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate (desktop-file-utils) is not installed";
+  const RunResult r = RunCommand(validator, {path});
+  EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
+  EXPECT_TRUE(Complaints(r.out + r.err).isEmpty()) << (r.out + r.err).toStdString();
+
+  const QMap<QString, QString> keys = DesktopEntry();
+  EXPECT_EQ(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+  EXPECT_EQ(keys.value(QStringLiteral("Name")), QStringLiteral("Selvane"));
+  EXPECT_FALSE(keys.value(QStringLiteral("Comment")).isEmpty());
+  EXPECT_FALSE(keys.value(QStringLiteral("Comment[fr]")).isEmpty());
+  EXPECT_NE(keys.value(QStringLiteral("Comment[fr]")), keys.value(QStringLiteral("Comment")));
+  EXPECT_EQ(keys.value(QStringLiteral("Icon")), QStringLiteral("selvane"));
+  EXPECT_EQ(keys.value(QStringLiteral("Categories")), QStringLiteral("Utility;Science;Astronomy;"));
+  // A Path= key cannot name a per-user folder: the launcher chooses it.
+  EXPECT_FALSE(keys.contains(QStringLiteral("Path")));
+  const QString exec = keys.value(QStringLiteral("Exec"));
+  EXPECT_EQ(exec, QStringLiteral("selvane-launcher"));
+  EXPECT_TRUE(QFileInfo(At(QStringLiteral("bin/") + exec)).isExecutable());
+}
+
+TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
+  const QString path = At(QStringLiteral("share/metainfo/" SELVANE_APPSTREAM_ID ".metainfo.xml"));
+  const QString text = QString::fromUtf8(ReadFile(path));
+  ASSERT_FALSE(text.isEmpty()) << path.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("<id>" SELVANE_APPSTREAM_ID "</id>")));
+  EXPECT_TRUE(text.contains(QLatin1String("<launchable type=\"desktop-id\">selvane.desktop</launchable>")));
+  EXPECT_TRUE(text.contains(QLatin1String("screenshot.png</image>")));
+  EXPECT_FALSE(text.contains(QLatin1Char('@'))) << "unconfigured placeholder left";
+
+  const QString appstream = FindProgram(QStringLiteral("appstreamcli"));
+  if (appstream.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
+  const RunResult r = RunCommand(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+  EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
+}
+
+TEST_F(InstallTree, HicolorIconsHaveTheirSizes) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString path = At(QStringLiteral("share/icons/hicolor/%1x%1/apps/selvane.png").arg(size));
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(path, &width, &height)) << path.toStdString();
+    EXPECT_EQ(width, size) << path.toStdString();
+    EXPECT_EQ(height, size) << path.toStdString();
+  }
+  const QByteArray svg = ReadFile(At(QStringLiteral("share/icons/hicolor/scalable/apps/selvane.svg")));
+  EXPECT_TRUE(svg.contains("<svg"));
+}
+
+TEST_F(InstallTree, ManualPagesAndDocuments) {
+  for (const char* name : {"share/man/man1/selvane.1.gz", "share/man/man1/selvane-launcher.1.gz",
+                           "share/man/man1/selvane-almanac.1.gz",
+                           "share/doc/selvane/changelog.Debian.gz"}) {
+    // gzip magic, and no time stamp, so that two builds give the same bytes.
+    const QByteArray data = ReadFile(At(QString::fromLatin1(name)));
+    ASSERT_GE(data.size(), 10) << name;
+    EXPECT_EQ(uchar(data[0]), 0x1f) << name;
+    EXPECT_EQ(uchar(data[1]), 0x8b) << name;
+    EXPECT_EQ(data.mid(4, 4), QByteArray(4, '\0')) << name;
+  }
+  EXPECT_TRUE(QFileInfo::exists(At(QStringLiteral("share/doc/selvane/copyright"))));
+}
+
+}  // namespace
