@@ -21,6 +21,12 @@
 
 using selvane::TMemospara;
 
+namespace {
+// The zones the zone list, the summer hour and the half hour can give.
+constexpr double kLowestZoneHours = -12;
+constexpr double kHighestZoneHours = 13.5;
+}  // namespace
+
 std::function<void(const QString&)> TForm1::MessageFunction;
 std::function<void(const QString&, const QString&)> TForm1::LaunchFunction;
 std::function<void(const QString&)> TForm1::LinkFunction;
@@ -186,13 +192,25 @@ void TForm1::FormCreate() {
   SelectIndex(ListLat2, Memospara.IntOrDefault(plLatHundredths));
   SelectIndex(ListLong2, Memospara.IntOrDefault(plLongHundredths));
 
-  ZoneHours = Memospara.IntOrDefault(plZoneWhole) + Memospara.IntOrDefault(plSummerTime);
+  // The summer line is an hour on or off: any other number there would shift
+  // every zone computed from it, so it reads as off, as its box shows it.
+  if (const std::optional<int> summer = StrictInt(Memospara.Line(plSummerTime));
+      summer && *summer != 0 && *summer != 1) {
+    Memospara.SetLine(plSummerTime, QStringLiteral("0"));
+  }
+  ZoneHours = static_cast<double>(Memospara.IntOrDefault(plZoneWhole)) +
+              Memospara.IntOrDefault(plSummerTime);
   SelectIndex(ListBox3, Memospara.IntOrDefault(plZoneIndex));
 
   // A box that becomes checked runs its handler, as a click would.
   Checksommar->setChecked(Memospara.Line(plSummerTime) == QLatin1String("1"));
   Checkfiske->setChecked(Memospara.Line(plFishing) == QLatin1String("1"));
   Check05->setChecked(Memospara.Line(plHalfHour) == QLatin1String("0.5"));
+  // A stored whole-hour zone that no zone of the list gives is taken from
+  // the list instead, as the boxes' handlers do.
+  if (ZoneHours < kLowestZoneHours || ZoneHours > kHighestZoneHours) {
+    RunReported([this] { ListBox3Click(); });
+  }
   if (Memospara.Line(plStartHidden) == QLatin1String("1")) {
     CheckStart->setChecked(true);
     StartHiddenPending = 1;

@@ -1,0 +1,332 @@
+// Damaged preferences files of many kinds, each loaded by the real start-up:
+// afterwards the window must be usable (place, zone, date, the phase picture
+// after the first ticks) and must have said at most one thing about the file.
+#include <cmath>
+#include <string>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/core/MoonAge.h"
+#include "calendar/ZDCal.h"
+#include "tests/hardening/Random.h"
+#include "tests/hardening/WindowFixture.h"
+
+namespace hardening {
+namespace {
+
+enum FileKind {
+  fkRandomBytes,
+  fkNulBytes,
+  fkMegabyteLine,
+  fkManyLines,
+  fkLfOnly,
+  fkCrOnly,
+  fkNoFinalNewline,
+  fkOutOfRange,
+  fkHugeIntegers,
+  fkNegativeIndexes,
+  fkNonAscii,
+  fkMixed,
+  fkKindCount
+};
+
+const char* const kKindNames[] = {"random bytes",   "NUL bytes",        "1 MB line",
+                                  "100 000 lines",  "LF only",          "CR only",
+                                  "no final newline", "out of range",   "huge integers",
+                                  "negative indexes", "non-ASCII text", "mixed"};
+
+const char* const kBoundaries[] = {"-1", "0",  "00", "89", "90", "99", "100", "179", "180",
+                                   "181", "361", "362", "24", "25", "12", "13", "-12", "-13",
+                                   "14", "1", "-0", "0000000000000000000000000000001"};
+const char* const kHuge[] = {"2147483647",  "-2147483648", "2147483648",   "-2147483649",
+                             "4294967296",  "9223372036854775807", "-9223372036854775808",
+                             "99999999999999999999999999", "-99999999999999999999999999",
+                             "1073741824",  "-1073741824", "2000000000", "-2000000000"};
+const char* const kTexts[] = {"",    " ",   "0.5", "1",    "0",    "+1",  "1e3", "0x10", "NaN",
+                              "inf", "-",   "--1", "1 ",   " 1",   "\t0", "1,5", "0.50", "½",
+                              "five", "59", "-18", "0.5 ", "١٢",  "1\x01", "\x7f"};
+const char* const kNonAsciiTexts[] = {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9", "\xff\xfe\x31\x00",
+                                      "\xef\xbb\xbf" "59", "\xd9\xa1\xd9\xa2", "\x80\x81\x82",
+                                      "\xe2\x80\x8b" "1", "1\xa0", "\xb9", "\xe4\xb8\xad\xe6\x96\x87"};
+
+class PrefsFileMaker {
+ public:
+  explicit PrefsFileMaker(Rng& rng) : rng_(rng) {}
+
+  QByteArray Make(FileKind kind) {
+    switch (kind) {
+      case fkRandomBytes:
+        return rng_.Bytes(static_cast<int>(rng_.Int(0, 4096)));
+      case fkNulBytes: {
+        QByteArray bytes = Join(MixedLines(12), "\r\n", true);
+        const int n = static_cast<int>(rng_.Int(1, 12));
+        for (int i = 0; i < n; ++i) bytes.insert(rng_.Int(0, bytes.size()), '\0');
+        if (rng_.Chance(0.2)) bytes = QByteArray(static_cast<int>(rng_.Int(1, 600)), '\0');
+        return bytes;
+      }
+      case fkMegabyteLine: {
+        QList<QByteArray> lines = MixedLines(12);
+        static const char fills[] = {'7', 'x', '0', '-', '\xe9', ' '};
+        QByteArray big(1024 * 1024, rng_.Pick(fills));
+        if (rng_.Chance(0.3)) big[0] = '-';
+        lines[static_cast<int>(rng_.Int(0, 11))] = big;
+        return Join(lines, "\r\n", rng_.Chance(0.5));
+      }
+      case fkManyLines: {
+        QList<QByteArray> lines = MixedLines(12);
+        while (lines.size() < 100000) lines << (rng_.Chance(0.5) ? QByteArray("0") : QByteArray());
+        return Join(lines, rng_.Chance(0.5) ? "\r\n" : "\n", true);
+      }
+      case fkLfOnly:
+        return Join(MixedLines(12), "\n", rng_.Chance(0.7));
+      case fkCrOnly:
+        return Join(MixedLines(12), "\r", rng_.Chance(0.7));
+      case fkNoFinalNewline:
+        return Join(MixedLines(static_cast<int>(rng_.Int(1, 14))), "\r\n", false);
+      case fkOutOfRange:
+        return NumericVariant([this] {
+          return rng_.Chance(0.5) ? QByteArray(rng_.Pick(kBoundaries))
+                                  : QByteArray::number(rng_.Int(-100000, 100000));
+        });
+      case fkHugeIntegers:
+        return NumericVariant([this] { return QByteArray(rng_.Pick(kHuge)); });
+      case fkNegativeIndexes:
+        return NumericVariant([this] { return QByteArray::number(rng_.Int(-400, -1)); });
+      case fkNonAscii: {
+        QList<QByteArray> lines = ValidLines();
+        for (QByteArray& line : lines) {
+          if (rng_.Chance(0.5)) line = rng_.Pick(kNonAsciiTexts);
+        }
+        return Join(lines, "\r\n", true);
+      }
+      case fkMixed:
+      default:
+        return Join(MixedLines(static_cast<int>(rng_.Int(0, 20))), RandomEnding(), rng_.Chance(0.8));
+    }
+  }
+
+ private:
+  QList<QByteArray> ValidLines() {
+    QList<QByteArray> lines;
+    const QByteArray valid[] = {
+        QByteArray::number(rng_.Int(0, 179)), QByteArray::number(rng_.Int(0, 361)),
+        QByteArray::number(rng_.Int(-12, 13)), QByteArray::number(rng_.Int(0, 24)),
+        rng_.Chance(0.5) ? "1" : "0",           rng_.Chance(0.5) ? "1" : "0",
+        rng_.Chance(0.5) ? "0.5" : "0",         QByteArray::number(rng_.Int(0, 99)),
+        QByteArray::number(rng_.Int(0, 99)),    rng_.Chance(0.5) ? "1" : "0",
+        rng_.Chance(0.3) ? "1" : "0",           rng_.Chance(0.5) ? "1" : "0"};
+    for (const QByteArray& v : valid) lines << v;
+    return lines;
+  }
+
+  QByteArray AnyToken() {
+    switch (rng_.Int(0, 5)) {
+      case 0: return rng_.Pick(kBoundaries);
+      case 1: return rng_.Pick(kHuge);
+      case 2: return rng_.Pick(kTexts);
+      case 3: return rng_.Pick(kNonAsciiTexts);
+      case 4: return QByteArray::number(rng_.Int(-1000, 1000));
+      default: {
+        QByteArray junk = rng_.Bytes(static_cast<int>(rng_.Int(0, 12)));
+        junk.replace('\r', 'r').replace('\n', 'n');
+        return junk;
+      }
+    }
+  }
+
+  // The twelve lines, each valid or replaced by any token.
+  QList<QByteArray> MixedLines(int count) {
+    QList<QByteArray> valid = ValidLines();
+    QList<QByteArray> lines;
+    for (int i = 0; i < count; ++i) {
+      const bool keep = i < valid.size() && rng_.Chance(0.5);
+      lines << (keep ? valid[i] : AnyToken());
+    }
+    return lines;
+  }
+
+  template <typename Token>
+  QByteArray NumericVariant(Token token) {
+    QList<QByteArray> lines = ValidLines();
+    for (int line : {0, 1, 2, 3, 4, 7, 8}) {
+      if (rng_.Chance(0.6)) lines[line] = token();
+    }
+    return Join(lines, "\r\n", true);
+  }
+
+  const char* RandomEnding() {
+    static const char* const endings[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    return rng_.Pick(endings);
+  }
+
+  static QByteArray Join(const QList<QByteArray>& lines, const char* ending, bool finalEnding) {
+    QByteArray out;
+    for (int i = 0; i < lines.size(); ++i) {
+      out += lines[i];
+      if (i + 1 < lines.size() || finalEnding) out += ending;
+    }
+    return out;
+  }
+
+  Rng& rng_;
+};
+
+std::string Printable(const QByteArray& bytes) {
+  std::string out;
+  for (int i = 0; i < bytes.size() && i < 120; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  if (bytes.size() > 120) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
+struct Today {
+  int year, month, day;
+};
+
+class PrefsFuzzTest : public WindowTest {
+ protected:
+  // Every failed check names the case, so that it can be replayed alone.
+  void CheckUsable(TForm1& f, const Today& today, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_LE(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
+    if (!messages_.isEmpty()) {
+      const QString& m = messages_.first();
+      EXPECT_TRUE(m == selvane::kLoadErrorText || m.endsWith(QLatin1String("is not a valid integer value")))
+          << m.toStdString();
+      EXPECT_LT(m.size(), 200);
+    }
+    messages_.clear();
+
+    // Place.
+    for (const QListWidget* list : {f.ListLat1, f.ListLat2, f.ListLong1, f.ListLong2}) {
+      EXPECT_GE(TForm1::SelectedIndex(list), 0) << list->objectName().toStdString();
+    }
+    const float lat = f.ZDCalendar->Latitude(), lon = f.ZDCalendar->Longitude();
+    EXPECT_TRUE(std::isfinite(lat) && std::fabs(lat) <= 90.0f) << lat;
+    // The longitude lists reach 180°W and 180°E, each with its hundredths.
+    EXPECT_TRUE(std::isfinite(lon) && std::fabs(lon) <= 181.0f) << lon;
+    // Zone: a multiple of half an hour that some zone of the world has.
+    EXPECT_TRUE(std::isfinite(f.ZoneHours)) << f.ZoneHours;
+    EXPECT_GE(f.ZoneHours, -12.0);
+    EXPECT_LE(f.ZoneHours, 14.0);
+    EXPECT_EQ(f.ZoneHours * 2, std::round(f.ZoneHours * 2)) << f.ZoneHours;
+    // Date.
+    EXPECT_EQ(f.ZDCalendar->Year(), today.year);
+    EXPECT_EQ(f.ZDCalendar->Month(), today.month);
+    EXPECT_EQ(f.ZDCalendar->Day(), today.day);
+    EXPECT_EQ(f.SelYear, today.year);
+    EXPECT_EQ(f.SelMonth, today.month);
+    EXPECT_EQ(f.SelDay, today.day);
+    EXPECT_TRUE(f.Timer4->Enabled());
+
+    // The first ticks: ready, refreshed, and the picture animates to its slot.
+    f.Timer4Timer();
+    EXPECT_EQ(f.FormReady, 1);
+    int ticks = 0;
+    while (f.Timer1->Enabled() && ticks < 40) {
+      f.Timer1Timer();
+      ++ticks;
+    }
+    EXPECT_FALSE(f.Timer1->Enabled());
+    ASSERT_GE(f.TargetSlot, 1);
+    ASSERT_LE(f.TargetSlot, selvane::SlotCount);
+    EXPECT_EQ(f.ShownSlot, f.TargetSlot);
+    int visible = 0;
+    for (int n = 1; n <= selvane::PictureCount; ++n) {
+      if (f.ImageNumber(n)->isVisibleTo(f.Panel1)) ++visible;
+    }
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)]->isVisibleTo(f.Panel1));
+    for (const QLabel* label : {f.uppgang, f.nedgang, f.soluppgang, f.solnedgang, f.OrvikVarde}) {
+      EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+    messages_.clear();
+  }
+};
+
+TEST_F(PrefsFuzzTest, EveryKindOfDamagedFileStartsUsable) {
+  const Today todays[] = {{2026, 12, 20}, {2024, 2, 29}, {1600, 1, 1}, {2400, 12, 31}, {1999, 12, 31}};
+  Rng rng(20261220);
+  PrefsFileMaker maker(rng);
+  const int cases = Cases(2400);
+  int perKind[fkKindCount] = {};
+  for (int i = 0; i < cases; ++i) {
+    const auto kind = static_cast<FileKind>(i % fkKindCount);
+    const Today& today = todays[static_cast<std::size_t>(rng.Int(0, 4))];
+    const QByteArray bytes = maker.Make(kind);
+    WritePrefs(bytes);
+    SetToday(today.year, today.month, today.day);
+    messages_.clear();
+    TForm1& f = Create();
+    CheckUsable(f, today,
+                "case " + std::to_string(i) + " (" + kKindNames[kind] + "): " + Printable(bytes));
+    ++perKind[kind];
+    if (HasFatalFailure() || ::testing::Test::HasFailure()) break;
+  }
+  std::string counts;
+  for (int k = 0; k < fkKindCount; ++k) counts += std::string(kKindNames[k]) + " " + std::to_string(perKind[k]) + "; ";
+  RecordProperty("cases", cases);
+  std::printf("preferences files: %d cases (%s)\n", cases, counts.c_str());
+}
+
+// Zone lines that no zone of the list gives: the start-up takes the zone
+// from the list, and no sum of two stored numbers overflows.
+TEST_F(PrefsFuzzTest, ZoneLinesOutOfRangeGiveAListedZone) {
+  struct Case {
+    const char* whole;
+    const char* index;
+    const char* summer;
+    const char* half;
+    double zoneHours;
+  };
+  const Case cases[] = {
+      {"1", "12", "-334", "0.5", 0.5},  // a summer "hour" of -334 reads as off
+      {"1000", "14", "0", "0", 2.0},
+      {"-1000", "3", "0", "0", -9.0},
+      {"2147483647", "12", "2147483647", "0", 0.0},
+      {"-2147483648", "30", "-2147483648", "0", 0.0},  // and no zone selected: universal time
+      {"13", "24", "0", "0", 13.0},                    // the highest listed zone stays
+      {"5", "17", "01", "0", 6.0},                     // "01" is no box, but one hour
+  };
+  const Today today{2026, 12, 20};
+  for (const Case& c : cases) {
+    QStringList lines = selvane::TMemospara::Defaults();
+    lines[selvane::plZoneWhole] = QString::fromLatin1(c.whole);
+    lines[selvane::plZoneIndex] = QString::fromLatin1(c.index);
+    lines[selvane::plSummerTime] = QString::fromLatin1(c.summer);
+    lines[selvane::plHalfHour] = QString::fromLatin1(c.half);
+    WritePrefs(CrLf(lines));
+    messages_.clear();
+    TForm1& f = Create();
+    const std::string what = std::string(c.whole) + " " + c.index + " " + c.summer + " " + c.half;
+    EXPECT_DOUBLE_EQ(f.ZoneHours, c.zoneHours) << what;
+    const std::optional<int> summer = selvane::StrictInt(f.Memospara.Line(selvane::plSummerTime));
+    EXPECT_TRUE(summer == 0 || summer == 1) << what;
+    CheckUsable(f, today, what);
+  }
+}
+
+// The file is missing or is no file at all: one load message, the defaults.
+TEST_F(PrefsFuzzTest, UnreadableFileReportsOnce) {
+  const Today today{2026, 12, 20};
+  CheckUsable(Create(), today, "no file");
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("ovpref.ini")));
+  messages_.clear();
+  TForm1& f = Create();
+  EXPECT_EQ(messages_, QStringList{selvane::kLoadErrorText});
+  CheckUsable(f, today, "a directory");
+}
+
+}  // namespace
+}  // namespace hardening
