@@ -4,7 +4,9 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,7 +17,9 @@
 #include "tests/hardening/WindowFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#include <sanitizer/lsan_interface.h>
+// From the sanitizer runtime; g++ ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace hardening {
@@ -119,6 +123,10 @@ TEST_F(SoakTest, ThousandTicksAndFiveHundredChangesKeepTheHeapFlat) {
               ticks, changes, warm, middle, end);
   EXPECT_LT(end - warm, kToleranceBytes) << "warm " << warm << " middle " << middle << " end " << end;
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+#if defined(__SANITIZE_ADDRESS__)
+  // Nothing allocated on the way is unreachable now.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
   // Still a working window.
   while (f.Timer1->Enabled()) f.Timer1Timer();
   EXPECT_TRUE(f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)]->isVisibleTo(f.Panel1));
@@ -146,6 +154,9 @@ TEST_F(SoakTest, TwentyRelaunchesStartTheProgramOnceEach) {
   const long long end = HeapInUse();
   std::printf("relaunch: %d times; heap %lld -> %lld bytes\n", relaunches, afterFive, end);
   EXPECT_LT(end - afterFive, kToleranceBytes);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
   EXPECT_TRUE(messages_.size() <= relaunches) << messages_.join(QLatin1Char('|')).toStdString();
   for (const QString& m : messages_) EXPECT_EQ(m, selvane::kLoadErrorText);
 }
