@@ -1,7 +1,9 @@
 // Damaged preferences files of many kinds, each loaded by the real start-up:
 // afterwards the window must be usable (place, zone, date, the phase picture
 // after the first ticks) and must have said at most one thing about the file.
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <QCheckBox>
@@ -255,30 +257,37 @@ class PrefsFuzzTest : public WindowTest {
   }
 };
 
-TEST_F(PrefsFuzzTest, EveryKindOfDamagedFileStartsUsable) {
+// One test per kind of damage, so that a failure names its kind and the
+// kinds run side by side.
+class PrefsKindTest : public PrefsFuzzTest, public ::testing::WithParamInterface<FileKind> {};
+
+TEST_P(PrefsKindTest, DamagedFilesStartUsable) {
   const Today todays[] = {{2026, 12, 20}, {2024, 2, 29}, {1600, 1, 1}, {2400, 12, 31}, {1999, 12, 31}};
-  Rng rng(20261220);
+  const FileKind kind = GetParam();
+  Rng rng(20261220 + static_cast<std::uint64_t>(kind));
   PrefsFileMaker maker(rng);
-  const int cases = Cases(2400);
-  int perKind[fkKindCount] = {};
+  const int cases = Cases(200);
   for (int i = 0; i < cases; ++i) {
-    const auto kind = static_cast<FileKind>(i % fkKindCount);
     const Today& today = todays[static_cast<std::size_t>(rng.Int(0, 4))];
     const QByteArray bytes = maker.Make(kind);
     WritePrefs(bytes);
     SetToday(today.year, today.month, today.day);
     messages_.clear();
     TForm1& f = Create();
-    CheckUsable(f, today,
-                "case " + std::to_string(i) + " (" + kKindNames[kind] + "): " + Printable(bytes));
-    ++perKind[kind];
-    if (HasFatalFailure() || ::testing::Test::HasFailure()) break;
+    CheckUsable(f, today, "case " + std::to_string(i) + ": " + Printable(bytes));
+    if (HasFailure()) break;
   }
-  std::string counts;
-  for (int k = 0; k < fkKindCount; ++k) counts += std::string(kKindNames[k]) + " " + std::to_string(perKind[k]) + "; ";
-  RecordProperty("cases", cases);
-  std::printf("preferences files: %d cases (%s)\n", cases, counts.c_str());
+  std::printf("preferences files, %s: %d cases\n", kKindNames[kind], cases);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsKindTest, ::testing::Range(fkRandomBytes, fkKindCount),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char c : std::string(kKindNames[info.param])) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 // Zone lines that no zone of the list gives: the start-up takes the zone
 // from the list, and no sum of two stored numbers overflows.
