@@ -13,6 +13,7 @@
 #include "app/core/MoonAge.h"
 #include "calendar/ZDCal.h"
 #include "tests/hardening/Random.h"
+#include "tools/almanac/Almanac.h"
 #include "tests/hardening/WindowFixture.h"
 
 namespace hardening {
@@ -268,7 +269,14 @@ TEST_P(PrefsKindTest, DamagedFilesStartUsable) {
   PrefsFileMaker maker(rng);
   const int cases = Cases(200);
   for (int i = 0; i < cases; ++i) {
-    const Today& today = todays[static_cast<std::size_t>(rng.Int(0, 4))];
+    Today today = todays[static_cast<std::size_t>(rng.Int(0, 4))];
+    if (rng.Chance(0.5)) {
+      // Any day the window's years serve, at any time of day.
+      const auto first = static_cast<long long>(datetime::EncodeDate(1600, 1, 1));
+      const auto last = static_cast<long long>(datetime::EncodeDate(2999, 12, 31));
+      const double day = static_cast<double>(rng.Int(first, last));
+      datetime::DecodeDate(day, today.year, today.month, today.day);
+    }
     const QByteArray bytes = maker.Make(kind);
     WritePrefs(bytes);
     SetToday(today.year, today.month, today.day);
@@ -288,6 +296,64 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsKindTest, ::testing::Range(fkRandomBytes, f
                            }
                            return name;
                          });
+
+// The almanac's --prefs reads the same files: each value is either one the
+// window could hold or missing with a reason.
+TEST(AlmanacPrefsFuzz, DamagedFilesGiveValidValuesOrReasons) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("ovpref.ini")).toStdString();
+  Rng rng(12);
+  PrefsFileMaker maker(rng);
+  const int cases = Cases(1200);
+  int zones = 0;
+  for (int i = 0; i < cases; ++i) {
+    const auto kind = static_cast<FileKind>(i % fkKindCount);
+    const QByteArray bytes = maker.Make(kind);
+    {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const almanac::PrefsPlace p = almanac::ReadPrefsPlace(path);
+    SCOPED_TRACE("case " + std::to_string(i) + " (" + kKindNames[kind] + "): " + Printable(bytes));
+    EXPECT_TRUE(p.readError.empty()) << p.readError;
+    if (p.latitude) {
+      EXPECT_TRUE(std::isfinite(*p.latitude) && std::fabs(*p.latitude) <= 90) << *p.latitude;
+    } else {
+      EXPECT_FALSE(p.latitudeError.empty());
+    }
+    if (p.longitudeWest) {
+      EXPECT_TRUE(std::isfinite(*p.longitudeWest) && std::fabs(*p.longitudeWest) <= 181) << *p.longitudeWest;
+    } else {
+      EXPECT_FALSE(p.longitudeError.empty());
+    }
+    if (p.zoneHours) {
+      ++zones;
+      EXPECT_TRUE(*p.zoneHours >= -12 && *p.zoneHours <= 14) << *p.zoneHours;
+      EXPECT_EQ(*p.zoneHours * 2, std::round(*p.zoneHours * 2)) << *p.zoneHours;
+    } else {
+      EXPECT_FALSE(p.zoneError.empty());
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("almanac --prefs: %d damaged files, %d with a zone\n", cases, zones);
+}
+
+TEST(AlmanacPrefsFuzz, ZoneOfNoListedZoneIsMissingWithItsReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("ovpref.ini"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("41\r\n183\r\n62\r\n13\r\n0\r\n0\r\n0\r\n85\r\n35\r\n" +
+             QByteArray(1000000, '\x01') + "\r\n0\r\n0\r\n");
+  file.close();
+  const almanac::PrefsPlace p = almanac::ReadPrefsPlace(path.toStdString());
+  EXPECT_TRUE(p.latitude && p.longitudeWest);
+  EXPECT_FALSE(p.zoneHours);
+  EXPECT_NE(p.zoneError.find("62 hours, is no time zone"), std::string::npos) << p.zoneError;
+}
 
 // Zone lines that no zone of the list gives: the start-up takes the zone
 // from the list, and no sum of two stored numbers overflows.

@@ -99,8 +99,21 @@ class ProgressBar {
 };
 
 std::string LineQuoted(const selvane::TMemospara& lines, int line) {
-  return "line " + std::to_string(line + 1) + " ('" + lines.Line(line).toStdString() + "')";
+  // A damaged file's line may be a megabyte of control bytes: quote the
+  // start of it, printable.
+  constexpr int kMaxQuoted = 40;
+  const QString text = lines.Line(line);
+  QString quoted = text.left(kMaxQuoted);
+  for (QChar& c : quoted) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(u'?');
+  }
+  if (text.size() > kMaxQuoted) quoted += QStringLiteral("...");
+  return "line " + std::to_string(line + 1) + " ('" + quoted.toStdString() + "')";
 }
+
+// The zones the window's zone list, summer hour and half hour can give.
+constexpr double kLowestZoneHours = -12;
+constexpr double kHighestZoneHours = 14;
 
 }  // namespace
 
@@ -123,6 +136,12 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
   take(stored.latitude, r.latitude, r.latitudeError);
   take(stored.longitudeWest, r.longitudeWest, r.longitudeError);
   take(stored.zoneHours, r.zoneHours, r.zoneError);
+  // The window does not start with such a zone either: it takes the list's.
+  if (r.zoneHours && (*r.zoneHours < kLowestZoneHours || *r.zoneHours > kHighestZoneHours)) {
+    r.zoneError = "'" + path + "': its zone, " + QString::number(*r.zoneHours).toStdString() +
+                  " hours, is no time zone";
+    r.zoneHours.reset();
+  }
   return r;
 }
 
