@@ -17,6 +17,9 @@ QString Field(const QString& deb, const char* name) {
 }
 
 TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
+#ifdef SELVANE_SANITIZED
+  GTEST_SKIP() << "a package is made from the release build, not the sanitizer build";
+#endif
   ASSERT_FALSE(FindProgram(QStringLiteral("dpkg-deb")).isEmpty());
   QTemporaryDir out;
   const RunResult built = RunCommand(QStringLiteral(SELVANE_CPACK),
