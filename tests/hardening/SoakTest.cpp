@@ -37,18 +37,22 @@ long long HeapInUse() {
 }
 
 // Growth allowed between two measurements after the warm-up: Qt's caches of
-// glyphs and text layouts settle in bounded steps, a leak grows with every
-// round.
-constexpr long long kToleranceBytes = 512 * 1024;
+// glyphs and text layouts fill during the first few hundred rounds (a few
+// hundred kilobytes) and then stay; a leak grows with every round.
+constexpr long long kToleranceBytes = 256 * 1024;
 
 class SoakTest : public WindowTest {
  protected:
+  // One round of the event loop: every timer's handler, then what the loop
+  // itself would do between them (posted events, deferred deletions).
   void TickEveryTimer(TForm1& f) {
     f.Timer1Timer();
     f.Timer3Timer();
     f.Timer4Timer();
     f.Timer5Timer();
     f.TimerprickrorligTimer();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void ChangeDate(TForm1& f) {
@@ -100,12 +104,14 @@ class SoakTest : public WindowTest {
   Rng rng_{500};
 };
 
+// SELVANE_SOAK_TICKS runs longer; SELVANE_SOAK_TRACE prints the heap every
+// 50 rounds, to tell a cache that fills from a leak.
 TEST_F(SoakTest, ThousandTicksAndFiveHundredChangesKeepTheHeapFlat) {
   TForm1& f = Create();
   messages_.clear();  // no file here: the one load message
   f.show();
-  const int ticks = 1000;
-  const int changes = 500;  // of each kind: date, place, zone
+  const int ticks = std::getenv("SELVANE_SOAK_TICKS") ? std::atoi(std::getenv("SELVANE_SOAK_TICKS")) : 1000;
+  const int changes = ticks / 2;  // of each kind: date, place, zone
   long long warm = 0, middle = 0;
   for (int i = 0; i < ticks; ++i) {
     TickEveryTimer(f);
@@ -114,8 +120,8 @@ TEST_F(SoakTest, ThousandTicksAndFiveHundredChangesKeepTheHeapFlat) {
       ChangePlace(f);
       ChangeZone(f);
     }
-    if (i == ticks / 5) warm = HeapInUse();
-    if (i == ticks * 3 / 5) middle = HeapInUse();
+    if (i == ticks / 2) warm = HeapInUse();
+    if (i == ticks * 3 / 4) middle = HeapInUse();
     if (std::getenv("SELVANE_SOAK_TRACE") && i % 50 == 0) std::printf("%d %lld\n", i, HeapInUse());
   }
   const long long end = HeapInUse();
