@@ -133,6 +133,7 @@ TEST(AlmanacArgsFuzz, ParserAcceptsOrNamesTheFault) {
     const almanac::ParseResult r = almanac::ParseArgs(args, today);
     SCOPED_TRACE("case " + std::to_string(i) + ": " + Joined(args));
     if (!r.ok()) {
+      EXPECT_FALSE(r.error->argument.empty());
       EXPECT_FALSE(r.error->message.empty());
       continue;
     }

@@ -173,7 +173,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
     }
     if (!valued) {
       if (name.rfind("-", 0) == 0) return fail(name, "unknown option (see --help)");
-      return fail(name, "unexpected argument (see --help)");
+      // An empty argument would leave the report without a name.
+      return fail(name.empty() ? "''" : name, "unexpected argument (see --help)");
     }
     if (!value) {
       if (i + 1 >= args.size()) return fail(name, "needs a value");
