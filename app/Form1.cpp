@@ -17,15 +17,10 @@
 #include <QUrl>
 
 #include "app/FormPictures.h"
+#include "app/core/Place.h"
 #include "calendar/ZDCal.h"
 
 using selvane::TMemospara;
-
-namespace {
-// The zones the zone list, the summer hour and the half hour can give.
-constexpr double kLowestZoneHours = -12;
-constexpr double kHighestZoneHours = 13.5;
-}  // namespace
 
 std::function<void(const QString&)> TForm1::MessageFunction;
 std::function<void(const QString&, const QString&)> TForm1::LaunchFunction;
@@ -192,11 +187,9 @@ void TForm1::FormCreate() {
   SelectIndex(ListLat2, Memospara.IntOrDefault(plLatHundredths));
   SelectIndex(ListLong2, Memospara.IntOrDefault(plLongHundredths));
 
-  // The summer line is an hour on or off: any other number there would shift
-  // every zone computed from it, so it reads as off, as its box shows it.
-  if (const std::optional<int> summer = StrictInt(Memospara.Line(plSummerTime));
-      summer && *summer != 0 && *summer != 1) {
-    Memospara.SetLine(plSummerTime, QStringLiteral("0"));
+  if (const QString summer = SummerLineAsRead(Memospara.Line(plSummerTime));
+      summer != Memospara.Line(plSummerTime)) {
+    Memospara.SetLine(plSummerTime, summer);
   }
   ZoneHours = static_cast<double>(Memospara.IntOrDefault(plZoneWhole)) +
               Memospara.IntOrDefault(plSummerTime);
@@ -208,7 +201,7 @@ void TForm1::FormCreate() {
   Check05->setChecked(Memospara.Line(plHalfHour) == QLatin1String("0.5"));
   // A stored whole-hour zone that no zone of the list gives is taken from
   // the list instead, as the boxes' handlers do.
-  if (ZoneHours < kLowestZoneHours || ZoneHours > kHighestZoneHours) {
+  if (!IsListedZone(ZoneHours)) {
     RunReported([this] { ListBox3Click(); });
   }
   if (Memospara.Line(plStartHidden) == QLatin1String("1")) {

@@ -65,6 +65,16 @@ double ZoneHoursOf(int summerHours, int zoneIndex, const QString& halfHourLine) 
 
 int ZoneWholeHours(double zoneHours) { return static_cast<int>(std::trunc(zoneHours)); }
 
+bool IsListedZone(double zoneHours) {
+  return zoneHours >= kLowestZoneHours && zoneHours <= kHighestZoneHours;
+}
+
+QString SummerLineAsRead(const QString& line) {
+  const std::optional<int> summer = StrictInt(line);
+  if (summer && *summer != 0 && *summer != 1) return QStringLiteral("0");
+  return line;
+}
+
 TStoredPlace StoredPlace(const TMemospara& lines) {
   TStoredPlace r;
   const auto get = [&lines](int line, int lo, int hi, const QString& what,
@@ -96,18 +106,26 @@ TStoredPlace StoredPlace(const TMemospara& lines) {
   }
 
   // Start-up takes line 2 plus line 4; a summer-time or half-hour box that
-  // becomes checked then recomputes from the zone index and lines 4 and 6.
+  // becomes checked then recomputes from the zone index and lines 4 and 6,
+  // and so does a sum that no listed zone gives.
   const QString hours = QStringLiteral("whole number of hours");
+  TMemospara read = lines;
+  read.SetLine(plSummerTime, SummerLineAsRead(lines.Line(plSummerTime)));
   const auto zoneWhole = get(plZoneWhole, -kMaxStoredHours, kMaxStoredHours, hours, r.zoneHours);
-  const auto summer = get(plSummerTime, -kMaxStoredHours, kMaxStoredHours, hours, r.zoneHours);
+  const auto summer = StrictInt(read.Line(plSummerTime));
+  if (!summer && r.zoneHours.badLine < 0) {
+    r.zoneHours.badLine = plSummerTime;
+    r.zoneHours.expected = QStringLiteral("summer hour (0 or 1)");
+  }
   if (zoneWhole && summer) {
-    const bool summerChecked = lines.Line(plSummerTime) == QLatin1String("1");
-    const bool halfChecked = lines.Line(plHalfHour) == QLatin1String("0.5");
-    if (!summerChecked && !halfChecked) {
-      r.zoneHours.value = *zoneWhole + *summer;
+    const bool summerChecked = read.Line(plSummerTime) == QLatin1String("1");
+    const bool halfChecked = read.Line(plHalfHour) == QLatin1String("0.5");
+    const double sum = static_cast<double>(*zoneWhole) + *summer;
+    if (!summerChecked && !halfChecked && IsListedZone(sum)) {
+      r.zoneHours.value = sum;
     } else if (const auto k = get(plZoneIndex, 0, kZoneEntries - 1,
                                   QStringLiteral("time-zone list index (0-24)"), r.zoneHours)) {
-      r.zoneHours.value = ZoneHoursOf(*summer, *k, lines.Line(plHalfHour));
+      r.zoneHours.value = ZoneHoursOf(*summer, *k, read.Line(plHalfHour));
     }
   }
   return r;

@@ -48,6 +48,16 @@ double ZoneHoursOf(int summerHours, int zoneIndex, const QString& halfHourLine);
 // The whole part of an offset, truncated toward zero (-4.5 gives -4).
 int ZoneWholeHours(double zoneHours);
 
+// The offsets that the zone list with the summer hour and the half hour can
+// give; a stored zone outside them is taken from the zone list instead.
+inline constexpr double kLowestZoneHours = -12;
+inline constexpr double kHighestZoneHours = 13.5;
+bool IsListedZone(double zoneHours);
+// The summer line is an hour on or off: any other number would shift every
+// zone computed from it, so it reads as "0", as its box shows it. Texts that
+// are no number stay as they are (they are reported as bad lines).
+QString SummerLineAsRead(const QString& line);
+
 // The place and zone that the window's start-up arrives at from saved lines,
 // for readers outside the window. A value the lines do not give (a missing,
 // malformed or out-of-range line) is absent, with the first such line and

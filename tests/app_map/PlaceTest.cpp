@@ -115,7 +115,11 @@ TEST(StoredPlace, AsTheWindowsStartUpArrivesAtIt) {
   EXPECT_EQ(p.zoneHours.value, 2.0);
 
   // Both boxes clear: line 2 plus line 4, whatever the zone index says.
-  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}, {4, "2"}})).zoneHours.value, 5.0);
+  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}, {4, "0"}})).zoneHours.value, 3.0);
+  // A summer line other than 0 or 1 reads as off.
+  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}, {4, "2"}})).zoneHours.value, 3.0);
+  // A sum that no listed zone gives is taken from the zone list: index 13 is +1.
+  EXPECT_EQ(StoredPlace(Lines({{2, "62"}, {3, "13"}})).zoneHours.value, 1.0);
   // The half hour alone recomputes from the index: -5 + 0.5.
   EXPECT_EQ(StoredPlace(Lines({{3, "7"}, {6, "0.5"}})).zoneHours.value, -4.5);
 

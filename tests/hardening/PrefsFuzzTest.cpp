@@ -340,7 +340,7 @@ TEST(AlmanacPrefsFuzz, DamagedFilesGiveValidValuesOrReasons) {
   std::printf("almanac --prefs: %d damaged files, %d with a zone\n", cases, zones);
 }
 
-TEST(AlmanacPrefsFuzz, ZoneOfNoListedZoneIsMissingWithItsReason) {
+TEST(AlmanacPrefsFuzz, ZoneOfNoListedZoneIsTakenFromTheZoneList) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("ovpref.ini"));
@@ -351,8 +351,9 @@ TEST(AlmanacPrefsFuzz, ZoneOfNoListedZoneIsMissingWithItsReason) {
   file.close();
   const almanac::PrefsPlace p = almanac::ReadPrefsPlace(path.toStdString());
   EXPECT_TRUE(p.latitude && p.longitudeWest);
-  EXPECT_FALSE(p.zoneHours);
-  EXPECT_NE(p.zoneError.find("62 hours, is no time zone"), std::string::npos) << p.zoneError;
+  // As the window starts: 62 hours is no zone, so zone index 13 gives +1.
+  ASSERT_TRUE(p.zoneHours) << p.zoneError;
+  EXPECT_EQ(*p.zoneHours, 1.0);
 }
 
 // Zone lines that no zone of the list gives: the start-up takes the zone

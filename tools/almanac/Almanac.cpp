@@ -111,10 +111,6 @@ std::string LineQuoted(const selvane::TMemospara& lines, int line) {
   return "line " + std::to_string(line + 1) + " ('" + quoted.toStdString() + "')";
 }
 
-// The zones the window's zone list, summer hour and half hour can give.
-constexpr double kLowestZoneHours = -12;
-constexpr double kHighestZoneHours = 14;
-
 }  // namespace
 
 PrefsPlace ReadPrefsPlace(const std::string& path) {
@@ -136,12 +132,6 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
   take(stored.latitude, r.latitude, r.latitudeError);
   take(stored.longitudeWest, r.longitudeWest, r.longitudeError);
   take(stored.zoneHours, r.zoneHours, r.zoneError);
-  // The window does not start with such a zone either: it takes the list's.
-  if (r.zoneHours && (*r.zoneHours < kLowestZoneHours || *r.zoneHours > kHighestZoneHours)) {
-    r.zoneError = "'" + path + "': its zone, " + QString::number(*r.zoneHours).toStdString() +
-                  " hours, is no time zone";
-    r.zoneHours.reset();
-  }
   return r;
 }
 
