@@ -138,6 +138,8 @@ constexpr RotTable kRotTable = MakeRotTable();
 // integer without the costly change of the FPU control word a cast makes;
 // a - k * step is exact, since step has six significant bits.
 Rot DegRot(Extended a) {
+  static_assert(std::numeric_limits<Extended>::digits == 64,
+                "the step count is read from an x87 80-bit significand");
   constexpr Extended kShifter = 0x1.8p63L;
   const Extended shifted = a * (1 / kStepDeg) + kShifter;
   const Extended k = shifted - kShifter;
