@@ -1,0 +1,21 @@
+#include "tests/support/QtTestMain.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace selvane::test {
+
+int RunQtTests(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Selvane 3.3"));
+  // Time texts in a fixed 24-hour form, whatever the machine's locale.
+  QLocale::setDefault(QLocale::c());
+  return RUN_ALL_TESTS();
+}
+
+}  // namespace selvane::test
