@@ -1,8 +1,4 @@
-#include <cstdlib>
-
-#include <QApplication>
-#include <QLocale>
-#include <gtest/gtest.h>
+#include "tests/support/QtTestMain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The soak tests ask LeakSanitizer mid-run; fontconfig keeps a cache entry
@@ -11,11 +7,4 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Selvane 3.3"));
-  QLocale::setDefault(QLocale::c());
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return selvane::test::RunQtTests(argc, argv); }
