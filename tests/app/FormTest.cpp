@@ -23,6 +23,7 @@
 
 #include "app/core/MonthScan.h"
 #include "calendar/ZDCal.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ const QString kSaveError =
     QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
 const QString kDayError = QStringLiteral("Day error, please choose day manually");
 
-QByteArray CrLf(const QStringList& lines) {
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
-  return bytes;
-}
+using selvane::test::CrLf;
 
 QStringList DefaultsWith(std::initializer_list<std::pair<int, const char*>> changes) {
   QStringList lines = TMemospara::Defaults();
@@ -48,44 +45,8 @@ QStringList DefaultsWith(std::initializer_list<std::pair<int, const char*>> chan
 
 // Each test runs in its own empty current directory with the clock fixed and
 // every message, launch and link recorded.
-class FormTest : public ::testing::Test {
+class FormTest : public selvane::test::WindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    previous_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    datetime::SetClock([] { return datetime::EncodeDate(2026, 12, 20) + 0.5; });
-    TForm1::MessageFunction = [this](const QString& text) { messages_ << text; };
-    TForm1::LaunchFunction = [this](const QString& program, const QString& directory) {
-      launches_ << qMakePair(program, directory);
-    };
-    TForm1::LinkFunction = [this](const QString& address) { links_ << address; };
-  }
-
-  void TearDown() override {
-    form_.reset();
-    TForm1::MessageFunction = nullptr;
-    TForm1::LaunchFunction = nullptr;
-    TForm1::LinkFunction = nullptr;
-    datetime::SetClock(nullptr);
-    QDir::setCurrent(previous_);
-  }
-
-  void WritePrefs(const QByteArray& bytes) {
-    QFile file(QStringLiteral("ovpref.ini"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-  static QByteArray ReadPrefs() {
-    QFile file(QStringLiteral("ovpref.ini"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  TForm1& Create() {
-    form_ = std::make_unique<TForm1>();
-    return *form_;
-  }
-
   // What every start-up must leave, whatever the file held.
   void ExpectUsableStart(const TForm1& f) {
     for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
@@ -103,13 +64,6 @@ class FormTest : public ::testing::Test {
     EXPECT_LE(std::fabs(f.ZDCalendar->Longitude()), 181.0f);
     EXPECT_FALSE(f.latlongdec->text().startsWith(QLatin1String("---")));
   }
-
-  QTemporaryDir dir_;
-  QString previous_;
-  QStringList messages_;
-  QList<QPair<QString, QString>> launches_;
-  QStringList links_;
-  std::unique_ptr<TForm1> form_;
 };
 
 // ---- start-up ----------------------------------------------------------------------
