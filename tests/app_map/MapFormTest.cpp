@@ -18,6 +18,7 @@
 #include "app/core/Place.h"
 #include "app/core/TimeText.h"
 #include "calendar/ZDCal.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
@@ -33,25 +34,12 @@ QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::
 // load message), the clock fixed on 21 June 2025 at noon and every message
 // recorded. The window is shown, so that pointer events find their widget by
 // position as a user's do.
-class MapForm : public ::testing::Test {
+class MapForm : public selvane::test::WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    previous_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    datetime::SetClock([] { return datetime::EncodeDate(2025, 6, 21) + 0.5; });
-    TForm1::MessageFunction = [this](const QString& text) { messages_ << text; };
-    TForm1::LaunchFunction = [](const QString&, const QString&) {};
-    TForm1::LinkFunction = [](const QString&) {};
-  }
-
-  void TearDown() override {
-    form_.reset();
-    TForm1::MessageFunction = nullptr;
-    TForm1::LaunchFunction = nullptr;
-    TForm1::LinkFunction = nullptr;
-    datetime::SetClock(nullptr);
-    QDir::setCurrent(previous_);
+    WindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    SetToday(2025, 6, 21);
   }
 
   // Paris, 48°N.85 2°E.35, zone +1, unless changed.
@@ -63,12 +51,9 @@ class MapForm : public ::testing::Test {
     lines[7] = QStringLiteral("85");
     lines[8] = QStringLiteral("35");
     for (const auto& [line, text] : changes) lines[line] = QString::fromLatin1(text);
-    QFile file(QStringLiteral("ovpref.ini"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    for (const QString& line : lines) file.write(line.toLatin1() + "\r\n");
-    file.close();
+    WritePrefs(lines);
 
-    form_ = std::make_unique<TForm1>();
+    Create();
     form_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     if (ready) form_->Timer4Timer();  // the first tick also hides the dot
@@ -127,11 +112,6 @@ class MapForm : public ::testing::Test {
     return {f.uppgang->text(),    f.nedgang->text(),    f.hogstupp->text(),
             f.soluppgang->text(), f.solnedgang->text(), f.solhogstupp->text()};
   }
-
-  QTemporaryDir dir_;
-  QString previous_;
-  QStringList messages_;
-  std::unique_ptr<TForm1> form_;
 };
 
 // ---- pointer and cross-hair ------------------------------------------------------
