@@ -25,6 +25,7 @@
 #include "app/Form1.h"
 #include "calendar/DateTime.h"
 #include "calendar/ZDCal.h"
+#include "tests/support/WindowFixture.h"
 
 #ifndef ALMANAC_EXE
 #error "ALMANAC_EXE must name the program under test"
@@ -84,19 +85,8 @@ const PrefsCase kPlaces[] = {
     {"Delhi, +5.5", {"60", "258", "5", "17", "0", "1", "0.5", "61", "21"}},
 };
 
-class AgainstTheWindow : public ::testing::Test {
+class AgainstTheWindow : public selvane::test::WindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    old_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    TForm1::MessageFunction = [this](const QString& text) { messages_ << text; };
-  }
-  void TearDown() override {
-    datetime::SetClock({});
-    QDir::setCurrent(old_);
-  }
-
   void WritePrefs(const PrefsCase& c) {
     FILE* f = std::fopen("ovpref.ini", "wb");
     ASSERT_NE(f, nullptr);
@@ -119,10 +109,6 @@ class AgainstTheWindow : public ::testing::Test {
     EXPECT_EQ(status, 0) << args;
     return Csv(out);
   }
-
-  QTemporaryDir dir_;
-  QString old_;
-  QStringList messages_;
 };
 
 TEST_F(AgainstTheWindow, TimeLabelsOf21June2025) {
