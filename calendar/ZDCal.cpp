@@ -44,8 +44,6 @@ bool TZDCalendar::ShowsFocusRect() const {
   return !(DrawStyle() == cdsColorGrid && CalendarOptions().Contains(coFrameSelection));
 }
 
-QColor TZDCalendar::FixedColor() const { return ToQColor(BackgroundColors().Headers); }
-
 void TZDCalendar::DrawButtonFrame(QPainter& painter, const QRect& r, bool pushed) const {
   const QPalette& pal = palette();
   painter.fillRect(r, pal.color(QPalette::Button));

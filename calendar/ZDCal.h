@@ -26,7 +26,6 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
 
  protected:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect) override;
-  QColor FixedColor() const override;
   // The 2-pixel selection frame already shows the focus cell.
   bool ShowsFocusRect() const override;
 };

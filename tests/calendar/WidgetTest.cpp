@@ -163,6 +163,20 @@ TEST_F(WidgetTest, ScreenshotsOfTheThreeStyles) {
   ASSERT_TRUE(cal->grab().save(dir + "/calendar_mono.png"));
 }
 
+TEST_F(WidgetTest, MonoGridPaintsHeadersInTheGridsOwnColourNotTheSets) {
+  TCalendarColors bg = TCalendarColors::MainWindowBackground();
+  bg.Headers = clRed;
+  cal->SetBackgroundColors(bg);
+  cal->SetDrawStyle(cdsMonoGrid);
+  const QImage image = Render();
+  const QRect head = cal->CellRect(2, 0);
+  EXPECT_EQ(QColor(image.pixel(head.left() + 3, head.top() + 3)), cal->palette().color(QPalette::Button));
+  // The colour grid covers the header with the system's button face as well.
+  cal->SetDrawStyle(cdsColorGrid);
+  const QImage colour = Render();
+  EXPECT_EQ(QColor(colour.pixel(head.left() + 3, head.top() + 3)), cal->palette().color(QPalette::Button));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
