@@ -197,4 +197,21 @@ TEST_F(CellLookTest, MainWindowColoursAsTheFormSetsThem) {
   EXPECT_EQ(Day(15).FrameColor, clHighlight);
 }
 
+// Header and empty cells have no date of their own: the today test sees day 0
+// for them, so on 30 December 1899 they are the cells drawn as today.
+TEST_F(CalendarTest, CellsWithoutADayTestDayZeroAsToday) {
+  cal.SetStartOfWeek(dowMonday);
+  SetNow(D(1899, 12, 30, 0.5));
+  Show(D(2009, 5, 15));  // 1 May 2009 in column 4: column 0 of row 1 is empty
+  EXPECT_TRUE(cal.CellLook(0, 1).IsToday);
+  EXPECT_TRUE(cal.CellLook(0, 1).Bold);
+  EXPECT_EQ(cal.CellLook(0, 1).BrushColor, cal.BackgroundColors().Today);
+  EXPECT_TRUE(cal.CellLook(3, 0).IsToday);
+  EXPECT_FALSE(cal.CellLook(4, 1).IsToday);
+  SetNow(D(2009, 5, 15, 0.5));
+  EXPECT_FALSE(cal.CellLook(0, 1).IsToday);
+  EXPECT_FALSE(cal.CellLook(0, 1).Bold);
+  EXPECT_FALSE(cal.CellLook(3, 0).IsToday);
+}
+
 }  // namespace

@@ -109,4 +109,65 @@ TEST_F(CalendarTest, HolidayNameAndCodeFollowTheOption) {
   EXPECT_EQ(cal.HolidayName(), "");
 }
 
+// Each rule with a list of states, checked for every state including gsNone;
+// none of these days of 2009 is a named day elsewhere.
+TEST(CalcHoliday, StateListsOfTheRegionalHolidays) {
+  const TSeasonStarts none{};
+  struct Case { int m, d, code; std::initializer_list<int> states; } cases[] = {
+      {11, 1, 4, {0, 1, 9, 10, 11}},           {6, 11, 13, {0, 1, 6, 9, 10, 11, 15}},
+      {1, 6, 14, {0, 1, 13}},                  {8, 15, 15, {1, 11}},
+      {10, 31, 16, {3, 7, 12, 13, 15}},        {11, 18, 17, {12}},
+  };
+  for (const auto& c : cases)
+    for (int state = gsBaden_Wuerttemberg; state <= gsNone; ++state) {
+      bool listed = false;
+      for (int s : c.states) listed = listed || s == state;
+      EXPECT_EQ(CalcHoliday(static_cast<TGermanState>(state), D(2009, c.m, c.d), none),
+                listed ? c.code : 0)
+          << "state " << state << " code " << c.code;
+    }
+}
+
+// Every code with its name, through the calendar: one day of 2009 per rule.
+TEST_F(CalendarTest, EveryRuleNamesItsDay) {
+  struct Case { int m, d, code; const char* name; TGermanState state; } cases[] = {
+      {2, 2, -1, "Mariä Lichtmeß", gsNone},         {2, 14, -2, "Valentinstag", gsNone},
+      {2, 19, -3, "Weiberfastnacht", gsNone},       {2, 23, -4, "Rosenmontag", gsNone},
+      {2, 24, -5, "Fastnacht", gsNone},             {2, 25, -6, "Aschermittwoch", gsNone},
+      {3, 25, -7, "Mariä Verkündigung", gsNone},    {4, 5, -8, "Palmsonntag", gsNone},
+      {4, 9, -9, "Gründonnerstag", gsNone},         {5, 10, -10, "Muttertag", gsNone},
+      {6, 29, -11, "Peter und Paul", gsNone},       {9, 8, -12, "Mariä Geburt", gsNone},
+      {10, 4, -13, "Erntedankfest", gsNone},        {12, 8, -14, "Mariä Empfängnis", gsNone},
+      {12, 31, -15, "Silvester", gsNone},           {11, 29, -16, "1. Advent", gsNone},
+      {12, 6, -17, "2. Advent", gsNone},            {12, 13, -18, "3. Advent", gsNone},
+      {12, 20, -19, "4. Advent", gsNone},           {12, 24, -20, "Heiligabend", gsNone},
+      {11, 22, -25, "Totensonntag", gsNone},        {11, 15, -26, "Volkstrauertag", gsNone},
+      {1, 1, 1, "Neujahr", gsNone},                 {5, 1, 2, "Maifeiertag", gsNone},
+      {10, 3, 3, "Tag der deutschen Einheit", gsNone}, {11, 1, 4, "Allerheiligen", gsBayern},
+      {12, 25, 5, "1. Weihnachtstag", gsNone},      {12, 26, 6, "2. Weihnachtstag", gsNone},
+      {4, 10, 7, "Karfreitag", gsNone},             {4, 12, 8, "Ostersonntag", gsNone},
+      {4, 13, 9, "Ostermontag", gsNone},            {5, 21, 10, "Christi Himmelfahrt", gsNone},
+      {5, 31, 11, "Pfingstsonntag", gsNone},        {6, 1, 12, "Pfingstmontag", gsNone},
+      {6, 11, 13, "Fronleichnam", gsBayern},        {1, 6, 14, "Heilige 3 Könige", gsBayern},
+      {8, 15, 15, "Mariä Himmelfahrt", gsBayern},   {10, 31, 16, "Reformationstag", gsSachsen},
+      {11, 18, 17, "Buß- und Bettag", gsSachsen},
+  };
+  for (const auto& c : cases) {
+    cal.SetGermanState(c.state);
+    Show(D(2009, c.m, c.d, 0.5));
+    EXPECT_EQ(cal.HolidayCodes()[0], c.code) << c.name;
+    EXPECT_EQ(cal.HolidayName(), c.name);
+  }
+  // The season starts of the shown year by their names.
+  const struct { int day; int code; const char* name; } seasons[] = {
+      {cal.SpringStart(), -21, "Frühlingsanfang"}, {cal.SummerStart(), -22, "Sommmeranfang"},
+      {cal.AutumnStart(), -23, "Herbstanfang"},    {cal.WinterStart(), -24, "Winteranfang"},
+  };
+  for (const auto& s : seasons) {
+    Show(s.day + 0.5);
+    EXPECT_EQ(cal.HolidayCodes()[0], s.code) << s.name;
+    EXPECT_EQ(cal.HolidayName(), s.name);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "CalendarFixture.h"
 
@@ -169,6 +170,34 @@ TEST_F(CalendarTest, ResizeSetsTheCellSize) {
     cal.ClientResized(c.w, c.h);
     EXPECT_EQ(cal.DefaultColWidth(), c.colWidth);
     EXPECT_EQ(cal.DefaultRowHeight(), c.rowHeight);
+  }
+}
+
+// The steps of each month-crossing rule in their order, with the day each
+// event saw: the main window's change handler runs on every step.
+TEST_F(CalendarTest, MonthCrossingRulesFireTheirStepsInOrder) {
+  struct Case { const char* name; double start; int key; const char* events; std::vector<int> days; } cases[] = {
+      // ShiftMonth(-1), then Day := 28.
+      {"left", D(2009, 3, 1), gkLeft, "before before change month month before change",
+       {1, 1, 1, 1, 1, 1, 28}},
+      // Day := 1, then ShiftMonth(+1).
+      {"right", D(2009, 1, 31), gkRight, "before change before before change month month",
+       {31, 1, 1, 1, 1, 1, 1}},
+      // ShiftMonth(-1) to 3 February, then Day := 28.
+      {"up", D(2009, 3, 3), gkUp, "before before change month month before change",
+       {3, 3, 3, 3, 3, 3, 28}},
+      // ShiftMonth(+1) to 30 September, then Day := 1.
+      {"down", D(2009, 8, 30), gkDown, "before before change month month before change",
+       {30, 30, 30, 30, 30, 30, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.start);
+    int key = c.key;
+    cal.KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(log.Joined(), c.events);
+    EXPECT_EQ(log.days, c.days);
   }
 }
 

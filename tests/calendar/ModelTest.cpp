@@ -324,4 +324,30 @@ TEST_F(CalendarTest, AstronomyErrorsReachTheWriterWithUpdatingReset) {
   EXPECT_FALSE(cal.Updating());
 }
 
+// The position of each state, set through the Latitude and Longitude writers:
+// each refreshes when its value changes, then the state writer refreshes once.
+TEST_F(CalendarTest, GermanStatePositionsGoThroughThePlaceWriters) {
+  const float lat[17] = {48.6f, 48.8f, 52.5f, 52.5f, 53.1f, 53.5f, 50.5f, 53.7f, 53.1f,
+                         51.6f, 50.2f, 49.2f, 51.0f, 52.0f, 54.3f, 51.0f, -1.0f};
+  const float lon[17] = {-9.0f, -11.5f, -13.4f, -13.4f, -8.8f, -10.0f, -8.7f, -12.2f, -8.8f,
+                         -7.5f, -7.3f,  -7.0f,  -14.0f, -11.7f, -10.2f, -11.0f, -1.0f};
+  for (int state = gsBaden_Wuerttemberg; state <= gsNone; ++state) {
+    if (state == gsNordrhein_Westfalen) continue;  // the constructor's state
+    cal.SetGermanState(static_cast<TGermanState>(state));
+    EXPECT_EQ(cal.Latitude(), lat[state]) << state;
+    EXPECT_EQ(cal.Longitude(), lon[state]) << state;
+  }
+  cal.SetGermanState(gsBerlin);
+  int r = cal.refreshes;
+  cal.SetGermanState(gsBrandenburg);  // same position: only the state's own refresh
+  EXPECT_EQ(cal.refreshes - r, 1);
+  r = cal.refreshes;
+  cal.SetGermanState(gsBremen);  // both coordinates change
+  EXPECT_EQ(cal.refreshes - r, 3);
+  r = cal.refreshes;
+  cal.SetGermanState(gsNiedersachsen);
+  EXPECT_EQ(cal.refreshes - r, 1);
+  EXPECT_EQ(cal.lastZone, 0);
+}
+
 }  // namespace
