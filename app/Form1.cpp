@@ -143,9 +143,10 @@ void TForm1::SelectIndex(QListWidget* list, int index) {
 }
 
 int TForm1::SelectedIndex(const QListWidget* list) {
-  const int row = list->currentRow();
-  if (row < 0 || row >= list->count() || !list->item(row)->isSelected()) return -1;
-  return row;
+  // The selection, not the current row: a mouse press moves the current row
+  // before it selects, a key selects before it moves the current row.
+  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TForm1::ShowMessage(const QString& text) const {
@@ -299,12 +300,44 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // ---- event bindings ----------------------------------------------------------------
 
+namespace {
+
+// Remembers a list's selected row as a mouse button goes down on it, so that
+// a click can tell whether it chose the entry that was selected already.
+class TSelectionAtPress : public QObject {
+ public:
+  explicit TSelectionAtPress(QListWidget* list) : QObject(list), list_(list) {
+    list->viewport()->installEventFilter(this);
+  }
+  int Row() const { return row_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) row_ = TForm1::SelectedIndex(list_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QListWidget* list_;
+  int row_ = -1;
+};
+
+}  // namespace
+
 void TForm1::ConnectHandlers() {
-  // Lists: only a change of selection by the user runs the handler; code
-  // selects under a signal blocker (SelectIndex).
+  // Lists: the user's choice of an entry runs the handler, by key or by
+  // mouse, also a click on the entry already selected; code selects under a
+  // signal blocker (SelectIndex) and runs nothing.
   const auto onRow = [this](QListWidget* list, void (TForm1::*handler)()) {
-    connect(list, &QListWidget::currentRowChanged, this, [this, handler](int row) {
-      if (row >= 0) RunReported([this, handler] { (this->*handler)(); });
+    const auto run = [this, handler] { RunReported([this, handler] { (this->*handler)(); }); };
+    connect(list, &QListWidget::itemSelectionChanged, this, [list, run] {
+      if (SelectedIndex(list) >= 0) run();
+    });
+    auto* press = new TSelectionAtPress(list);
+    connect(list, &QAbstractItemView::clicked, this, [list, press, run](const QModelIndex& index) {
+      // A list always keeps one entry: a Ctrl-click does not clear it.
+      if (SelectedIndex(list) < 0) SelectIndex(list, index.row());
+      if (SelectedIndex(list) == press->Row()) run();
     });
   };
   onRow(ListBox1, &TForm1::ListBox1Click);

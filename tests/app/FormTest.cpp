@@ -628,3 +628,132 @@ TEST_F(FormTest, WeekStartAndStartOptionLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- review: list clicks, labels, scan hookup, relaunch while hidden -------------------
+
+// A click on the entry a list already shows selected is still the user's
+// choice: after the calendar has moved into another month, clicking the
+// month list's selected month brings the calendar back to it.
+TEST_F(FormTest, ClickOnTheSelectedMonthRunsTheHandler) {
+  TForm1& f = Create();
+  f.show();
+  f.Timer4Timer();
+  messages_.clear();
+  ASSERT_EQ(TForm1::SelectedIndex(f.ListBox2), 11);
+  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2027, 1, 5));  // as an arrow key would
+  ASSERT_EQ(f.ZDCalendar->Month(), 1);
+  QListWidgetItem* december = f.ListBox2->item(11);
+  f.ListBox2->scrollToItem(december);
+  QTest::mouseClick(f.ListBox2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    f.ListBox2->visualItemRect(december).center());
+  EXPECT_EQ(TForm1::SelectedIndex(f.ListBox2), 11);
+  EXPECT_EQ(f.ZDCalendar->Month(), 12);
+  EXPECT_EQ(f.ZDCalendar->Year(), 2027);
+  EXPECT_EQ(f.SelMonth, 12);
+  EXPECT_EQ(f.SelYear, 2027);
+
+  // A click that changes the entry runs the handler too (once is enough to
+  // see; the handler gives the same result however often it runs).
+  QListWidgetItem* march = f.ListBox2->item(2);
+  f.ListBox2->scrollToItem(march);
+  QTest::mouseClick(f.ListBox2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    f.ListBox2->visualItemRect(march).center());
+  EXPECT_EQ(f.ZDCalendar->Month(), 3);
+  EXPECT_EQ(f.SelMonth, 3);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
+// Each time label shows its own value of the calendar.
+TEST_F(FormTest, TimeLabelsShowTheirOwnValues) {
+  TForm1& f = Create();
+  f.Timer4Timer();
+  const TZDCalendar& c = *f.ZDCalendar;
+  const std::pair<const QLabel*, double> expected[] = {
+      {f.uppgang, c.MoonRise()},    {f.nedgang, c.MoonSet()},    {f.hogstupp, c.MoonTransit()},
+      {f.soluppgang, c.SunRise()},  {f.solnedgang, c.SunSet()},  {f.solhogstupp, c.SunTransit()},
+  };
+  for (const auto& [label, value] : expected) {
+    EXPECT_EQ(label->text(), selvane::TimeText(value)) << label->objectName().toStdString();
+  }
+}
+
+// Days on which the moon neither rises nor sets dash all three moon texts.
+TEST_F(FormTest, MoonWithoutRiseOrSetDashesItsThreeTexts) {
+  TForm1& f = Create();
+  f.Timer4Timer();
+  TForm1::SelectIndex(f.ListLat1, 4);  // "85°N"
+  f.ListLat1Click();
+  int dashed = 0;
+  for (int d = 1; d <= 31; ++d) {
+    f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2026, 12, d));
+    f.CalendarChange();
+    const bool none = selvane::TimeText(f.ZDCalendar->MoonRise()) ==
+                      selvane::TimeText(f.ZDCalendar->MoonSet());
+    if (!none) continue;
+    ++dashed;
+    EXPECT_EQ(f.uppgang->text(), QStringLiteral("-")) << d;
+    EXPECT_EQ(f.nedgang->text(), QStringLiteral("-")) << d;
+    EXPECT_EQ(f.hogstupp->text(), QStringLiteral("-")) << d;
+  }
+  EXPECT_GT(dashed, 0);
+}
+
+// A PhaseValue of 10000 (21 May 2016) leaves that day's mark as it was.
+TEST_F(FormTest, FullValueLeavesTheDaysMark) {
+  ASSERT_EQ(selvane::PhaseValue({21, 5, 2016}), 10000);
+  WritePrefs(CrLf(DefaultsWith({{5, "1"}})));
+  TForm1& f = Create();
+  f.Timer4Timer();
+  ASSERT_TRUE(f.Checkfiske->isChecked());
+  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2016, 5, 10));
+  TForm1::SelectIndex(f.ListBox2, 4);
+  f.Button1Click();
+  EXPECT_TRUE(f.ZDCalendar->DayMark(20));
+  EXPECT_TRUE(f.ZDCalendar->DayMark(22));
+  for (const bool mark : {false, true, false}) {
+    f.ZDCalendar->SetDayMark(21, mark);
+    f.Button1Click();
+    EXPECT_EQ(f.ZDCalendar->DayMark(21), mark);
+  }
+}
+
+// While the calendar shows another month than the month list, the fishing
+// box changes its line but not the marks; they follow once the two agree.
+TEST_F(FormTest, FishingBoxWhileTheMonthsDisagree) {
+  TForm1& f = Create();
+  f.Timer4Timer();
+  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2014, 1, 10));  // the list still shows 12
+  f.Checkfiske->setChecked(true);
+  EXPECT_EQ(f.Memospara.Line(5), QStringLiteral("1"));
+  for (int d = 1; d <= 31; ++d) EXPECT_FALSE(f.ZDCalendar->DayMark(d)) << d;
+  TForm1::SelectIndex(f.ListBox2, 0);
+  f.ListBox2Click();
+  const selvane::TMonthScan scan = selvane::ScanMonth(2014, 1);
+  for (int d = 1; d <= 31; ++d) {
+    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == selvane::dmMarked) << d;
+  }
+}
+
+// The relaunch also runs while the window is hidden to the tray, and an
+// unsaved change does not reach the file.
+TEST_F(FormTest, RelaunchWhileHiddenKeepsTheSavedFile) {
+  const QByteArray saved = CrLf(DefaultsWith({{0, "40"}, {1, "200"}}));
+  WritePrefs(saved);
+  TForm1& f = Create();
+  int closed = 0;
+  QObject::connect(&f, &TForm1::Closed, [&closed] { ++closed; });
+  f.show();
+  f.Timer4Timer();
+  f.Button2Click();
+  ASSERT_EQ(f.HiddenToTray, 1);
+  f.Checkfiske->setChecked(true);
+  f.TimerstartaomTimer();
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(launches_.size(), 1);
+  EXPECT_EQ(launches_[0].first, QCoreApplication::applicationFilePath());
+  EXPECT_EQ(ReadPrefs(), saved);
+}
+
+}  // namespace
