@@ -88,9 +88,9 @@ void TForm1::Button1Click() {
   SelYear = static_cast<std::uint16_t>(ZDCalendar->Year());
   PhaseDate = selvane::TPhaseDate{SelDay, SelMonth, SelYear};
 
-  OrvikVarde->setText(selvane::CycleText(static_cast<double>(ZDCalendar->MoonCycleValue())));
+  OrvikVarde->setText(selvane::CycleText(ZDCalendar->MoonCycleValue()));
   form1::FitToText(OrvikVarde);
-  mandistans->setText(selvane::DistanceText(static_cast<double>(ZDCalendar->MoonDistance())));
+  mandistans->setText(selvane::DistanceText(ZDCalendar->MoonDistance()));
   form1::FitToText(mandistans);
 
   // Only the first run, at start-up, finds the year list empty: the lists are

@@ -44,8 +44,8 @@ bool HasUnquoted(const QString& format, QChar wanted) {
   return false;
 }
 
-QString HalfEvenInteger(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e15) return QStringLiteral("0");
+QString HalfEvenInteger(long double value) {
+  if (!std::isfinite(value) || std::fabs(value) > 1e15L) return QStringLiteral("0");
   return QString::number(static_cast<long long>(std::nearbyint(value)));
 }
 }  // namespace
@@ -81,11 +81,11 @@ void ApplyDashRule(TTimeTexts& texts) {
   }
 }
 
-QString CycleText(double moonCycleValue) {
-  return HalfEvenInteger(moonCycleValue * 100.0) + QLatin1Char('%');
+QString CycleText(long double moonCycleValue) {
+  return HalfEvenInteger(moonCycleValue * 100.0L) + QLatin1Char('%');
 }
 
-QString DistanceText(double kilometres) {
+QString DistanceText(long double kilometres) {
   return HalfEvenInteger(kilometres) + QStringLiteral(" km");
 }
 

@@ -31,9 +31,9 @@ inline const QString kNoEventText = QStringLiteral("-");
 // moon's three texts, or the sun's rise and set texts, become "-".
 void ApplyDashRule(TTimeTexts& texts);
 
-// 0.873 -> "87%", halves to even.
-QString CycleText(double moonCycleValue);
+// 0.873 -> "87%", halves to even, judged on the calendar's extended value.
+QString CycleText(long double moonCycleValue);
 // 384400.5 -> "384400 km", halves to even.
-QString DistanceText(double kilometres);
+QString DistanceText(long double kilometres);
 
 }  // namespace selvane

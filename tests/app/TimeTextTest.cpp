@@ -62,3 +62,18 @@ TEST(ValueTexts, HalvesToEven) {
 
 }  // namespace
 }  // namespace selvane
+
+namespace selvane {
+namespace {
+
+// The calendar's values are extended reals: the halves are judged on them,
+// not on a double that a value just below a half rounds up to.
+TEST(ValueTexts, HalvesJudgedOnTheExtendedValue) {
+  EXPECT_EQ(DistanceText(384401.4999999999999L), QStringLiteral("384401 km"));
+  EXPECT_EQ(DistanceText(384400.5000000000001L), QStringLiteral("384401 km"));
+  EXPECT_EQ(CycleText(0.13499999999999999999L), QStringLiteral("13%"));
+  EXPECT_EQ(CycleText(0.5L), QStringLiteral("50%"));
+}
+
+}  // namespace
+}  // namespace selvane
