@@ -107,3 +107,27 @@ TEST(ScanMonth, MarksFollowTheDayAndTheNextDayWithinTheMonth) {
 
 }  // namespace
 }  // namespace selvane
+
+namespace selvane {
+namespace {
+
+// The last day is compared with itself, so a waxing moon whose value is
+// still below 5000 enters it as a first quarter; against the real next day
+// (1 November, closer to 5000) it would not be entered.
+TEST(ScanMonth, LastDayComparedWithItselfEntersAQuarter) {
+  const auto value = [](int y, int m, int d) {
+    return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(m),
+                                 static_cast<std::uint16_t>(y)});
+  };
+  const int p = value(2003, 10, 31);
+  const int next = value(2003, 11, 1);
+  ASSERT_GT(p, 4000);
+  ASSERT_LT(p, next);
+  ASSERT_GT(std::abs(p - 5000), std::abs(next - 5000));
+  const TMonthScan scan = ScanMonth(2003, 10);
+  EXPECT_EQ(scan.FirstQ, "3, 31");
+  EXPECT_EQ(scan.LastQ, "18");  // 13 days after the 18th: not entered
+}
+
+}  // namespace
+}  // namespace selvane
