@@ -313,7 +313,10 @@ class TSelectionAtPress : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) row_ = TForm1::SelectedIndex(list_);
+    if (event->type() == QEvent::MouseButtonPress ||
+        event->type() == QEvent::MouseButtonDblClick) {
+      row_ = TForm1::SelectedIndex(list_);
+    }
     return QObject::eventFilter(watched, event);
   }
 
