@@ -149,9 +149,9 @@ std::vector<DayRecord> ComputeDays(const LoopSettings& s, std::atomic<int>* done
           selvane::ApplyDashRule(t);
           r.texts = {Std(t[0]), Std(t[2]), Std(t[1]), Std(t[3]), Std(t[5]), Std(t[4])};
           r.moonCycleValue = cal.MoonCycleValue();
-          r.cycleText = Std(selvane::CycleText(static_cast<double>(cal.MoonCycleValue())));
+          r.cycleText = Std(selvane::CycleText(cal.MoonCycleValue()));
           r.moonDistance = cal.MoonDistance();
-          r.distanceText = Std(selvane::DistanceText(static_cast<double>(cal.MoonDistance())));
+          r.distanceText = Std(selvane::DistanceText(cal.MoonDistance()));
           r.moonTrend = cal.MoonTrend();
           r.season = cal.Season();
           r.zodiacSign = cal.ZodiacSign();
