@@ -537,3 +537,73 @@ TEST_F(MapForm, ScreenshotShowsTheDotAtTheStoredPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer's text writes degrees below ten plainly; the entries that a
+// click selects, and the two position texts built from them, keep two digits.
+TEST_F(MapForm, SmallDegreesArePlainOnThePointerTextAndPaddedInTheEntries) {
+  TForm1& f = Start({{7, "0"}, {8, "0"}});
+  const struct {
+    int x, y;
+    const char *pointer, *lat, *lon;
+  } cases[] = {
+      {175, 85, "5°N  5°W", "05°N", "05°W"},
+      {187, 99, "9°S  7°E", "09°S", "07°E"},
+      {180, 81, "9°N  0°", "09°N", "00°E"},
+      {171, 90, "0°  9°W", "00°S", "09°W"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    Click(c.x, c.y);
+    EXPECT_EQ(f.latlongmap->text(), QString::fromUtf8(c.pointer));
+    const QString lat = QString::fromUtf8(c.lat);
+    const QString lon = QString::fromUtf8(c.lon);
+    EXPECT_EQ(f.ListLat1->currentItem()->text(), lat);
+    EXPECT_EQ(f.ListLong1->currentItem()->text(), lon);
+    EXPECT_EQ(f.latlongdec->text(), lat + QStringLiteral(".00  ") + lon + QStringLiteral(".00"));
+    EXPECT_EQ(f.latlongdeg->text(), lat + QStringLiteral("°0  ") + lon + QStringLiteral("°0"));
+  }
+}
+
+// The map's components lie one over the other in the order of their design,
+// at their design sizes; the pointer's text is bold white 16-pixel type on
+// black, the position texts bold 13-pixel.
+TEST_F(MapForm, MapComponentsStackInTheirDesignOrder) {
+  TForm1& f = Start();
+  const struct {
+    QWidget* widget;
+    QSize size;
+  } design[] = {
+      {f.map, {360, 180}},          {f.latlongmap, {}},          {f.prick, {4, 4}},
+      {f.vansterhoger1, {360, 1}},  {f.vansterhoger2, {360, 1}}, {f.uppner1, {1, 180}},
+      {f.uppner2, {1, 180}},        {f.prickvanst, {5, 2}},      {f.prickhoger, {5, 2}},
+      {f.prickupp, {2, 5}},         {f.prickner, {2, 5}},
+  };
+  QList<QWidget*> bottomToTop;
+  for (QObject* child : f.Panelmap->children()) {
+    if (auto* w = qobject_cast<QWidget*>(child)) bottomToTop << w;
+  }
+  ASSERT_EQ(bottomToTop.size(), static_cast<int>(std::size(design)));
+  for (std::size_t i = 0; i < std::size(design); ++i) {
+    SCOPED_TRACE(design[i].widget->objectName().toStdString());
+    EXPECT_EQ(bottomToTop.at(static_cast<int>(i)), design[i].widget);
+    if (design[i].size.isValid()) {
+      EXPECT_EQ(design[i].widget->size(), design[i].size);
+    }
+  }
+  EXPECT_EQ(f.Panelmap->geometry(), QRect(311, 235, 360, 180));
+
+  const QFont font = f.latlongmap->font();
+  EXPECT_TRUE(font.bold());
+  EXPECT_EQ(font.pixelSize(), 16);
+  EXPECT_EQ(TextColor(f.latlongmap), kWhite);
+  EXPECT_TRUE(f.latlongmap->autoFillBackground());
+  EXPECT_EQ(f.latlongmap->palette().color(QPalette::Window), QColor(Qt::black));
+  for (const QLabel* text : {f.latlongdec, f.latlongdeg}) {
+    EXPECT_TRUE(text->font().bold());
+    EXPECT_EQ(text->font().pixelSize(), 13);
+  }
+}
+
+}  // namespace
