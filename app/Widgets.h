@@ -29,6 +29,8 @@ class TTimer : public QObject {
 
   int Interval() const { return interval_; }
   bool Enabled() const { return enabled_; }
+  // Milliseconds to the next tick; -1 while disabled.
+  int RemainingMs() const { return timer_.remainingTime(); }
   void SetInterval(int ms);
   void SetEnabled(bool on);
 

@@ -302,3 +302,51 @@ TEST_F(TrayTest, AvailabilityIsPolled) {
 }
 
 }  // namespace
+
+#include <QElapsedTimer>
+
+namespace {
+
+// The window's timers keep their count when set to the interval or state
+// they already have (every place update sets the dot's 1000 ms, every pointer
+// move enables the cross-hair timer) and start it afresh on a real change.
+// Qt schedules such timers up to 5% late, hence the margins.
+TEST(WindowTimer, OnlyARealChangeStartsTheCountAfresh) {
+  TTimer timer(2000, true);
+  QElapsedTimer clock;
+  clock.start();
+  QTest::qWait(300);
+  if (clock.elapsed() > 1500) GTEST_SKIP() << "the machine stalled past the timer's tick";
+  timer.SetInterval(2000);
+  timer.SetEnabled(true);
+  EXPECT_LE(timer.RemainingMs(), 2100 - 300);
+
+  timer.SetInterval(2500);
+  EXPECT_GE(timer.RemainingMs(), 2375);
+  EXPECT_EQ(timer.Interval(), 2500);
+
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.RemainingMs(), -1);
+  timer.SetInterval(2000);  // a disabled timer stays off
+  EXPECT_EQ(timer.RemainingMs(), -1);
+  timer.SetEnabled(true);
+  EXPECT_GE(timer.RemainingMs(), 1900);
+}
+
+// The help panel lies over the phase picture and leaves it as it was.
+TEST_F(TrayTest, HelpPanelLeavesThePhasePictureAsItWas) {
+  TForm1& f = CreateReady();
+  const int slot = f.ShownSlot;
+  const QImage before = f.Panel1->grab().toImage();
+  f.ButtonHelpknappClick();
+  ASSERT_TRUE(f.PanelHelp->isVisible());
+  EXPECT_NE(f.Panel1->grab().toImage(), before);
+  f.ButtonHelpknappClick();
+  EXPECT_FALSE(f.PanelHelp->isVisible());
+  EXPECT_EQ(f.ShownSlot, slot);
+  EXPECT_FALSE(f.Timer1->Enabled());
+  EXPECT_EQ(f.Panel1->grab().toImage(), before);
+}
+
+}  // namespace
