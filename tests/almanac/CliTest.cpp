@@ -20,6 +20,7 @@
 #include "app/core/MonthScan.h"
 #include "astro/Astro.h"
 #include "tests/almanac/IcsCheck.h"
+#include "tests/almanac/CsvRows.h"
 
 #ifndef ALMANAC_EXE
 #error "ALMANAC_EXE must name the program under test"
@@ -88,29 +89,6 @@ class Almanac : public ::testing::Test {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
   }
 
-  // Rows of the CSV output as column name -> text.
-  static std::vector<std::map<std::string, std::string>> Csv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) break;  // the phase block follows a blank line
-      std::vector<std::string> cells;
-      std::stringstream cs(line);
-      std::string cell;
-      while (std::getline(cs, cell, ',')) cells.push_back(cell);
-      if (!line.empty() && line.back() == ',') cells.push_back("");
-      rows.push_back(cells);
-    }
-    std::vector<std::map<std::string, std::string>> out;
-    for (size_t i = 1; i < rows.size(); ++i) {
-      std::map<std::string, std::string> m;
-      for (size_t c = 0; c < rows[0].size() && c < rows[i].size(); ++c) m[rows[0][c]] = rows[i][c];
-      out.push_back(m);
-    }
-    return out;
-  }
 
   std::string dir_;
 };
@@ -133,7 +111,7 @@ TEST_F(Almanac, RiseSetTableOf21June2025) {
     Result r = Run({"--date", "2025-06-21", "--lat", p.lat, "--lon", p.lon, "--zone", "0",
                     "--format", "csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto rows = Csv(r.out);
+    auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 1u);
     auto& d = rows[0];
     EXPECT_EQ(d["date"], "2025-06-21");
@@ -152,7 +130,7 @@ TEST_F(Almanac, ZoneShiftsTheTimesAndSunWithoutSettingShowsDashes) {
   Result paris = Run({"--date", "2025-06-21", "--lat", "48.85N", "--lon", "2.35E", "--zone",
                       "2", "--format", "csv"});
   ASSERT_EQ(paris.status, 0) << paris.err;
-  auto p = Csv(paris.out).at(0);
+  auto p = CsvRows(paris.out).at(0);
   EXPECT_EQ(p["sunrise"], "05:47:00");
   EXPECT_EQ(p["moonrise"], "02:38:00");
   EXPECT_EQ(p["sunset"], "21:57:53");
@@ -160,7 +138,7 @@ TEST_F(Almanac, ZoneShiftsTheTimesAndSunWithoutSettingShowsDashes) {
   Result north = Run({"--date", "2025-06-21", "--lat", "69.65", "--lon", "18.96", "--zone",
                       "0", "--format", "csv"});
   ASSERT_EQ(north.status, 0) << north.err;
-  auto n = Csv(north.out).at(0);
+  auto n = CsvRows(north.out).at(0);
   EXPECT_EQ(n["sunrise"], "-");
   EXPECT_EQ(n["sunset"], "-");
   EXPECT_EQ(n["sun_high"], "10:46:00");
@@ -171,7 +149,7 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
   Result r = Run({"--year", "2025", "--lat", "48.85", "--lon", "2.35", "--zone", "1",
                   "--format", "csv", "--no-progress"});
   ASSERT_EQ(r.status, 0) << r.err;
-  auto rows = Csv(r.out);
+  auto rows = CsvRows(r.out);
   ASSERT_EQ(rows.size(), 365u);
   size_t i = 0;
   for (int m = 1; m <= 12; ++m) {
@@ -253,7 +231,7 @@ TEST_F(Almanac, IcsFileOfTheWindowsPhaseDaysAndFishingDays) {
                     "--format", "csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
   int phaseDays = 0, fishingDays = 0;
-  for (auto& row : Csv(csv.out)) {
+  for (auto& row : CsvRows(csv.out)) {
     if (!row["phase_day"].empty()) ++phaseDays;
     if (row["fishing"] == "1") ++fishingDays;
   }

@@ -26,6 +26,7 @@
 #include "calendar/DateTime.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
+#include "tests/almanac/CsvRows.h"
 
 #ifndef ALMANAC_EXE
 #error "ALMANAC_EXE must name the program under test"
@@ -45,28 +46,6 @@ std::string Capture(const std::string& command, int* status) {
   return out;
 }
 
-std::vector<std::map<std::string, std::string>> Csv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) break;
-    std::vector<std::string> cells;
-    std::stringstream cs(line);
-    std::string cell;
-    while (std::getline(cs, cell, ',')) cells.push_back(cell);
-    if (line.back() == ',') cells.push_back("");
-    rows.push_back(cells);
-  }
-  std::vector<std::map<std::string, std::string>> out;
-  for (size_t i = 1; i < rows.size(); ++i) {
-    std::map<std::string, std::string> m;
-    for (size_t c = 0; c < rows[0].size() && c < rows[i].size(); ++c) m[rows[0][c]] = rows[i][c];
-    out.push_back(m);
-  }
-  return out;
-}
 
 struct PrefsCase {
   const char* name;
@@ -107,7 +86,7 @@ class AgainstTheWindow : public selvane::test::WindowFixture {
     int status = -1;
     std::string out = Capture(std::string("'") + ALMANAC_EXE + "' --prefs ovpref.ini --format csv " + args, &status);
     EXPECT_EQ(status, 0) << args;
-    return Csv(out);
+    return CsvRows(out);
   }
 };
 
