@@ -178,3 +178,21 @@ TEST(AlmanacArgs, HelpShowsExamplesAndTheInstant) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlmanacArgs, AnOptionIsNeverTakenAsTheValueOfTheOneBefore) {
+  // "--ics --phases" must not write a file named "--phases" and drop --phases.
+  for (const char* valued : {"--ics", "--prefs", "--date", "--lat", "--zone"}) {
+    ParseResult r = Parse({"--lat", "1", "--lon", "2", valued, "--phases"});
+    ASSERT_FALSE(r.ok()) << valued;
+    EXPECT_EQ(r.error->argument, valued);
+    EXPECT_EQ(r.error->message, "needs a value");
+  }
+  // Negative numbers and a name given with '=' stay values.
+  ParseResult neg = Parse({"--lat", "-33.5", "--lon", "-71", "--ics=--odd.ics"});
+  ASSERT_TRUE(neg.ok()) << neg.error->Text();
+  EXPECT_EQ(*neg.options.icsPath, "--odd.ics");
+}
+
+}  // namespace

@@ -370,3 +370,49 @@ TEST_F(Almanac, HelpAndDefaultZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Almanac, RangeWithoutAnyEventWritesNoEmptyCalendar) {
+  // An iCalendar object needs at least one component; 21 June 2025 is no
+  // phase day.
+  Write("keep.ics", "previous");
+  for (const char* path : {"none.ics", "keep.ics"}) {
+    Result r = Run({"--date", "2025-06-21", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
+                    path});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("selvane-almanac: --ics: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  EXPECT_FALSE(Exists(dir_ + "/none.ics"));
+  EXPECT_EQ(ReadFile(dir_ + "/keep.ics"), "previous");
+  // With --fishing the same day has an event.
+  Result f = Run({"--date", "2025-06-21", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
+                  "fish.ics", "--fishing"});
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_EQ(almanac_test::CheckIcs(ReadFile(dir_ + "/fish.ics")), "");
+  EXPECT_EQ(almanac_test::CountEvents(ReadFile(dir_ + "/fish.ics")), 1);
+}
+
+TEST_F(Almanac, IcsIntoAPipeOrDeviceWritesThroughIt) {
+  // "--ics /dev/stdout" and a named pipe: replacing the path with a new
+  // regular file would break the pipe (and, run as root, /dev/stdout).
+  const std::string fifo = dir_ + "/pipe.ics";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Result r = Run({"--month", "2025-01", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
+                  "pipe.ics", "--format", "csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st{};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced by a file";
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+  close(reader);
+  EXPECT_EQ(almanac_test::CheckIcs(got), "");
+  EXPECT_EQ(almanac_test::CountEvents(got), 4);
+}
+
+}  // namespace

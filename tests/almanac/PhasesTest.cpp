@@ -93,3 +93,17 @@ TEST(AlmanacScan, ListedDaysOfTheScanTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlmanacOutput, ZoneTextKeepsEveryDigitOfTheOffset) {
+  // The computer's own offset may be a quarter hour (Nepal, Chatham).
+  const struct {
+    double zone;
+    const char* text;
+  } cases[] = {{0, "0"}, {2, "+2"}, {-5, "-5"}, {5.5, "+5.5"}, {-3.5, "-3.5"},
+               {5.75, "+5.75"}, {12.75, "+12.75"}, {-9.5, "-9.5"}};
+  for (const auto& c : cases) EXPECT_EQ(ZoneText(c.zone), c.text) << c.zone;
+}
+
+}  // namespace

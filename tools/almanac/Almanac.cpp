@@ -258,6 +258,12 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   if (o.icsPath) {
     std::vector<IcsEvent> events =
         BuildIcsEvents(days, o.phases ? &phases : nullptr, o.fishing, *zone);
+    // An iCalendar object without a single component is not valid.
+    if (events.empty()) {
+      PrintLine(err, "selvane-almanac: --ics: no event in the range, '" + *o.icsPath +
+                         "' not written");
+      return kExitFailure;
+    }
     const double nowUtc = datetime::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
     std::string problem =
         WriteFileAtomically(*o.icsPath, IcsCalendar(events, nowUtc, "Selvane moon phases"));

@@ -78,6 +78,20 @@ std::optional<CivilDate> ParseYearMonth(const std::string& s) {
   return d;
 }
 
+const char* const kValued[] = {"--date", "--days",  "--month", "--year", "--lat", "--lon",
+                               "--zone", "--prefs", "--time",  "--format", "--ics", "--jobs"};
+const char* const kFlags[] = {"--help", "-h", "--fishing", "--phases", "--no-progress"};
+
+// One of the options, alone or as "--name=value".
+bool IsOptionName(const std::string& arg) {
+  const std::string name = arg.rfind("--", 0) == 0 ? arg.substr(0, arg.find('=')) : arg;
+  for (const char* v : kValued)
+    if (name == v) return true;
+  for (const char* f : kFlags)
+    if (name == f) return true;
+  return false;
+}
+
 bool YearInRange(int y) { return y >= kFirstYear && y <= kLastYear; }
 
 std::string RangeText() {
@@ -142,9 +156,6 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
     return r;
   };
 
-  static const char* const kValued[] = {"--date", "--days",  "--month",  "--year",
-                                        "--lat",  "--lon",   "--zone",   "--prefs",
-                                        "--time", "--format", "--ics",   "--jobs"};
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
@@ -177,7 +188,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
       return fail(name.empty() ? "''" : name, "unexpected argument (see --help)");
     }
     if (!value) {
-      if (i + 1 >= args.size()) return fail(name, "needs a value");
+      // "--ics --phases" lacks the file name; it must not become one.
+      if (i + 1 >= args.size() || IsOptionName(args[i + 1])) return fail(name, "needs a value");
       value = args[++i];
     }
     const std::string& v = *value;

@@ -109,7 +109,36 @@ std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
   return out;
 }
 
+namespace {
+
+std::string WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string WriteFileAtomically(const std::string& path, const std::string& text) {
+  // A pipe or a device (/dev/stdout) is written through: a rename would put
+  // a plain file in its place.
+  struct stat target{};
+  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string err = WriteAll(fd, text);
+    if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
+    return err;
+  }
   std::string tmpl = path + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
@@ -119,19 +148,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  const char* p = text.data();
-  size_t left = text.size();
-  std::string err;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = std::strerror(errno);
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
+  std::string err = WriteAll(fd, text);
   if (err.empty() && fsync(fd) != 0) err = std::strerror(errno);
   if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
   if (err.empty() && std::rename(name.data(), path.c_str()) != 0) err = std::strerror(errno);

@@ -34,6 +34,7 @@ std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
 
 // Writes text to path through a temporary file in the same folder and a
 // rename, so that the path holds either the old file or the whole new one.
+// An existing pipe or device is written through instead.
 // Returns an empty string on success, else the reason.
 std::string WriteFileAtomically(const std::string& path, const std::string& text);
 

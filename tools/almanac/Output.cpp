@@ -80,7 +80,8 @@ std::string IsoDate(const CivilDate& d) {
 std::string ZoneText(double z) {
   if (z == 0) return "0";
   if (z == std::floor(z)) return Format("%+d", int(z));
-  return Format("%+.1f", z);
+  if (z * 2 == std::floor(z * 2)) return Format("%+.1f", z);
+  return Format("%+.2f", z);
 }
 
 std::string ExactNumber(double v) { return Format("%.17g", v); }
