@@ -147,3 +147,20 @@ TEST_F(AlmanacAtomicWrite, FailureLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlmanacAtomicWrite, ThroughASymlinkTheTargetIsReplacedAndTheLinkKept) {
+  // A calendar linked into a synced folder must be updated there.
+  const std::string target = dir_ + "/real.ics", link = dir_ + "/moon.ics";
+  ASSERT_EQ(WriteFileAtomically(target, "old"), "");
+  ASSERT_EQ(symlink("real.ics", link.c_str()), 0);
+  ASSERT_EQ(WriteFileAtomically(link, "new text"), "");
+  struct stat st{};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read(target), "new text");
+  EXPECT_EQ(FileCount(), 2);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -139,7 +140,13 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
     if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
     return err;
   }
-  std::string tmpl = path + ".XXXXXX";
+  // Through a symlink, replace the file it names and keep the link.
+  std::string real = path;
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  std::string tmpl = real + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());
@@ -151,7 +158,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
   std::string err = WriteAll(fd, text);
   if (err.empty() && fsync(fd) != 0) err = std::strerror(errno);
   if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
-  if (err.empty() && std::rename(name.data(), path.c_str()) != 0) err = std::strerror(errno);
+  if (err.empty() && std::rename(name.data(), real.c_str()) != 0) err = std::strerror(errno);
   if (!err.empty()) unlink(name.data());
   return err;
 }
