@@ -196,3 +196,30 @@ TEST(AlmanacArgs, AnOptionIsNeverTakenAsTheValueOfTheOneBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlmanacArgs, MessagesSayWhatIsWrongWithTheValue) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+    const char* mustNotSay;
+  } cases[] = {
+      // Of the right form, but no such month.
+      {{"--date", "2025-13-01"}, "no month 13", "form"},
+      {{"--date", "2025-00-10"}, "no month 0", "form"},
+      {{"--month", "2025-13"}, "no month 13", "form"},
+      // A positive whole number, only far too many days.
+      {{"--days", "99999999999"}, "past the end of 2999", "positive whole"},
+      // The range names the date it starts from.
+      {{"--date", "2999-12-01", "--days", "40"}, "from 2999-12-01", "from 2999 "},
+  };
+  for (const auto& c : cases) {
+    ParseResult r = Parse(c.args);
+    ASSERT_FALSE(r.ok()) << c.args[1];
+    EXPECT_NE(r.error->message.find(c.says), std::string::npos) << r.error->Text();
+    EXPECT_EQ(r.error->message.find(c.mustNotSay), std::string::npos) << r.error->Text();
+  }
+}
+
+}  // namespace

@@ -73,9 +73,7 @@ std::optional<double> ParseWithHemisphere(const std::string& text, char positive
 std::optional<CivilDate> ParseYearMonth(const std::string& s) {
   if (s.size() != 7 || s[4] != '-' || !AllDigits(s, 0, 4) || !AllDigits(s, 5, 7))
     return std::nullopt;
-  CivilDate d{Digits(s, 0, 4), Digits(s, 5, 7), 1};
-  if (d.month < 1 || d.month > 12) return std::nullopt;
-  return d;
+  return CivilDate{Digits(s, 0, 4), Digits(s, 5, 7), 1};
 }
 
 const char* const kValued[] = {"--date", "--days",  "--month", "--year", "--lat", "--lon",
@@ -131,12 +129,17 @@ CivilDate FromDayNumber(int n) {
   return CivilDate{y + (m <= 2 ? 1 : 0), m, d};
 }
 
-std::optional<CivilDate> ParseIsoDate(const std::string& s) {
+// YYYY-MM-DD by its form alone, any month and day numbers.
+static std::optional<CivilDate> ParseIsoForm(const std::string& s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !AllDigits(s, 0, 4) ||
       !AllDigits(s, 5, 7) || !AllDigits(s, 8, 10))
     return std::nullopt;
-  CivilDate d{Digits(s, 0, 4), Digits(s, 5, 7), Digits(s, 8, 10)};
-  if (d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+  return CivilDate{Digits(s, 0, 4), Digits(s, 5, 7), Digits(s, 8, 10)};
+}
+
+std::optional<CivilDate> ParseIsoDate(const std::string& s) {
+  auto d = ParseIsoForm(s);
+  if (!d || d->month < 1 || d->month > 12 || d->day < 1) return std::nullopt;
   return d;
 }
 
@@ -196,6 +199,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
 
     if (name == "--date") {
       auto d = ParseIsoDate(v);
+      if (auto form = ParseIsoForm(v); !d && form) {
+        const bool month = form->month < 1 || form->month > 12;
+        return fail(name, "'" + v + "' does not exist: there is no " +
+                              (month ? "month " + std::to_string(form->month)
+                                     : "day " + std::to_string(form->day)));
+      }
       if (!d) return fail(name, "'" + v + "' is not a date of the form YYYY-MM-DD");
       if (!YearInRange(d->year)) return fail(name, "'" + v + "' is " + RangeText());
       if (d->day > DaysInMonth(d->year, d->month))
@@ -205,11 +214,17 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
       o.date = d;
     } else if (name == "--days") {
       auto n = ParseCount(v);
+      if (!n && AllDigits(v, 0, v.size()) && v.find_first_not_of('0') != std::string::npos)
+        return fail(name, "'" + v + "' days run past the end of " + std::to_string(kLastYear) +
+                              ", " + RangeText());
       if (!n || *n < 1) return fail(name, "'" + v + "' is not a positive whole number of days");
       o.days = n;
     } else if (name == "--month") {
       auto d = ParseYearMonth(v);
       if (!d) return fail(name, "'" + v + "' is not a month of the form YYYY-MM");
+      if (d->month < 1 || d->month > 12)
+        return fail(name, "'" + v + "' does not exist: there is no month " +
+                              std::to_string(d->month));
       if (!YearInRange(d->year)) return fail(name, "'" + v + "' is " + RangeText());
       o.month = d;
     } else if (name == "--year") {
@@ -280,7 +295,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
     long last = long(DayNumber(first)) + o.range.count - 1;
     if (last > DayNumber({kLastYear, 12, 31}))
       return fail("--days", std::to_string(o.range.count) + " days from " +
-                                std::to_string(first.year) + " run past the end of " +
+                                std::to_string(first.year) + "-" + (first.month < 10 ? "0" : "") +
+                                std::to_string(first.month) + "-" + (first.day < 10 ? "0" : "") +
+                                std::to_string(first.day) + " run past the end of " +
                                 std::to_string(kLastYear) + ", " + RangeText());
   }
   return r;
