@@ -380,7 +380,7 @@ TEST_F(Almanac, RangeWithoutAnyEventWritesNoEmptyCalendar) {
   for (const char* path : {"none.ics", "keep.ics"}) {
     Result r = Run({"--date", "2025-06-21", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
                     path});
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err.rfind("selvane-almanac: --ics: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }

@@ -258,11 +258,12 @@ int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   if (o.icsPath) {
     std::vector<IcsEvent> events =
         BuildIcsEvents(days, o.phases ? &phases : nullptr, o.fishing, *zone);
-    // An iCalendar object without a single component is not valid.
+    // An iCalendar object without a single component is not valid: a range
+    // without any event is a request that cannot be met, like other bad input.
     if (events.empty()) {
       PrintLine(err, "selvane-almanac: --ics: no event in the range, '" + *o.icsPath +
                          "' not written");
-      return kExitFailure;
+      return kExitBadInput;
     }
     const double nowUtc = datetime::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
     std::string problem =

@@ -353,8 +353,9 @@ Examples:
   selvane-almanac --year 2026 --prefs ovpref.ini --ics moon2026.ics --fishing
   selvane-almanac --year 2025 --lat 59.33 --lon 18.07 --zone 1 --format json > 2025.json
 
-Exit status: 0 on success, 2 on a bad argument or an unreadable prefs file
-(nothing is written to the --ics file then), 1 on any other failure.
+Exit status: 0 on success, 2 on a bad argument, an unreadable prefs file or
+an --ics range without any event (nothing is written to the --ics file then),
+1 on any other failure.
 )";
 }
 
