@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what the build needs (make itself included, which a fresh system
+# may lack), then runs the Makefile's target: ./make.sh run, ./make.sh test.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash tools/install-deps.sh
+exec make "$@"
