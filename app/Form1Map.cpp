@@ -1,6 +1,6 @@
 // World map, place lists, display form and time zone. Every change of place
 // passes through mapClick; every change of zone through ListBox3Click. The
-// index, position and zone rules themselves live in app/core/Place.h.
+// index, position and zone rules themselves live in core/Place.h.
 #include <algorithm>
 
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "app/core/Place.h"
+#include "core/Place.h"
 #include "calendar/ZDCal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
 
 namespace {

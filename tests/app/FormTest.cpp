@@ -21,7 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
 

@@ -1,10 +1,10 @@
-#include "app/core/MoonAge.h"
+#include "core/MoonAge.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 
 namespace selvane {
 namespace {

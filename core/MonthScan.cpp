@@ -1,8 +1,8 @@
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 
 #include <cstdlib>
 
-#include "app/core/MoonAge.h"
+#include "core/MoonAge.h"
 
 namespace selvane {
 
