@@ -263,11 +263,11 @@ class Session {
       if (head_.days) writer_->Days(rows);
       done += static_cast<int>(rows.size());
       if (bar_) bar_->Update(done);
-      return Drain();
+      return Drain() && IcsWritable();
     });
     bar_.reset();
     NoteThreads(r);
-    if (sink_.Failed()) Unwritable();
+    AfterPass();
   }
 
   void StreamThePhases() {
@@ -275,10 +275,10 @@ class Session {
       if (icsStream_)
         for (const PhaseRow& p : rows) icsStream_->Add(PhaseEvent(p));
       writer_->Phases(rows);
-      return Drain();
+      return Drain() && IcsWritable();
     });
     NoteThreads(r);
-    if (sink_.Failed()) Unwritable();
+    AfterPass();
   }
 
   void StreamTheSeasons() {
@@ -286,7 +286,17 @@ class Session {
       writer_->Seasons(rows);
       return Drain();
     });
+    AfterPass();
+  }
+
+  bool IcsWritable() const { return !icsStream_ || icsStream_->Problem().empty(); }
+
+  // A pass that stopped early stopped for a failed output.
+  void AfterPass() {
     if (sink_.Failed()) Unwritable();
+    if (!IcsWritable())
+      throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " +
+                                   icsStream_->Problem()};
   }
 
   // Threads that could not be made are said once; later passes ask for no
@@ -305,10 +315,10 @@ class Session {
     const std::string& path = *options_.icsPath;
     if (icsStream_->Events() == 0) {
       icsStream_->Finish();
-      throw Stop{kExitBadInput,
-                 "--ics: the range holds no " +
-                     std::string(options_.fishing ? "phase day or fishing day" : "phase day") +
-                     " of the window, so " + Quoted(path) + " was not written"};
+      const std::string phases = options_.phases ? "phase instant" : "phase day of the window";
+      throw Stop{kExitBadInput, "--ics: the range holds no " + phases +
+                                    (options_.fishing ? " and no best fishing day" : "") + ", so " +
+                                    Quoted(path) + " was not written"};
     }
     const std::string problem = icsStream_->Finish();
     if (!problem.empty()) throw Stop{kExitFailure, "--ics: cannot write " + Quoted(path) + ": " + problem};
