@@ -26,7 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 
 #ifdef SELVANE_HARDENING_SANITIZED
-constexpr auto kBound = 20s;  // a window start costs several times more
+constexpr auto kBound = 10s;  // a window start costs several times more
 #else
 constexpr auto kBound = 5s;
 #endif
@@ -168,7 +168,9 @@ void WriteShape(const QString& path, const Shape& shape) {
 }
 
 // A few times the bound: the bytes, their text (two bytes a character) and
-// the list.
+// the list. Under the sanitizers every allocation carries guard zones, so
+// there the figures are printed and the files read, but the bound is not
+// theirs to meet.
 constexpr long kMaxCostKb = 4 * selvane::kMaxPrefsBytes / 1024;
 
 TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
@@ -205,8 +207,10 @@ TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
     std::printf("reading %lld MiB, %s: window +%ld KB (from %ld), almanac +%ld KB (from %ld), bound %ld KB\n",
                 static_cast<long long>(selvane::kMaxPrefsBytes >> 20), shape.name, windowCost,
                 windowBase.maxResidentKb, almanacCost, almanacBase.maxResidentKb, kMaxCostKb);
+#ifndef SELVANE_HARDENING_SANITIZED
     EXPECT_LE(windowCost, kMaxCostKb);
     EXPECT_LE(almanacCost, kMaxCostKb);
+#endif
   }
 }
 
