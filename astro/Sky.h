@@ -110,9 +110,11 @@ struct DayEvents {
 // The events of one local day. `localDate` is the date-time value of the day
 // (its time of day is ignored); the day runs from its 0h to the next in local
 // time, local = UT + zoneHours. Rise and set are the instants at which the
-// upper limb, lifted by 34' of refraction, touches the horizon: for the sun
-// the centre at -50', for the moon its topocentric centre at -34' minus its
-// topocentric semidiameter. A transit happens even when the body stays below.
+// upper limb, lifted by 34' of refraction, touches the horizon of a place at
+// sea level: for the sun the centre at -50', for the moon its topocentric
+// centre at -34' minus its topocentric semidiameter. A transit happens even
+// when the body stays below. Throws E_OutOfAlgorithRange also for a latitude
+// outside -90..90, a longitude that is not finite or a zone beyond 24 hours.
 DayEvents RiseSetTransit(Body body, TDateTime localDate, Extended zoneHours, Extended latitude,
                          Extended longitudeWest);
 

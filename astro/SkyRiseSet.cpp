@@ -20,11 +20,11 @@ using astro::detail::kPi;
 using astro::detail::Rot;
 
 constexpr Extended kDeg = kPi / 180;
-constexpr Extended kRefraction = 34.0L / 60;               // at the horizon
+constexpr Extended kRefraction = 34.0L / 60;  // at the horizon
 constexpr Extended kSunSemidiameter = 16.0L / 60;
-constexpr Extended kMoonRadius = 0.2725076L;               // in earth radii
+constexpr Extended kMoonRadius = 0.2725076L;   // in earth radii
 constexpr Extended kEarthRadiusKm = 6378.14L;
-constexpr Extended kPolarRatio = 0.99664719L;              // polar / equatorial radius
+constexpr Extended kPolarRatio = 0.99664719L;  // polar / equatorial radius
 // Mean growth of the hour angle, degrees per day.
 constexpr Extended kSunHourRate = 360.0L;
 constexpr Extended kMoonHourRate = 347.81L;
@@ -43,14 +43,13 @@ Extended Wrap180(Extended a) {
 }
 
 struct Observer {
-  Extended latitude, longitudeWest;
-  Rot phi;                // geodetic latitude
+  Extended longitudeWest;
+  Rot phi;                  // geodetic latitude
   Extended rhoCos, rhoSin;  // geocentric place in earth radii (sea level)
 };
 
 Observer MakeObserver(Extended latitude, Extended longitudeWest) {
   Observer o;
-  o.latitude = latitude;
   o.longitudeWest = longitudeWest;
   o.phi = DegRot(latitude);
   if (o.phi.c < 1e-12L) {
