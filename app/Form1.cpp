@@ -102,6 +102,11 @@ TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), in
             [this] { RunReported([this] { BringToFront(); }); });
   }
   FormCreate();
+  starting_ = false;
+  if (showAfterStart_ && StartHiddenPending == 1) {
+    StartHiddenPending = 0;
+    Timer1->SetEnabled(true);
+  }
 }
 
 TForm1::~TForm1() = default;
@@ -346,6 +351,16 @@ void TForm1::EndOpenDialogs() {
 }
 
 void TForm1::BringToFront() {
+  // During start-up the window is not whole yet: its message box comes
+  // forward, and the window is shown when start-up ends, not hidden.
+  if (starting_) {
+    showAfterStart_ = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->raise();
+      modal->activateWindow();
+    }
+    return;
+  }
   // A start-up hide still pending would take the window away again.
   if (StartHiddenPending == 1) {
     StartHiddenPending = 0;

@@ -319,6 +319,8 @@ class TForm1 : public QWidget {
 
   TSingleInstance* instance_ = nullptr;
   bool closed_ = false;
+  bool starting_ = true;
+  bool showAfterStart_ = false;
 };
 
 // Font and size helpers shared by the component builders.
