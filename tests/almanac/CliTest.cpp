@@ -168,13 +168,7 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
   size_t i = 0;
   for (int m = 1; m <= 12; ++m) {
     selvane::TMonthScan scan = selvane::ScanMonth(2025, m);
-    auto listed = [](const std::string& text, int d) {
-      std::stringstream s(text);
-      std::string part;
-      while (std::getline(s, part, ','))
-        if (std::atoi(part.c_str()) == d) return true;
-      return false;
-    };
+    auto listed = [](const selvane::TPhaseDays& days, int d) { return days.Contains(d); };
     for (int d = 1; d <= scan.Length; ++d, ++i) {
       auto& row = rows.at(i);
       std::string expected;
@@ -388,7 +382,9 @@ TEST_F(Almanac, PlaceAndZoneFromTheWindowsPreferencesFile) {
   ASSERT_EQ(withLon.status, 0) << withLon.err;
   QJsonObject w = QJsonDocument::fromJson(QByteArray::fromStdString(withLon.out)).object();
   EXPECT_EQ(static_cast<float>(w["latitude"].toDouble()), 30.001f);
-  EXPECT_EQ(FirstDay(withLon)["utc_offset_minutes"].toInt(), 60);
+  // The window shows universal time for these lines (index 12, both boxes
+  // clear), whatever line 2 says.
+  EXPECT_EQ(FirstDay(withLon)["utc_offset_minutes"].toInt(), 0);
 }
 
 TEST_F(Almanac, HelpAndDefaultZone) {

@@ -93,12 +93,6 @@ TEST(AlmanacPhases, PairedWithTheWindowsDay) {
   EXPECT_EQ(paris.localDate, (CivilDate{2025, 1, 13}));
 }
 
-TEST(AlmanacScan, ListedDaysOfTheScanTexts) {
-  EXPECT_EQ(ListedDays(""), std::vector<int>{});
-  EXPECT_EQ(ListedDays("5"), std::vector<int>{5});
-  EXPECT_EQ(ListedDays("1, 30"), (std::vector<int>{1, 30}));
-}
-
 }  // namespace
 
 namespace {

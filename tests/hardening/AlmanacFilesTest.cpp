@@ -198,7 +198,7 @@ TEST_F(AlmanacFiles, PrefsThatCannotBeReadSayWhy) {
     const char* said;
   } cases[] = {
       {"missing.ini", "cannot read 'missing.ini': No such file or directory"},
-      {"folder.ini", "cannot read 'folder.ini': Is a directory"},
+      {"folder.ini", "'folder.ini': not a regular file"},
       {"plain.ini/ovpref.ini", "cannot read 'plain.ini/ovpref.ini': Not a directory"},
       {"gone/ovpref.ini", "cannot read 'gone/ovpref.ini': No such file or directory"},
   };

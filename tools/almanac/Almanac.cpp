@@ -1,6 +1,5 @@
 #include "tools/almanac/Almanac.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,19 +57,6 @@ int UsableCores() {
 
 std::string LineQuoted(const selvane::TMemospara& lines, int line) {
   return "line " + std::to_string(line + 1) + " (" + Quoted(lines.Line(line).toStdString()) + ")";
-}
-
-// Why a file that the preferences reader refused cannot be read.
-std::string ReadProblem(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  struct stat st {};
-  std::string why = "not a preferences file";
-  if (fstat(fd, &st) != 0) why = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode)) why = std::strerror(EISDIR);
-  else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-  close(fd);
-  return why;
 }
 
 // A bar on standard error while the days are written elsewhere.
@@ -365,8 +351,15 @@ std::string CompactDate(const CivilDate& d) {
 PrefsPlace ReadPrefsPlace(const std::string& path) {
   PrefsPlace r;
   selvane::TMemospara lines;
-  if (!lines.LoadFromFile(QString::fromStdString(path))) {
-    r.readError = "cannot read " + Quoted(path) + ": " + ReadProblem(path);
+  selvane::TLoadFailure failure = selvane::lfNone;
+  if (!lines.LoadFromFile(QString::fromStdString(path), &failure)) {
+    const int reason = errno;
+    switch (failure) {
+      case selvane::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
+      case selvane::lfTooLarge: r.readError = Quoted(path) + ": too large for a preferences file"; break;
+      case selvane::lfCannotRead:
+      case selvane::lfNone: r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason); break;
+    }
     return r;
   }
   const selvane::TStoredPlace stored = selvane::StoredPlace(lines);

@@ -7,7 +7,7 @@
 
 #include "calendar/DateTime.h"
 #include "calendar/ZDCalModel.h"
-#include "core/MonthScan.h"
+#include "core/DayFigures.h"
 #include "core/MoonAge.h"
 #include "core/TimeText.h"
 #include "tools/almanac/MonthFlags.h"
@@ -40,6 +40,7 @@ class AlmanacCalendar : public TZDCalendarModel {
   bool quiet_ = false;
 };
 
+// The scan's part of a day's figures, for the step that needs no calendar.
 void FillScan(MonthFlags& months, DayRecord& r) {
   const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
   const CivilDate& d = r.date;
@@ -51,6 +52,8 @@ void FillScan(MonthFlags& months, DayRecord& r) {
   r.fishing = months.Fishing(d);
 }
 
+// Every figure from the window's calendar model and the core's day figures,
+// the season from the place's hemisphere and zone.
 class WindowStep : public DayStep {
  public:
   explicit WindowStep(const DaySettings& s)
@@ -67,37 +70,29 @@ class WindowStep : public DayStep {
     calendar_.SetDateQuietly(dayNumber + timeOfDay_);
     calendar_.RefreshMonthData(r.offsetMinutes / 60.0);
     r.calendarDate = calendar_.CalendarDate();
-    TakeTimes(r);
-    r.moonCycleValue = calendar_.MoonCycleValue();
-    r.cycleText = selvane::CycleText(calendar_.MoonCycleValue()).toStdString();
-    r.moonDistance = calendar_.MoonDistance();
-    r.distanceText = selvane::DistanceText(calendar_.MoonDistance()).toStdString();
-    r.moonTrend = calendar_.MoonTrend();
-    r.zodiacSign = calendar_.ZodiacSign();
-    r.season = seasons_.SeasonOf(dayNumber, r.date.year);
-    FillScan(months_, r);
+    const CivilDate& d = r.date;
+    const selvane::TDayFigures f = selvane::DayFiguresOf(
+        calendar_, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
+    r.times = f.Times;
+    for (size_t i = 0; i < r.texts.size(); ++i) {
+      r.texts[i] = f.Texts[i].toStdString();
+      r.happens[i] = f.Texts[i] != selvane::kNoEventText;
+    }
+    r.moonCycleValue = f.MoonCycleValue;
+    r.cycleText = f.CycleText.toStdString();
+    r.moonDistance = f.MoonDistance;
+    r.distanceText = f.DistanceText.toStdString();
+    r.moonTrend = f.MoonTrend;
+    r.zodiacSign = f.ZodiacSign;
+    r.phaseValue = f.PhaseValue;
+    r.phaseSlot = f.PhaseSlot;
+    r.phaseDay = {f.NewMoon, f.FirstQuarter, f.FullMoon, f.LastQuarter};
+    r.fishing = f.Fishing;
+    // The calendar names the season for the north from the computer's zone.
+    r.season = seasons_.SeasonOf(dayNumber, d.year);
   }
 
  private:
-  // The label texts are made in the window's order (rise, set, highest point
-  // for each body), where its dash rule applies; the record keeps the table's.
-  void TakeTimes(DayRecord& r) {
-    const double moonRise = calendar_.MoonRise(), moonSet = calendar_.MoonSet(),
-                 moonHigh = calendar_.MoonTransit(), sunRise = calendar_.SunRise(),
-                 sunSet = calendar_.SunSet(), sunHigh = calendar_.SunTransit();
-    selvane::TTimeTexts t = {selvane::TimeText(moonRise, locale_), selvane::TimeText(moonSet, locale_),
-                             selvane::TimeText(moonHigh, locale_), selvane::TimeText(sunRise, locale_),
-                             selvane::TimeText(sunSet, locale_), selvane::TimeText(sunHigh, locale_)};
-    selvane::ApplyDashRule(t);
-    r.times = {moonRise, moonHigh, moonSet, sunRise, sunHigh, sunSet};
-    const std::array<const QString*, kTimeCount> ordered = {&t[0], &t[2], &t[1],
-                                                            &t[3], &t[5], &t[4]};
-    for (int i = 0; i < kTimeCount; ++i) {
-      r.texts[static_cast<size_t>(i)] = ordered[static_cast<size_t>(i)]->toStdString();
-      r.happens[static_cast<size_t>(i)] = *ordered[static_cast<size_t>(i)] != selvane::kNoEventText;
-    }
-  }
-
   AlmanacCalendar calendar_;
   ZoneRule zone_;
   PlaceSeasons seasons_;

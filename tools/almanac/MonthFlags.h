@@ -1,12 +1,8 @@
-// The window's month scan as flags of single days: whether the window lists
-// a day as a new moon, first quarter, full moon or last quarter, and whether
-// it marks it as a best fishing day. The scan of the last month asked for is
-// kept, since the days of a block come in date order.
+// The window's month scan for single days: whether the window lists a day as
+// a new moon, first quarter, full moon or last quarter, and whether it marks
+// it as a best fishing day. The scan of the last month asked for is kept,
+// since the days of a block come in date order.
 #pragma once
-
-#include <array>
-#include <string>
-#include <vector>
 
 #include "core/MonthScan.h"
 #include "tools/almanac/Args.h"
@@ -16,19 +12,14 @@ namespace almanac {
 
 class MonthFlags {
  public:
+  const selvane::TMonthScan& Of(int year, int month);
   bool Listed(const CivilDate& d, PhaseKind kind);
   bool Fishing(const CivilDate& d);
 
  private:
-  void Load(int year, int month);
-
   int year_ = 0;
   int month_ = 0;
-  std::array<std::vector<int>, 4> listed_;  // by PhaseKind
-  std::array<selvane::TDayMark, 32> marks_{};
+  selvane::TMonthScan scan_;
 };
-
-// The day numbers of one of the scan's texts ("5, 30" -> {5, 30}).
-std::vector<int> ListedDays(const std::string& text);
 
 }  // namespace almanac

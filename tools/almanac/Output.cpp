@@ -81,9 +81,9 @@ std::string Kilometres(const std::string& distanceText) {
   return distanceText.substr(0, distanceText.find(' '));
 }
 
-// The CSV and JSON names of the six times, in the record's order.
-constexpr const char* kTimeKeys[kTimeCount] = {"moonrise", "moon_high", "moonset",
-                                               "sunrise",  "sun_high",  "sunset"};
+// The CSV and JSON names of the six times, by TimeIndex.
+constexpr const char* kTimeKeys[kTimeCount] = {"moonrise", "moonset", "moon_high",
+                                               "sunrise",  "sunset",  "sun_high"};
 
 std::string PlaceText(const ReportHead& h) {
   return Format("%.4f%c %.4f%c", std::fabs(h.latitude), h.latitude < 0 ? 'S' : 'N',
@@ -142,9 +142,7 @@ struct Column {
 
 std::vector<Column> WideColumns() {
   std::vector<Column> c;
-  const auto time = [](int i) {
-    return [i](const DayRecord& r) { return r.texts[static_cast<size_t>(i)]; };
-  };
+  const auto time = [](TimeIndex i) { return [i](const DayRecord& r) { return r.texts[i]; }; };
   std::vector<std::string> trends, seasons, signs, stages;
   for (int i = 0; i < 4; ++i) trends.push_back(TrendName(i).words);
   for (int i = 0; i < 4; ++i) seasons.push_back(SeasonName(i).words);
@@ -155,9 +153,9 @@ std::vector<Column> WideColumns() {
   c.push_back({"Date", false, [](const DayRecord& r) { return IsoDate(r.date); }, {"2025-06-21"}});
   c.push_back({"Offset", false, [](const DayRecord& r) { return OffsetText(r.offsetMinutes); },
                {"+00:00"}});
-  const char* timeHeaders[kTimeCount] = {"Moonrise", "Moon high", "Moonset",
-                                         "Sunrise",  "Sun high",  "Sunset"};
-  for (int i = 0; i < kTimeCount; ++i) c.push_back({timeHeaders[i], false, time(i), {"00:00:00"}});
+  const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset",  "Moon high",
+                                         "Sunrise",  "Sunset",   "Sun high"};
+  for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00"}});
   c.push_back({"Lit", true, [](const DayRecord& r) { return r.cycleText; }, {"100%"}});
   c.push_back({"Distance", true, [](const DayRecord& r) { return r.distanceText; }, {"406000 km"}});
   c.push_back({"Trend", false, [](const DayRecord& r) { return std::string(TrendName(r.moonTrend).words); },
@@ -265,7 +263,7 @@ class TableWriter : public ReportWriter {
 
   static std::string Row(const DayRecord& r) {
     std::string line = Format("%02d-%02d%c", r.date.month, r.date.day, r.fishing ? '*' : ' ');
-    for (const std::string& t : r.texts) line += Format(" %-8s", t.c_str());
+    for (TimeIndex i : kShownTimes) line += Format(" %-8s", r.texts[i].c_str());
     line += Format(" %4s %6s %s", r.cycleText.c_str(), Kilometres(r.distanceText).c_str(),
                    PhaseWords(r, &PhaseKindNames::key, "+").c_str());
     return line;
@@ -306,10 +304,9 @@ class CsvWriter : public ReportWriter {
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& d : rows) {
       text_ += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
-      for (int i = 0; i < kTimeCount; ++i) {
-        const size_t k = static_cast<size_t>(i);
+      for (TimeIndex i : kShownTimes) {
         text_ += ",";
-        if (d.happens[k]) text_ += LocalSecondText(d.times[k], d.offsetMinutes);
+        if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.offsetMinutes);
       }
       text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d\n", Percent(d.cycleText).c_str(),
                       Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
@@ -369,15 +366,14 @@ class JsonWriter : public ReportWriter {
       text_ += ", \"utc_offset\": " + JsonString(OffsetText(d.offsetMinutes));
       text_ += ", \"utc_offset_minutes\": " + std::to_string(d.offsetMinutes);
       text_ += ", \"calendar_instant\": " + JsonString(CalendarInstant(d));
-      for (int i = 0; i < kTimeCount; ++i) {
-        const size_t k = static_cast<size_t>(i);
+      for (TimeIndex i : kShownTimes) {
         const std::string key = kTimeKeys[i];
-        const bool on = d.happens[k];
+        const bool on = d.happens[i];
         text_ += ", \"" + key + "\": " +
-                 (on ? JsonString(LocalSecondText(d.times[k], d.offsetMinutes)) : "null");
-        text_ += ", \"" + key + "_text\": " + JsonString(d.texts[k]);
+                 (on ? JsonString(LocalSecondText(d.times[i], d.offsetMinutes)) : "null");
+        text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
         text_ += ", \"" + key + "_unix_seconds\": " +
-                 (on ? JsonNumber(UnixSeconds(d.times[k], d.offsetMinutes)) : "null");
+                 (on ? JsonNumber(UnixSeconds(d.times[i], d.offsetMinutes)) : "null");
       }
       text_ += ", \"lit_percent\": " + Percent(d.cycleText);
       text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);

@@ -12,10 +12,15 @@
 
 namespace almanac {
 
-// The six times in the order of the table: moonrise, the moon's highest
-// point, moonset, sunrise, the sun's highest point, sunset.
-enum TimeIndex { tiMoonRise, tiMoonTransit, tiMoonSet, tiSunRise, tiSunTransit, tiSunSet };
+// The six times in the window's one order (that of its label texts):
+// moonrise, moonset, the moon's highest point, sunrise, sunset, the sun's
+// highest point.
+enum TimeIndex { tiMoonRise, tiMoonSet, tiMoonTransit, tiSunRise, tiSunSet, tiSunTransit };
 inline constexpr int kTimeCount = 6;
+// The order in which every output shows them: each body's rise, highest
+// point and set.
+inline constexpr std::array<TimeIndex, kTimeCount> kShownTimes = {
+    tiMoonRise, tiMoonTransit, tiMoonSet, tiSunRise, tiSunTransit, tiSunSet};
 
 struct DayRecord {
   int dayNumber = 0;       // the local date as a day number
