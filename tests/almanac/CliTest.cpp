@@ -173,14 +173,16 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
       auto& row = rows.at(i);
       std::string expected;
       auto add = [&](bool on, const char* key) {
-        if (on) expected += (expected.empty() ? "" : "+") + std::string(key);
+        if (!on) return;
+        if (!expected.empty()) expected += '+';
+        expected += key;
       };
       add(listed(scan.NewMoon, d), "new");
       add(listed(scan.FirstQ, d), "first");
       add(listed(scan.FullMoon, d), "full");
       add(listed(scan.LastQ, d), "last");
       EXPECT_EQ(row["phase_day"], expected) << row["date"];
-      EXPECT_EQ(row["fishing"], scan.Marks[size_t(d)] == selvane::dmMarked ? "1" : "0") << row["date"];
+      EXPECT_EQ(row["fishing"], scan.Marks[static_cast<size_t>(d)] == selvane::dmMarked ? "1" : "0") << row["date"];
     }
   }
   // January 2025 as the window lists it.
@@ -326,8 +328,8 @@ TEST_F(Almanac, JsonCarriesFullPrecision) {
   EXPECT_EQ(d["calendar_instant"].toString(), "2025-06-21T00:00+02:00");
   // The cycle value is taken at 0h plus the zone, the distance at the instant.
   EXPECT_DOUBLE_EQ(d["lit_fraction"].toDouble(),
-                   double(astro::LunarIlluminatedFraction(45829 + 2.0 / 24)));
-  EXPECT_DOUBLE_EQ(d["distance_km"].toDouble(), double(astro::LunarDistanceKm(45829)));
+                   static_cast<double>(astro::LunarIlluminatedFraction(45829 + 2.0 / 24)));
+  EXPECT_DOUBLE_EQ(d["distance_km"].toDouble(), static_cast<double>(astro::LunarDistanceKm(45829)));
   EXPECT_EQ(d["lit_percent"].toInt(), 25);
   // Sunrise at 03:47:00 UT, shown at 05:47:00 in zone +2.
   EXPECT_NEAR(d["sunrise_unix_seconds"].toDouble(), UnixOf(45829 + (3 * 60 + 47) / 1440.0), 1);
@@ -439,7 +441,7 @@ TEST_F(Almanac, IcsIntoAPipeOrDeviceWritesThroughIt) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced by a file";
   std::string got;
   char buf[4096];
-  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
   close(reader);
   EXPECT_EQ(almanac_test::CheckIcs(got), "");
   EXPECT_EQ(almanac_test::CountEvents(got), 4);

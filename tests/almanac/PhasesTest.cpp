@@ -50,10 +50,10 @@ TEST(AlmanacPhases, RootsAreExactAndInCycleOrder) {
   ASSERT_LE(v.size(), 52u);
   for (size_t i = 0; i < v.size(); ++i) {
     long double e = Elongation(v[i].utc);
-    long double off = astro::Wrap360(e - 90.0L * int(v[i].kind) + 180) - 180;
-    EXPECT_LT(std::fabs(double(off)), 0.0002) << i;  // ~1 second of the moon's motion
+    long double off = astro::Wrap360(e - 90.0L * static_cast<int>(v[i].kind) + 180) - 180;
+    EXPECT_LT(std::fabs(static_cast<double>(off)), 0.0002) << i;  // ~1 second of the moon's motion
     if (i > 0) {
-      EXPECT_EQ(int(v[i].kind), (int(v[i - 1].kind) + 1) % 4) << i;
+      EXPECT_EQ(static_cast<int>(v[i].kind), (static_cast<int>(v[i - 1].kind) + 1) % 4) << i;
       const double gap = v[i].utc - v[i - 1].utc;
       EXPECT_GT(gap, 5.9) << i;
       EXPECT_LT(gap, 8.6) << i;
