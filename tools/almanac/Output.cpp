@@ -191,7 +191,9 @@ class TableWriter : public ReportWriter {
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& r : rows) {
       if (!started_) {
-        text_ += PlaceLine(head_) + ": " + OffsetWithName(r.offsetMinutes, Abbreviation(r)) +
+        // A fixed zone is its offset; a named one says the offset of the first row.
+        text_ += PlaceLine(head_) +
+                 (head_.zone.PerDate() ? ": " + OffsetWithName(r.offsetMinutes, Abbreviation(r)) : "") +
                  TimeOfDayNote() + "\n";
       } else if (r.offsetMinutes != offset_) {
         text_ += Pad("", head_.wide ? 0 : 7, false) + "from " + IsoDate(r.date) + ": " +
