@@ -54,6 +54,8 @@ TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
     EXPECT_TRUE(path.startsWith(QLatin1String("/usr/"))) << path.toStdString();
     EXPECT_FALSE(path.startsWith(QLatin1String("/usr/local"))) << path.toStdString();
   }
+  EXPECT_TRUE(listed.out.contains(QLatin1String("./usr/share/man/man1/selvane-launcher.1.gz -> selvane.1.gz\n")))
+      << listed.out.toStdString();
   for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     EXPECT_TRUE(line.contains(QLatin1String(" root/root "))) << line.toStdString();
     if (line.endsWith(QLatin1String("/usr/bin/selvane-launcher")) ||
@@ -72,8 +74,12 @@ TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
 
   const QString lintian = FindProgram(QStringLiteral("lintian"));
   if (lintian.isEmpty()) GTEST_SKIP() << "lintian is not installed; package built and listed";
-  const RunResult lint = RunCommand(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
-  EXPECT_TRUE(Complaints(lint.out + lint.err).isEmpty()) << (lint.out + lint.err).toStdString();
+  // Infos too: the programs carry the hardening of a Debian build.
+  const RunResult lint = RunCommand(
+      lintian, {QStringLiteral("--info"), QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+  const QString report = lint.out + lint.err;
+  EXPECT_TRUE(Complaints(report).isEmpty()) << report.toStdString();
+  EXPECT_FALSE(report.contains(QLatin1String(": hardening-"))) << report.toStdString();
 }
 
 }  // namespace
