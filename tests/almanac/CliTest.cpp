@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,7 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "astro/Astro.h"
 #include "tests/almanac/IcsCheck.h"
 #include "tests/almanac/CsvRows.h"
@@ -53,7 +54,7 @@ class Almanac : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Result Run(const std::vector<std::string>& args) {
     const std::string outPath = dir_ + "/.stdout", errPath = dir_ + "/.stderr";
