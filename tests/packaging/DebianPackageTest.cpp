@@ -1,5 +1,6 @@
 // `cpack -G DEB` makes selvane_*.deb with the installed files, declared
-// Qt dependencies and a clean control part.
+// Qt dependencies and a clean control part. cpack builds nothing first; the
+// test command has built everything.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -38,18 +39,14 @@ TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
        {"/usr/bin/selvane", "/usr/bin/selvane-almanac", "/usr/bin/selvane-launcher",
         "/usr/share/applications/selvane.desktop",
         "/usr/share/metainfo/" SELVANE_APPSTREAM_ID ".metainfo.xml",
-        "/usr/share/icons/hicolor/16x16/apps/selvane.png",
-        "/usr/share/icons/hicolor/22x22/apps/selvane.png",
-        "/usr/share/icons/hicolor/24x24/apps/selvane.png",
-        "/usr/share/icons/hicolor/32x32/apps/selvane.png",
-        "/usr/share/icons/hicolor/48x48/apps/selvane.png",
-        "/usr/share/icons/hicolor/64x64/apps/selvane.png",
-        "/usr/share/icons/hicolor/128x128/apps/selvane.png",
-        "/usr/share/icons/hicolor/256x256/apps/selvane.png",
         "/usr/share/icons/hicolor/scalable/apps/selvane.svg",
         "/usr/share/man/man1/selvane.1.gz", "/usr/share/doc/selvane/copyright",
         "/usr/share/doc/selvane/changelog.Debian.gz"})
     EXPECT_TRUE(paths.contains(QString::fromLatin1(expected))) << expected;
+  for (int size : {SELVANE_ICON_SIZES}) {
+    const QString icon = QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/selvane.png").arg(size);
+    EXPECT_TRUE(paths.contains(icon)) << icon.toStdString();
+  }
   for (const QString& path : paths) {
     EXPECT_TRUE(path.startsWith(QLatin1String("/usr/"))) << path.toStdString();
     EXPECT_FALSE(path.startsWith(QLatin1String("/usr/local"))) << path.toStdString();

@@ -119,7 +119,7 @@ TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
 }
 
 TEST_F(InstallTree, HicolorIconsHaveTheirSizes) {
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {SELVANE_ICON_SIZES}) {
     const QString path = At(QStringLiteral("share/icons/hicolor/%1x%1/apps/selvane.png").arg(size));
     int width = 0, height = 0;
     ASSERT_TRUE(PngSize(path, &width, &height)) << path.toStdString();
