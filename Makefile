@@ -15,7 +15,7 @@ PROGRAMS := selvane selvane-almanac
 # make.sh has looked already when it says so.
 deps:
 ifneq ($(SELVANE_DEPS),checked)
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh $(MAKECMDGOALS)
 endif
 
 configure: deps

@@ -4,5 +4,5 @@
 # ./make.sh package. The Makefile does not look a second time.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/install-deps.sh
+bash tools/install-deps.sh "$@"
 exec make SELVANE_DEPS=checked "$@"
