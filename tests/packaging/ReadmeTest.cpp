@@ -181,28 +181,11 @@ class ReadmeRun : public ::testing::Test {
     if (!env_.contains(QStringLiteral("JOBS"))) env_.insert(QStringLiteral("JOBS"), QStringLiteral("4"));
   }
 
-  // The files of a fresh clone: those git tracks, or without git every file
-  // but build folders.
   void CopySources() {
     const QString source = QStringLiteral(SELVANE_SOURCE_DIR);
-    QStringList files;
-    const QString git = FindProgram(QStringLiteral("git"));
-    if (!git.isEmpty() && QFileInfo::exists(source + QStringLiteral("/.git"))) {
-      const RunResult listed =
-          RunCommand(git, {QStringLiteral("-C"), source, QStringLiteral("ls-files")});
-      ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-      files = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    } else {
-      QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString relative = QDir(source).relativeFilePath(it.next());
-        if (!relative.startsWith(QLatin1String("build")) && !relative.startsWith(QLatin1String(".git")))
-          files << relative;
-      }
-    }
+    const QStringList files = SourceFiles(source);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
-      if (!QFileInfo::exists(source + QLatin1Char('/') + file)) continue;  // deleted, not committed
       const QString to = clone_ + QLatin1Char('/') + file;
       ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
       ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + file, to)) << file.toStdString();
