@@ -142,6 +142,14 @@ void TForm1::ScanMonth() {
     label->setText(QString::fromStdString(*text));
     form1::FitToText(label);
   }
+  ApplyFishingMarks(scan);
+}
+
+void TForm1::MarkFishingDays(int year, int month) {
+  ApplyFishingMarks(selvane::ScanMonth(year, month));
+}
+
+void TForm1::ApplyFishingMarks(const selvane::TMonthScan& scan) {
   for (int d = 1; d <= scan.Length; ++d) {
     const selvane::TDayMark mark = scan.Marks[static_cast<std::size_t>(d)];
     if (mark != selvane::dmUnchanged) ZDCalendar->SetDayMark(d, mark == selvane::dmMarked);

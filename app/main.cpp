@@ -4,6 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "app/Program.h"
 
 int main(int argc, char* argv[]) {
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
@@ -20,9 +21,5 @@ int main(int argc, char* argv[]) {
   font.setPixelSize(11);
   QApplication::setFont(font);
 
-  TForm1 form;
-  form1::FollowDevicePixelRatio(&form);
-  QObject::connect(&form, &TForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-  form.show();
-  return QApplication::exec();
+  return form1::RunProgram();
 }

@@ -357,7 +357,9 @@ TEST_F(Almanac, PlaceAndZoneFromTheWindowsPreferencesFile) {
   ASSERT_EQ(withLon.status, 0) << withLon.err;
   QJsonObject w = QJsonDocument::fromJson(QByteArray::fromStdString(withLon.out)).object();
   EXPECT_EQ(float(w["latitude"].toDouble()), 30.001f);
-  EXPECT_EQ(w["zone_hours"].toDouble(), 1);
+  // The window shows universal time for these lines (index 12, both boxes
+  // clear), whatever line 2 says.
+  EXPECT_EQ(w["zone_hours"].toDouble(), 0);
 }
 
 TEST_F(Almanac, HelpAndDefaultZone) {

@@ -116,8 +116,10 @@ std::string LineQuoted(const selvane::TMemospara& lines, int line) {
 PrefsPlace ReadPrefsPlace(const std::string& path) {
   PrefsPlace r;
   selvane::TMemospara lines;
-  if (!lines.LoadFromFile(QString::fromStdString(path))) {
-    r.readError = "cannot read '" + path + "'";
+  selvane::TLoadFailure failure = selvane::lfNone;
+  if (!lines.LoadFromFile(QString::fromStdString(path), &failure)) {
+    r.readError = failure == selvane::lfNotRegular ? "'" + path + "': not a regular file"
+                                                   : "cannot read '" + path + "'";
     return r;
   }
   const selvane::TStoredPlace stored = selvane::StoredPlace(lines);
