@@ -4,8 +4,8 @@
 # C++ (// ...), CMake, make and shell (# ..., after a #! line), desktop
 # entries (# ...), manual pages (.\" ...), and the AppStream metadata
 # (<!-- ... --> after the XML declaration), which is CC0-1.0 as AppStream
-# asks. A file with a licence line in its first three lines is left as it
-# is, so the script can run again at any time.
+# asks. A file that has such a comment line in its first three lines is
+# left as it is, so the script can run again at any time.
 # Usage: tools/spdx-headers.sh [DIR]   (default: this repository)
 # In a git work tree only the files git tracks are looked at.
 set -euo pipefail
@@ -58,7 +58,7 @@ while IFS= read -r file; do
   [ -f "$file" ] && [ ! -L "$file" ] || continue
   header=$(header_for "$file")
   [ -n "$header" ] || continue
-  if head -n 3 -- "$file" | grep -q 'SPDX-License-Identifier:'; then continue; fi
+  if head -n 3 -- "$file" | grep -Eq '^(//|#|\.\\"|<!--) SPDX-License-Identifier: '; then continue; fi
   after=${header%% *}
   comment=${header#* }
   scratch=$(mktemp)

@@ -82,6 +82,9 @@ TEST(Spdx, ScriptAddsTheLineOnceInEachFilesOwnForm) {
       // Already named, or no source: left as they are.
       {"src/b.cpp", "// " + gpl + "\nint b;\n", "// " + gpl + "\nint b;\n"},
       {"src/c.cpp", "// About c.\n// SPDX-License-Identifier: MIT\n", "// About c.\n// SPDX-License-Identifier: MIT\n"},
+      // Words about the line are no licence line.
+      {"tool.sh", "#!/bin/sh\n# Puts \"SPDX-License-Identifier: X\" in files.\n",
+       "#!/bin/sh\n# " + gpl + "\n# Puts \"SPDX-License-Identifier: X\" in files.\n"},
       {"README.md", "# Title\n", "# Title\n"},
       {"data.csv", "a,b\n", "a,b\n"},
       {"build/gen.cpp", "int g;\n", "int g;\n"},
