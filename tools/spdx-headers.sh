@@ -53,24 +53,30 @@ header_for() {
   esac
 }
 
-changed=0
-while IFS= read -r file; do
-  [ -f "$file" ] && [ ! -L "$file" ] || continue
-  header=$(header_for "$file")
-  [ -n "$header" ] || continue
-  if head -n 3 -- "$file" | grep -Eq '^(//|#|\.\\"|<!--) SPDX-License-Identifier: '; then continue; fi
-  after=${header%% *}
-  comment=${header#* }
-  scratch=$(mktemp)
-  {
-    if [ "$after" -gt 0 ]; then head -n "$after" -- "$file" | sed '$a\'; fi
-    printf '%s\n' "$comment"
-    tail -n "+$((after + 1))" -- "$file"
-  } > "$scratch"
-  # Written through the file itself, so that its mode stays.
-  cat "$scratch" > "$file"
-  rm -f "$scratch"
-  echo "$file"
-  changed=$((changed + 1))
-done < <(list_files)
-echo "licence line added to $changed file(s)" >&2
+# The whole work is one function, read before it runs: the script may be
+# among the files it changes, and bash reads a script as it goes.
+main() {
+  local changed=0 file header after comment scratch
+  while IFS= read -r file; do
+    [ -f "$file" ] && [ ! -L "$file" ] || continue
+    header=$(header_for "$file")
+    [ -n "$header" ] || continue
+    if head -n 3 -- "$file" | grep -Eq '^(//|#|\.\\"|<!--) SPDX-License-Identifier: '; then continue; fi
+    after=${header%% *}
+    comment=${header#* }
+    scratch=$(mktemp)
+    {
+      if [ "$after" -gt 0 ]; then head -n "$after" -- "$file" | sed '$a\'; fi
+      printf '%s\n' "$comment"
+      tail -n "+$((after + 1))" -- "$file"
+    } > "$scratch"
+    # Written through the file itself, so that its mode stays.
+    cat "$scratch" > "$file"
+    rm -f "$scratch"
+    echo "$file"
+    changed=$((changed + 1))
+  done < <(list_files)
+  echo "licence line added to $changed file(s)" >&2
+}
+
+main "$@"; exit $?

@@ -94,7 +94,16 @@ TEST(Spdx, ScriptAddsTheLineOnceInEachFilesOwnForm) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     ASSERT_TRUE(WriteExecutable(path, c.before));
   }
-  const QString script = QStringLiteral(SELVANE_SOURCE_DIR "/tools/spdx-headers.sh");
+  // The script is among the files it changes: a copy without its own line
+  // runs, as a tree without licence lines would have it.
+  QByteArray own = ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/tools/spdx-headers.sh"));
+  ASSERT_TRUE(own.startsWith("#!"));
+  own.replace("\n# " + gpl + "\n", "\n");
+  const QString script = root + QStringLiteral("/tools/spdx-headers.sh");
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/tools")));
+  ASSERT_TRUE(WriteExecutable(script, own));
+  const int firstNewline = int(own.indexOf('\n')) + 1;
+  const QByteArray ownAfter = own.left(firstNewline) + "# " + gpl + "\n" + own.mid(firstNewline);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run == 1 ? "first run" : "second run");
     const RunResult r = RunCommand(QStringLiteral("/bin/bash"), {script, root});
@@ -104,6 +113,7 @@ TEST(Spdx, ScriptAddsTheLineOnceInEachFilesOwnForm) {
       EXPECT_EQ(ReadFile(path), c.after) << c.path;
       EXPECT_TRUE(QFileInfo(path).isExecutable()) << c.path << " lost its mode";
     }
+    EXPECT_EQ(ReadFile(script), ownAfter);
     if (run == 2) {
       EXPECT_TRUE(r.out.isEmpty()) << "changed again:\n" << r.out.toStdString();
     }
