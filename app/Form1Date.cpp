@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include "app/Form1.h"
+#include "core/DayFigures.h"
 #include "calendar/ZDCal.h"
 
 namespace {
@@ -165,12 +166,7 @@ void TForm1::ShowCalendarMonthInLists() {
 }
 
 void TForm1::RefreshTimeLabels() {
-  selvane::TTimeTexts texts = {
-      selvane::TimeText(ZDCalendar->MoonRise()),    selvane::TimeText(ZDCalendar->MoonSet()),
-      selvane::TimeText(ZDCalendar->MoonTransit()), selvane::TimeText(ZDCalendar->SunRise()),
-      selvane::TimeText(ZDCalendar->SunSet()),      selvane::TimeText(ZDCalendar->SunTransit()),
-  };
-  selvane::ApplyDashRule(texts);
+  const selvane::TTimeTexts texts = selvane::TimeTextsOf(*ZDCalendar);
   QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);

@@ -136,10 +136,10 @@ void TForm1::UpdateTrayIcon(int slot) {
 
 void TForm1::ScanMonth() {
   const selvane::TMonthScan scan = selvane::ScanMonth(PhaseDate.Year, PhaseDate.Month);
-  const std::pair<QLabel*, const std::string*> texts[] = {
+  const std::pair<QLabel*, const selvane::TPhaseDays*> lists[] = {
       {newmoon, &scan.NewMoon}, {firstq, &scan.FirstQ}, {fullmoon, &scan.FullMoon}, {lastq, &scan.LastQ}};
-  for (const auto& [label, text] : texts) {
-    label->setText(QString::fromStdString(*text));
+  for (const auto& [label, days] : lists) {
+    label->setText(QString::fromStdString(selvane::PhaseDaysText(*days)));
     form1::FitToText(label);
   }
   ApplyFishingMarks(scan);

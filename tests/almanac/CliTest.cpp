@@ -155,13 +155,7 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
   size_t i = 0;
   for (int m = 1; m <= 12; ++m) {
     selvane::TMonthScan scan = selvane::ScanMonth(2025, m);
-    auto listed = [](const std::string& text, int d) {
-      std::stringstream s(text);
-      std::string part;
-      while (std::getline(s, part, ','))
-        if (std::atoi(part.c_str()) == d) return true;
-      return false;
-    };
+    auto listed = [](const selvane::TPhaseDays& days, int d) { return days.Contains(d); };
     for (int d = 1; d <= scan.Length; ++d, ++i) {
       auto& row = rows.at(i);
       std::string expected;

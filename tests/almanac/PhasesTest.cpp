@@ -86,12 +86,6 @@ TEST(AlmanacPhases, PairedWithTheWindowsDay) {
   EXPECT_EQ(east[0].daysOff, 0);
 }
 
-TEST(AlmanacScan, ListedDaysOfTheScanTexts) {
-  EXPECT_EQ(ListedDays(""), std::vector<int>{});
-  EXPECT_EQ(ListedDays("5"), std::vector<int>{5});
-  EXPECT_EQ(ListedDays("1, 30"), (std::vector<int>{1, 30}));
-}
-
 }  // namespace
 
 namespace {

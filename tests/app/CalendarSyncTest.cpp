@@ -105,10 +105,10 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
   EXPECT_EQ(f.OrvikVarde->text(), CycleTextOf(f, f.ZDCalendar->CalendarDate()));
 
   const selvane::TMonthScan scan = selvane::ScanMonth(d.year, d.month);
-  EXPECT_EQ(f.newmoon->text().toStdString(), scan.NewMoon);
-  EXPECT_EQ(f.firstq->text().toStdString(), scan.FirstQ);
-  EXPECT_EQ(f.fullmoon->text().toStdString(), scan.FullMoon);
-  EXPECT_EQ(f.lastq->text().toStdString(), scan.LastQ);
+  EXPECT_EQ(f.newmoon->text().toStdString(), selvane::PhaseDaysText(scan.NewMoon));
+  EXPECT_EQ(f.firstq->text().toStdString(), selvane::PhaseDaysText(scan.FirstQ));
+  EXPECT_EQ(f.fullmoon->text().toStdString(), selvane::PhaseDaysText(scan.FullMoon));
+  EXPECT_EQ(f.lastq->text().toStdString(), selvane::PhaseDaysText(scan.LastQ));
   const bool fishing = f.Checkfiske->isChecked();
   for (int n = 1; n <= 31; ++n) {
     const bool fishingDay = n <= scan.Length &&

@@ -51,42 +51,7 @@ struct MonthKey {
   }
 };
 
-bool Contains(const std::vector<int>& days, int d) {
-  return std::find(days.begin(), days.end(), d) != days.end();
-}
-
 }  // namespace
-
-std::vector<int> ListedDays(const std::string& text) {
-  std::vector<int> out;
-  int value = 0;
-  bool inNumber = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      inNumber = true;
-    } else if (inNumber) {
-      out.push_back(value);
-      value = 0;
-      inNumber = false;
-    }
-  }
-  if (inNumber) out.push_back(value);
-  return out;
-}
-
-ScanFlags ScanFlagsOf(const CivilDate& d) {
-  selvane::TMonthScan scan = selvane::ScanMonth(d.year, d.month);
-  ScanFlags f;
-  f.newMoon = Contains(ListedDays(scan.NewMoon), d.day);
-  f.firstQuarter = Contains(ListedDays(scan.FirstQ), d.day);
-  f.fullMoon = Contains(ListedDays(scan.FullMoon), d.day);
-  f.lastQuarter = Contains(ListedDays(scan.LastQ), d.day);
-  // A day at value 10000 keeps its mark; the calendar clears the marks when
-  // its month changes, so such a day stays unmarked.
-  f.fishing = scan.Marks[static_cast<size_t>(d.day)] == selvane::dmMarked;
-  return f;
-}
 
 void FixClock(const DayRange& range, int timeOfDayMinutes) {
   const double instant = DayNumber(range.first) + timeOfDayMinutes / 1440.0;
@@ -106,13 +71,6 @@ std::vector<DayRecord> ComputeDays(const LoopSettings& s, std::atomic<int>* done
     MonthKey k{d.year, d.month};
     if (!scans.count(k)) scans.emplace(k, selvane::ScanMonth(d.year, d.month));
   }
-  struct MonthDays {
-    std::vector<int> newMoon, firstQ, fullMoon, lastQ;
-  };
-  std::map<MonthKey, MonthDays> listed;
-  for (const auto& [k, scan] : scans)
-    listed[k] = {ListedDays(scan.NewMoon), ListedDays(scan.FirstQ),
-                 ListedDays(scan.FullMoon), ListedDays(scan.LastQ)};
 
   // Contiguous blocks keep each model's year changes (and so its season
   // computation) rare.
@@ -164,12 +122,12 @@ std::vector<DayRecord> ComputeDays(const LoopSettings& s, std::atomic<int>* done
           r.phaseSlot = selvane::TargetSlot(p0, p1);
 
           const MonthKey k{r.date.year, r.date.month};
-          const MonthDays& m = listed.at(k);
-          r.newMoon = Contains(m.newMoon, r.date.day);
-          r.firstQuarter = Contains(m.firstQ, r.date.day);
-          r.fullMoon = Contains(m.fullMoon, r.date.day);
-          r.lastQuarter = Contains(m.lastQ, r.date.day);
-          r.fishing = scans.at(k).Marks[static_cast<size_t>(r.date.day)] == selvane::dmMarked;
+          const selvane::TMonthScan& scan = scans.at(k);
+          r.newMoon = scan.NewMoon.Contains(r.date.day);
+          r.firstQuarter = scan.FirstQ.Contains(r.date.day);
+          r.fullMoon = scan.FullMoon.Contains(r.date.day);
+          r.lastQuarter = scan.LastQ.Contains(r.date.day);
+          r.fishing = scan.Marks[static_cast<size_t>(r.date.day)] == selvane::dmMarked;
           if (done) done->fetch_add(1, std::memory_order_relaxed);
         }
       }

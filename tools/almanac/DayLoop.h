@@ -61,14 +61,4 @@ std::vector<DayRecord> ComputeDays(const LoopSettings& s, std::atomic<int>* done
 // of day, so that every model holds exactly date + time of day.
 void FixClock(const DayRange& range, int timeOfDayMinutes);
 
-// Phase days and fishing marks of the window's month scan, for any day.
-struct ScanFlags {
-  bool newMoon = false, firstQuarter = false, fullMoon = false, lastQuarter = false;
-  bool fishing = false;
-};
-ScanFlags ScanFlagsOf(const CivilDate& d);
-
-// The day numbers of one of the scan's texts ("5, 30" -> {5, 30}).
-std::vector<int> ListedDays(const std::string& text);
-
 }  // namespace almanac

@@ -135,18 +135,16 @@ std::vector<PhaseRow> PairWithWindowDays(const std::vector<PhaseInstant>& instan
         lastYear = d.year;
         lastMonth = d.month;
       }
-      const std::string* text = nullptr;
+      const selvane::TPhaseDays* days = nullptr;
       switch (in.kind) {
-        case PhaseKind::NewMoon: text = &scan.NewMoon; break;
-        case PhaseKind::FirstQuarter: text = &scan.FirstQ; break;
-        case PhaseKind::FullMoon: text = &scan.FullMoon; break;
-        case PhaseKind::LastQuarter: text = &scan.LastQ; break;
+        case PhaseKind::NewMoon: days = &scan.NewMoon; break;
+        case PhaseKind::FirstQuarter: days = &scan.FirstQ; break;
+        case PhaseKind::FullMoon: days = &scan.FullMoon; break;
+        case PhaseKind::LastQuarter: days = &scan.LastQ; break;
       }
-      for (int listedDay : ListedDays(*text)) {
-        if (listedDay == d.day && std::abs(off) < std::abs(best)) {
-          best = off;
-          row.windowDay = d;
-        }
+      if (days->Contains(d.day) && std::abs(off) < std::abs(best)) {
+        best = off;
+        row.windowDay = d;
       }
     }
     row.daysOff = row.windowDay ? best : 0;
