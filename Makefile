@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two commands do everything on a fresh Debian/Ubuntu machine (./make.sh
 # first installs make itself and what the build needs):
 #   make run      build the window and the almanac, start the window

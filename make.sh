@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs (make itself included, which a fresh system
 # may lack), then runs the Makefile's target: ./make.sh run, ./make.sh test,
 # ./make.sh package. The Makefile does not look a second time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tray icon and window visibility, the command buttons with the picture
 // buttons beneath them, the help panel, week start, start option and links.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the window need;
 # with the Makefile targets as arguments (make.sh passes them), lintian too
 # for the targets that check or make the package.

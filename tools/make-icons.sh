@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the application icon PNGs in assets/icons/ from the code that
 # draws them (ApplicationIconPixmap), one per size that the build installs
 # (SELVANE_ICON_SIZES in CMakeLists.txt).

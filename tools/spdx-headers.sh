@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence line "SPDX-License-Identifier: GPL-3.0-or-later" at the
 # head of every source file that has none, in the file's own comment form:
 # C++ (// ...), CMake, make and shell (# ..., after a #! line), desktop

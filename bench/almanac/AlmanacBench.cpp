@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the almanac's day loop (one refresh of the calendar model per day,
 // plus the texts and the month scan) and of the exact phase search.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs selvane-almanac as a process and checks what it prints and writes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The almanac's CSV output read back as rows of column name -> text, up to
 // the blank line before the phase block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cpack -G DEB` makes selvane_*.deb with the installed files, declared
 // Qt dependencies and a clean control part. cpack builds nothing first; the
 // test command has built everything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed icons in assets/icons/ are what the icon generator draws
 // now, one for each size that the build installs.
 #include <gtest/gtest.h>

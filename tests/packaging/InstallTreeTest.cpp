@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` into a temporary prefix: programs, menu entry, icons,
 // AppStream metadata, manual pages.
 #include <gtest/gtest.h>

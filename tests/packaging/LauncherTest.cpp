@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu launcher, run with a fake program beside it and a fake home.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for `selvane` behind the menu launcher: opens the real window in
 // the folder the launcher chose, with every message recorded instead of
 // shown, reports what the window started with, presses "Sauvegarder les

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running commands and reading files for the packaging tests.
 #pragma once
 

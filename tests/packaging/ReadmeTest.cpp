@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that README.md shows ("$ " lines of its code blocks) runs as
 // a newcomer would run it, in order, in a fresh copy of the sources with a
 // scratch home; where the README shows a command's output, the output must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every source file names its licence in its first lines, in its own comment
 // form, and tools/spdx-headers.sh puts the line where one is missing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line of selvane-almanac: parsing and checking, as plain functions
 // so that every rule can be tested without running the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-day figures of a range of dates, computed through the window's own
 // calendar model and month scan, one calendar model per thread.
 #pragma once

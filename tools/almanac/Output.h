@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three printed forms of the almanac: an aligned table, CSV and JSON.
 #pragma once
 

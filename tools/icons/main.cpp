@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the application icon with the window's own picture code, one PNG
 // per size of the icon theme: selvane-16.png ... selvane-256.png.
 // Usage: selvane-icons DIR
