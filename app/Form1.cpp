@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, preference lines, save, close and the four-hourly relaunch.
 #include "app/Form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window TForm1 (object Form1): the component members under their
 // design names and positions, and the handlers of the window. The handlers
 // live in one source file per topic:

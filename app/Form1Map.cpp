@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World map, place lists, display form and time zone. Every change of place
 // passes through mapClick; every change of zone through ListBox3Click. The
 // index, position and zone rules themselves live in core/Place.h.

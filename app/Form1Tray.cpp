@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tray icon and window visibility, the command buttons with the picture
 // buttons beneath them, the help panel, week start, start option and links.
 #include <algorithm>
@@ -178,7 +179,7 @@ void TForm1::CreateStaticTexts() {
   // substitute font runs past the credit line.
   Label10 = MakeLabel(this, "Label10", 314, 448,
                       QString::fromUtf8(kCaption) +
-                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs de Selvane, logiciel libre"));
+                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
   FitWithin(Label10, 676);
 
   const auto makeLine = [this](const char* name, int x, int y, const QString& text,
