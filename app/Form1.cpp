@@ -17,7 +17,7 @@
 #include <QUrl>
 
 #include "app/FormPictures.h"
-#include "app/core/Place.h"
+#include "core/Place.h"
 #include "calendar/ZDCal.h"
 
 using selvane::TMemospara;

@@ -20,9 +20,9 @@
 #include <QWidget>
 
 #include "app/Widgets.h"
-#include "app/core/MoonAge.h"
-#include "app/core/Prefs.h"
-#include "app/core/TimeText.h"
+#include "core/MoonAge.h"
+#include "core/Prefs.h"
+#include "core/TimeText.h"
 
 class QAction;
 class QCheckBox;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFirstYear = 1600;
-constexpr int kLastYear = 2999;
 const QString kUnwritten = QStringLiteral("1-");
 
 // The number an entry of a year or month list stands for.
@@ -74,7 +72,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry
 
 void TForm1::CreateDateComponents() {
   QStringList years;
-  for (int year = kFirstYear; year <= kLastYear; ++year) years << QString::number(year);
+  for (int year = datetime::kFirstYear; year <= datetime::kLastYear; ++year) years << QString::number(year);
   ListBox1 = form1::MakeList(this, "ListBox1", QRect(311, 104, 50, 129), years);
   QStringList months;
   for (int month = 1; month <= 12; ++month) months << QString::number(month);

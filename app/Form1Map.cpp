@@ -1,6 +1,6 @@
 // World map, place lists, display form and time zone. Every change of place
 // passes through mapClick; every change of zone through ListBox3Click. The
-// index, position and zone rules themselves live in app/core/Place.h.
+// index, position and zone rules themselves live in core/Place.h.
 #include <algorithm>
 
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "app/core/Place.h"
+#include "core/Place.h"
 #include "calendar/ZDCal.h"
 
 namespace {
@@ -222,8 +222,8 @@ void TForm1::EnsurePlaceSelection() {
 }
 
 void TForm1::mapClick() {
-  // 1. From the map: the entries of the pointer's degrees. The top row (90°N)
-  //    has no entry of its own and takes "89°N".
+  // From the map: the entries of the pointer's degrees. The top row (90°N)
+  // has no entry of its own and takes "89°N".
   if (MouseOverMap == 1) {
     int latIndex = selvane::LatitudeIndexOfDegrees(MouseLat);
     if (latIndex < 0) {
@@ -239,23 +239,23 @@ void TForm1::mapClick() {
   const int latHundredths = SelectedIndex(ListLat2);
   const int longHundredths = SelectedIndex(ListLong2);
 
-  // 2. The place in the preference lines (memory only).
+  // The place in the preference lines (memory only).
   Memospara.SetLine(selvane::plLatDegrees, QString::number(latIndex));
   Memospara.SetLine(selvane::plLongDegrees, QString::number(longIndex));
   Memospara.SetLine(selvane::plLatHundredths, QString::number(latHundredths));
   Memospara.SetLine(selvane::plLongHundredths, QString::number(longHundredths));
 
-  // 3. The dot round the place's pixel, the bars beside it, shown at once.
+  // The dot round the place's pixel, the bars beside it, shown at once.
   prick->move(178 - MouseLong, 88 - MouseLat);
   PutBarsBesidePrick();
   prick->show();
   Timer4->SetInterval(1000);
 
-  // 4. The calendar's position, latitude first.
+  // The calendar's position, latitude first.
   ZDCalendar->SetLatitude(selvane::PlaceLatitude(latIndex, latHundredths));
   ZDCalendar->SetLongitude(selvane::PlaceLongitude(longIndex, longHundredths));
 
-  // 5. and 6. The two position texts and the minutes lists.
+  // The two position texts and the minutes lists.
   const QString latEntry = EntryText(ListLat1);
   const QString longEntry = EntryText(ListLong1);
   latlongdec->setText(latEntry + QLatin1Char('.') + EntryText(ListLat2) + QStringLiteral("  ") +
@@ -269,7 +269,7 @@ void TForm1::mapClick() {
                       longEntry + kDegree + QString::number(longMinutes));
   form1::AlignRight(latlongdeg, 671);
 
-  // 7. and 8. Recompute for the zone and rewrite the time labels.
+  // Recompute for the zone and rewrite the time labels.
   ZDCalendar->RefreshMonthData(ZoneHours);
   RefreshTimeLabels();
 }

@@ -6,7 +6,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
 
 namespace {
@@ -99,7 +99,7 @@ void TForm1::Button1Click() {
   if (SelectedIndex(ListBox1) < 0) {
     trayIconDue = true;
     int year = 0;
-    while (year + 1 < ListBox1->count() && 1600 + year != SelYear && 1600 + year < 2400) ++year;
+    while (year + 1 < ListBox1->count() && datetime::kFirstYear + year != SelYear && datetime::kFirstYear + year < 2400) ++year;
     SelectIndex(ListBox1, year);
     int month = 0;
     while (month + 1 < ListBox2->count() && month + 1 != SelMonth && month + 1 < 12) ++month;

@@ -48,11 +48,14 @@ constexpr double kLastDay = 2958465.0;
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
+int DaysPerMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  const int len = kDays[month - 1] + ((month == 2 && IsLeapYear(year)) ? 1 : 0);
-  if (day > len) return false;
+  if (month < 1 || month > 12) return 0;
+  return kDays[month - 1] + ((month == 2 && IsLeapYear(year)) ? 1 : 0);
+}
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
+  if (year < 1 || year > 9999 || day < 1 || day > DaysPerMonth(year, month)) return false;
   result = static_cast<TDateTime>(DaysFromCivil(year, month, day) + kUnixEpochOffset);
   return true;
 }
@@ -113,5 +116,23 @@ TDateTime Now() {
 double TimeOfDayNow() { return TimeOfDay(Now()); }
 
 TDateTime Today() { return std::floor(Now()); }
+
+int DayOfTheYear(TDateTime date) {
+  int y = 0, m = 0, d = 0;
+  TDateTime jan1 = 0;
+  if (!DecodeDate(date, y, m, d) || !TryEncodeDate(y, 1, 1, jan1)) return 0;
+  return WholeDay(date - jan1 + 1);
+}
+
+int WeekOfTheYear(TDateTime date) {
+  constexpr int kWeekStart = 2;     // Monday
+  constexpr int kDaysInFirstWeek = 4;
+  const int w = DayOfWeek(date);
+  const TDateTime thursday = date - (w - kWeekStart + 7) % 7 + (7 - kDaysInFirstWeek);
+  int y = 0, m = 0, d = 0;
+  TDateTime jan1 = 0;
+  if (!DecodeDate(thursday, y, m, d) || !TryEncodeDate(y, 1, 1, jan1)) return 0;
+  return WholeDay(thursday - jan1) / 7 + 1;
+}
 
 }  // namespace datetime

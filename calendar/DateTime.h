@@ -10,7 +10,13 @@ namespace datetime {
 
 using TDateTime = double;
 
+// The years the window and the almanac offer.
+constexpr int kFirstYear = 1600;
+constexpr int kLastYear = 2999;
+
 bool IsLeapYear(int year);
+// Days of month 1..12 of year (0 for a month outside 1..12).
+int DaysPerMonth(int year, int month);
 
 // Whole-day number for year/month/day; false when the combination does not
 // exist or the year is outside 1..9999.
@@ -32,6 +38,11 @@ double TimeOfDay(TDateTime t);
 
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime t);
+
+// 1 for 1 January; 0 if the date cannot be split.
+int DayOfTheYear(TDateTime date);
+// Week number, weeks from Monday, week 1 the first with 4 days in the year.
+int WeekOfTheYear(TDateTime date);
 
 // The one clock of the program: returns the local date-time now. An empty
 // function restores the system clock.

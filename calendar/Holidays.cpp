@@ -1,9 +1,13 @@
 // German public holidays and named days; Easter by Gauss's rule.
 #include <cstdint>
 
-#include "calendar/ZDCalModel.h"
+#include "calendar/Holidays.h"
+
+#include "calendar/DateTime.h"
 
 using namespace datetime;
+
+namespace calendar {
 
 const std::array<float, 17> StateLatitudes = {48.6f, 48.8f, 52.5f, 52.5f, 53.1f, 53.5f,
                                               50.5f, 53.7f, 53.1f, 51.6f, 50.2f, 49.2f,
@@ -56,7 +60,7 @@ const std::array<const char*, 27> ObservanceNames = {
     "4. Advent",
     "Heiligabend",
     "Frühlingsanfang",
-    "Sommmeranfang",  // sic: the name as the calendar has always shown it
+    "Sommmeranfang",  // sic: the name as the calendar shows it, kept for its users
     "Herbstanfang",
     "Winteranfang",
     "Totensonntag",
@@ -176,3 +180,5 @@ int CalcHoliday(TGermanState state, double date, const TSeasonStarts& seasons) {
   rule(A4 - 32, 17, Mask({12}));
   return result;
 }
+
+}  // namespace calendar

@@ -18,6 +18,7 @@ TZDCalendar::TZDCalendar(QWidget* parent) : TGridWidget(parent) {
 TZDCalendar::~TZDCalendar() { AttachCore(nullptr); }
 
 QColor TZDCalendar::ToQColor(TColor c) const {
+  using namespace calendar;
   if (!IsSystemColor(c)) return QColor(RedOf(c), GreenOf(c), BlueOf(c));
   const QPalette& pal = palette();
   switch (static_cast<TSystemColorIndex>(c & 0xFF)) {

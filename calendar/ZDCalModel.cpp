@@ -39,53 +39,14 @@ class UpdatingGuard {
 
 }  // namespace
 
-// ---- colour sets --------------------------------------------------------------
-TCalendarColors TCalendarColors::DefaultBackground() {
-  return {clBtnFace, clWindow, clAqua, clHighlight, clWindow, clWindow, clWindow};
-}
-TCalendarColors TCalendarColors::DefaultText() {
-  return {clBtnText, clRed, clWindowText, clHighlightText, clWindowText, clBlue, clMaroon};
-}
-TCalendarColors TCalendarColors::MainWindowBackground() {
-  return {clBtnFace, clWindow, clLime, clHighlight, clWindow, clWindow, clWindow};
-}
-TCalendarColors TCalendarColors::MainWindowText() {
-  return {clBtnText, clRed, clGray, clHighlightText, clWindowText, clBlue, clMaroon};
-}
-
-// ---- free date helpers --------------------------------------------------------
-int DayOfTheYear(double date) {
-  int y = 0, m = 0, d = 0;
-  double jan1 = 0;
-  if (!DecodeDate(date, y, m, d) || !TryEncodeDate(y, 1, 1, jan1)) return 0;
-  return WholeDay(date - jan1 + 1);
-}
-
-int DaysPerMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return kDays[month - 1] + ((month == 2 && IsLeapYear(year)) ? 1 : 0);
-}
-
-int WeekOfTheYear(double date) {
-  constexpr int kWeekStart = 2;     // Monday
-  constexpr int kDaysInFirstWeek = 4;
-  const int w = DayOfWeek(date);
-  const double thursday = date - (w - kWeekStart + 7) % 7 + (7 - kDaysInFirstWeek);
-  int y = 0, m = 0, d = 0;
-  double jan1 = 0;
-  if (!DecodeDate(thursday, y, m, d) || !TryEncodeDate(y, 1, 1, jan1)) return 0;
-  return WholeDay(thursday - jan1) / 7 + 1;
-}
-
 // ---- construction -------------------------------------------------------------
 TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
   SetColCount(7);
   SetGridLineWidth(1);
   backgroundColors_ = TCalendarColors::DefaultBackground();
   germanState_ = gsNordrhein_Westfalen;
-  latitude_ = StateLatitudes[gsNordrhein_Westfalen];
-  longitude_ = StateLongitudes[gsNordrhein_Westfalen];
+  latitude_ = calendar::StateLatitudes[gsNordrhein_Westfalen];
+  longitude_ = calendar::StateLongitudes[gsNordrhein_Westfalen];
   drawStyle_ = cdsColorGrid;
   SetFixedCols(0);
   SetRowCount(7);
@@ -223,8 +184,8 @@ void TZDCalendarModel::SetGermanState(TGermanState value) {
   if (value == germanState_) return;
   DoBeforeChange();
   germanState_ = value;
-  SetLatitude(StateLatitudes[value]);
-  SetLongitude(StateLongitudes[value]);
+  SetLatitude(calendar::StateLatitudes[value]);
+  SetLongitude(calendar::StateLongitudes[value]);
   RefreshMonthData(0);
   DoChange();
 }
@@ -242,7 +203,7 @@ int TZDCalendarModel::DaysInMonth() const { return DaysPerMonth(Year(), Month())
 
 int TZDCalendarModel::CalcHoliday(TGermanState state, double date) const {
   if (!calendarOptions_.Contains(coCalcHolidays)) return 0;
-  return ::CalcHoliday(state, date, SeasonStarts());
+  return calendar::CalcHoliday(state, date, SeasonStarts());
 }
 
 void TZDCalendarModel::RefreshMonthData(double zoneHours) {
@@ -255,7 +216,7 @@ void TZDCalendarModel::RefreshMonthData(double zoneHours) {
   season_ = SeasonOf(calendarDate_);
   if (calendarOptions_.Contains(coCalcHolidays)) {
     holidayCodes_[0] = CalcHoliday(germanState_, calendarDate_);
-    holidayName_ = HolidayNameOf(holidayCodes_[0]);
+    holidayName_ = calendar::HolidayNameOf(holidayCodes_[0]);
   } else {
     holidayName_.clear();
   }
@@ -460,7 +421,7 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
   if (!look.Text.empty() && row > 0 && ParseDay(look.Text, n) && n > 0)
     TryEncodeDate(Year(), Month(), n, cellDate);
   if (n < 0) n = 0;
-  // Empty and header cells keep date 0 here, as the drawing always had it.
+  // Empty and header cells keep date 0 (30 December 1899), never today.
   const bool today = std::floor(cellDate) == std::floor(Now());
 
   const TCalendarColors& bg = backgroundColors_;

@@ -1,6 +1,7 @@
 // The month calendar without painting: state, properties and their writers
-// with their event orders, the month layout, per-day astronomy, holidays,
-// the cell-look rules, selection, click and key rules. Plain C++ + astro.
+// with their event orders, the month layout, per-day astronomy, the
+// cell-look rules, selection, click and key rules. Plain C++ + astro.
+// Colours, holidays and date arithmetic have headers of their own.
 #pragma once
 
 #include <array>
@@ -9,77 +10,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "calendar/Colors.h"
 #include "calendar/DateTime.h"
 #include "calendar/Grid.h"
-
-// ---- colours ----------------------------------------------------------------
-// 0x00BBGGRR for plain colours; system colours carry the tag in the top byte
-// and are resolved by the widget from its palette.
-using TColor = std::uint32_t;
-
-constexpr TColor RGBColor(int r, int g, int b) {
-  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
-         (static_cast<TColor>(b & 0xFF) << 16);
-}
-constexpr TColor kSystemColorTag = 0xFF000000u;
-constexpr bool IsSystemColor(TColor c) { return (c & kSystemColorTag) == kSystemColorTag; }
-constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-enum TSystemColorIndex : int {
-  sciBtnFace = 0,
-  sciBtnText,
-  sciWindow,
-  sciWindowText,
-  sciHighlight,
-  sciHighlightText,
-  sciBtnShadow,
-  sciBtnHighlight,
-  sciWindowFrame,
-};
-constexpr TColor SystemColor(TSystemColorIndex i) { return kSystemColorTag | static_cast<TColor>(i); }
-
-constexpr TColor clBtnFace = SystemColor(sciBtnFace);
-constexpr TColor clBtnText = SystemColor(sciBtnText);
-constexpr TColor clWindow = SystemColor(sciWindow);
-constexpr TColor clWindowText = SystemColor(sciWindowText);
-constexpr TColor clHighlight = SystemColor(sciHighlight);
-constexpr TColor clHighlightText = SystemColor(sciHighlightText);
-constexpr TColor clBtnShadow = SystemColor(sciBtnShadow);
-constexpr TColor clBtnHighlight = SystemColor(sciBtnHighlight);
-constexpr TColor clWindowFrame = SystemColor(sciWindowFrame);
-
-constexpr TColor clBlack = RGBColor(0, 0, 0);
-constexpr TColor clMaroon = RGBColor(128, 0, 0);
-constexpr TColor clGreen = RGBColor(0, 128, 0);
-constexpr TColor clGray = RGBColor(128, 128, 128);
-constexpr TColor clSilver = RGBColor(192, 192, 192);
-constexpr TColor clRed = RGBColor(255, 0, 0);
-constexpr TColor clLime = RGBColor(0, 255, 0);
-constexpr TColor clBlue = RGBColor(0, 0, 255);
-constexpr TColor clAqua = RGBColor(0, 255, 255);
-constexpr TColor clWhite = RGBColor(255, 255, 255);
-
-struct TCalendarColors {
-  TColor Headers = clBtnFace;
-  TColor Holiday = clWindow;
-  TColor Marked = clAqua;
-  TColor Selected = clHighlight;
-  TColor Standard = clWindow;
-  TColor Today = clWindow;
-  TColor Weekend = clWindow;
-
-  bool operator==(const TCalendarColors&) const = default;
-  // Copies the seven colours (the persistent object's assignment).
-  void Assign(const TCalendarColors& source) { *this = source; }
-
-  static TCalendarColors DefaultBackground();
-  static TCalendarColors DefaultText();
-  // The sets the main window's form uses.
-  static TCalendarColors MainWindowBackground();
-  static TCalendarColors MainWindowText();
-};
+#include "calendar/Holidays.h"
 
 // ---- enumerations -----------------------------------------------------------
 enum TDayOfWeek : std::uint8_t {
@@ -131,60 +65,6 @@ class TCalendarOptions {
   static constexpr std::uint8_t Bit(TCalendarOption o) { return static_cast<std::uint8_t>(1u << o); }
   std::uint8_t bits_ = 0;
 };
-
-enum TGermanState : std::uint8_t {
-  gsBaden_Wuerttemberg,
-  gsBayern,
-  gsBerlin,
-  gsBrandenburg,
-  gsBremen,
-  gsHamburg,
-  gsHessen,
-  gsMecklenburg_Vorpommern,
-  gsNiedersachsen,
-  gsNordrhein_Westfalen,
-  gsRheinland_Pfalz,
-  gsSaarland,
-  gsSachsen,
-  gsSachsen_Anhalt,
-  gsSchleswig_Holstein,
-  gsThueringen,
-  gsNone
-};
-
-// Position of each state (degrees; latitude north positive, longitude west
-// positive), index = ordinal of TGermanState.
-extern const std::array<float, 17> StateLatitudes;
-extern const std::array<float, 17> StateLongitudes;
-// Names in UTF-8: HolidayNames[1..17] for codes 1..17, ObservanceNames[1..26]
-// for codes -1..-26; index 0 is empty.
-extern const std::array<const char*, 18> HolidayNames;
-extern const std::array<const char*, 27> ObservanceNames;
-// Empty for 0, else the name of a holiday or observance code.
-std::string HolidayNameOf(int code);
-
-// ---- free date helpers --------------------------------------------------------
-// 1 for 1 January; 0 if the date cannot be split.
-int DayOfTheYear(double date);
-// Days of month 1..12 of year (0 for a month outside 1..12).
-int DaysPerMonth(int year, int month);
-// Week number, weeks from Monday, week 1 the first with 4 days in the year.
-int WeekOfTheYear(double date);
-// Whole-day number of Easter Sunday (Gregorian).
-double EasterSunday(int year);
-
-// Whole-day numbers of the March equinox, June solstice, September equinox
-// and December solstice of one year.
-struct TSeasonStarts {
-  int Spring = 0;
-  int Summer = 0;
-  int Autumn = 0;
-  int Winter = 0;
-};
-// The holiday code of date for state: 1..17 legal holidays, -1..-26 other
-// named days, 0 none; the last matching rule wins. Before 1900 only the
-// season codes. The calendar's member of the same name adds the option check.
-int CalcHoliday(TGermanState state, double date, const TSeasonStarts& seasons);
 
 // ---- the look of one cell ------------------------------------------------------
 // What DrawCell decided for one cell, in the order the layers are painted.
@@ -271,7 +151,7 @@ class TZDCalendarModel : public TGridCore {
   virtual void RefreshMonthData(double zoneHours);
   // Header row: short weekday name; day rows: the day number or "".
   std::string CellText(int col, int row) const;
-  // 0 unless coCalcHolidays is set; else the free CalcHoliday with the
+  // 0 unless coCalcHolidays is set; else calendar::CalcHoliday with the
   // season days of the shown year.
   int CalcHoliday(TGermanState state, double date) const;
   // The look of a cell by the drawing rules; records the cell's holiday code
@@ -304,7 +184,7 @@ class TZDCalendarModel : public TGridCore {
   int SummerStart() const { return summerStart_; }
   int AutumnStart() const { return autumnStart_; }
   int WinterStart() const { return winterStart_; }
-  TSeasonStarts SeasonStarts() const { return {springStart_, summerStart_, autumnStart_, winterStart_}; }
+  calendar::TSeasonStarts SeasonStarts() const { return {springStart_, summerStart_, autumnStart_, winterStart_}; }
 
   // Short weekday name for 0 = Sunday .. 6 = Saturday; the widget sets it
   // from the user's locale. Default: English abbreviations.

@@ -12,7 +12,7 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j8 --target pictures_tests >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/tests/pictures/pictures_tests" --write-pictures="$tmp"
+QT_QPA_PLATFORM=offscreen "$build/tests/app/pictures_tests" --write-pictures="$tmp"
 mkdir -p "$out"
 for size in 16 22 24 32 48 64 128 256; do
   cp "$tmp/selvane-$size.png" "$out/selvane-$size.png"

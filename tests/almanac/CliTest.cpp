@@ -17,7 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "astro/Astro.h"
 #include "tests/almanac/IcsCheck.h"
 #include "tests/almanac/CsvRows.h"

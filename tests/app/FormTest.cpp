@@ -21,7 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
 
@@ -631,7 +631,7 @@ TEST_F(FormTest, WeekStartAndStartOptionLines) {
 
 namespace {
 
-// ---- review: list clicks, labels, scan hookup, relaunch while hidden -------------------
+// ---- list clicks, labels, scan hookup, relaunch while hidden -------------------
 
 // A click on the entry a list already shows selected is still the user's
 // choice: after the calendar has moved into another month, clicking the

@@ -5,6 +5,7 @@
 
 #include "CalendarFixture.h"
 
+using namespace calendar;
 using namespace datetime;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "CalendarFixture.h"
 #include "astro/Astro.h"
 
+using namespace calendar;
 using namespace datetime;
 
 namespace {

@@ -18,6 +18,10 @@ TEST(DateHelpers, DaysPerMonth) {
   EXPECT_EQ(DaysPerMonth(2100, 2), 28);
   EXPECT_EQ(DaysPerMonth(1600, 2), 29);
   EXPECT_EQ(DaysPerMonth(2008, 2), 29);
+  EXPECT_EQ(DaysPerMonth(2024, 2), 29);
+  EXPECT_EQ(DaysPerMonth(2023, 2), 28);
+  EXPECT_EQ(DaysPerMonth(2023, 4), 30);
+  EXPECT_EQ(DaysPerMonth(2023, 12), 31);
 }
 
 TEST(DateHelpers, DayOfTheYear) {

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/core/MoonAge.h"
+#include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
 #include "tests/hardening/Random.h"
 #include "tools/almanac/Almanac.h"

@@ -14,8 +14,8 @@
 
 #include <QString>
 
-#include "app/core/Place.h"
-#include "app/core/Prefs.h"
+#include "core/Place.h"
+#include "core/Prefs.h"
 #include "astro/Astro.h"
 #include "calendar/DateTime.h"
 #include "tools/almanac/Phases.h"

@@ -9,9 +9,9 @@
 
 #include <QLocale>
 
-#include "app/core/MonthScan.h"
-#include "app/core/MoonAge.h"
-#include "app/core/TimeText.h"
+#include "core/MonthScan.h"
+#include "core/MoonAge.h"
+#include "core/TimeText.h"
 #include "calendar/DateTime.h"
 #include "calendar/ZDCalModel.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 
 namespace almanac {
 namespace {

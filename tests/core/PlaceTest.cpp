@@ -1,4 +1,4 @@
-#include "app/core/Place.h"
+#include "core/Place.h"
 
 #include <string>
 #include <utility>

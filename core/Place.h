@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "app/core/Prefs.h"
+#include "core/Prefs.h"
 
 namespace selvane {
 

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Form1.h"
-#include "app/core/Place.h"
-#include "app/core/TimeText.h"
+#include "core/Place.h"
+#include "core/TimeText.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
 

@@ -9,8 +9,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "Fixture.h"
-#include "app/core/MoonAge.h"
+#include "tests/support/TrayFixture.h"
+#include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "Fixture.h"
+#include "tests/support/TrayFixture.h"
 #include "app/pictures/Pictures.h"
 #include "calendar/ZDCal.h"
 

@@ -1,26 +1,11 @@
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 
 #include <cstdlib>
 
-#include "app/core/MoonAge.h"
+#include "calendar/DateTime.h"
+#include "core/MoonAge.h"
 
 namespace selvane {
-
-int MonthLength(int year, int month) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2: {
-      const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-      return leap ? 29 : 28;
-    }
-    default:
-      return 31;
-  }
-}
 
 TDayMark FishingMark(int p, int q) {
   if (p >= 10000) return dmUnchanged;
@@ -44,7 +29,7 @@ void EnterPhaseDay(std::string& text, int day, bool quarter) {
 
 TMonthScan ScanMonth(int year, int month) {
   TMonthScan scan;
-  scan.Length = MonthLength(year, month);
+  scan.Length = datetime::DaysPerMonth(year, month);
   scan.Marks.fill(dmUnchanged);
   const auto value = [&](int d) {
     return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(month),

@@ -1,20 +1,12 @@
-#include "app/core/MonthScan.h"
+#include "core/MonthScan.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/MoonAge.h"
+#include "calendar/DateTime.h"
+#include "core/MoonAge.h"
 
 namespace selvane {
 namespace {
-
-TEST(MonthLength, GregorianLeapYears) {
-  EXPECT_EQ(MonthLength(2024, 2), 29);
-  EXPECT_EQ(MonthLength(2000, 2), 29);
-  EXPECT_EQ(MonthLength(1900, 2), 28);
-  EXPECT_EQ(MonthLength(2023, 2), 28);
-  EXPECT_EQ(MonthLength(2023, 4), 30);
-  EXPECT_EQ(MonthLength(2023, 12), 31);
-}
 
 struct EnterCase {
   const char* before;
@@ -92,7 +84,7 @@ TEST(ScanMonth, PrincipalPhaseTexts) {
 TEST(ScanMonth, MarksFollowTheDayAndTheNextDayWithinTheMonth) {
   for (const auto& [year, month] : {std::pair{2024, 2}, std::pair{2023, 2}, std::pair{2014, 1}}) {
     const TMonthScan scan = ScanMonth(year, month);
-    ASSERT_EQ(scan.Length, MonthLength(year, month));
+    ASSERT_EQ(scan.Length, datetime::DaysPerMonth(year, month));
     const auto value = [&](int d) {
       return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(month),
                                    static_cast<std::uint16_t>(year)});

@@ -1,4 +1,4 @@
-#include "app/core/MoonAge.h"
+#include "core/MoonAge.h"
 
 #include <cmath>
 

@@ -8,9 +8,6 @@
 
 namespace selvane {
 
-// Days of the month in the Gregorian calendar.
-int MonthLength(int year, int month);
-
 enum TDayMark : signed char {
   dmUnchanged = -1,  // PhaseValue 10000: the day keeps the mark it has
   dmUnmarked = 0,
@@ -34,7 +31,7 @@ struct TMonthScan {
   std::array<TDayMark, 32> Marks{};  // index 1..Length
 };
 
-// The scan over the days 1..MonthLength(year, month); the last day is
+// The scan over the days 1..datetime::DaysPerMonth(year, month); the last day is
 // compared with itself.
 TMonthScan ScanMonth(int year, int month);
 

@@ -1,10 +1,11 @@
-#include "app/core/MoonAge.h"
+#include "core/MoonAge.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "app/core/MonthScan.h"
+#include "calendar/DateTime.h"
+#include "core/MonthScan.h"
 
 namespace selvane {
 namespace {
@@ -64,7 +65,7 @@ TEST(PhaseValue, FortyBitRoundingMattersOnTheKnownNumberOfDays) {
   int differTruncated = 0;
   for (int y = 1600; y <= 2999; ++y) {
     for (int m = 1; m <= 12; ++m) {
-      for (int d = 1; d <= MonthLength(y, m); ++d) {
+      for (int d = 1; d <= datetime::DaysPerMonth(y, m); ++d) {
         const int ours = PhaseValue(Date(y, m, d));
         ASSERT_GE(ours, 0);
         ASSERT_LE(ours, 10000);
