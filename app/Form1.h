@@ -245,6 +245,9 @@ class TForm1 : public QWidget {
   TImage* ImageNumber(int n) const;
   // The tray phase icon holder TrayIcon<n>, n = 1..28.
   const QIcon& TrayIconNumber(int n) const;
+  // Phase pictures are drawn when first needed: this draws a picture still
+  // held as a stand-in, except while the window is hidden to the tray.
+  void DrawPhasePicture(TImage* image);
   // Selects a list entry from code (no handler runs); an index outside the
   // list leaves it without a selection.
   static void SelectIndex(QListWidget* list, int index);
@@ -281,6 +284,10 @@ class TForm1 : public QWidget {
   void ScanMonth();
   // Puts the tray phase icon of slot `slot` into Traymoon and shows it anew.
   void UpdateTrayIcon(int slot);
+  // Goes on drawing, between events, the phase pictures not held yet, those
+  // the running animation shows next first.
+  void DrawPhasePicturesAhead();
+  QObject* PhasePictureKeeper = nullptr;
   // Dot blink, first part of Timer4Timer.
   void BlinkPrick();
   // The four bars back beside the dot, each along its own direction.

@@ -83,7 +83,9 @@ void FitWithin(QLabel* label, int right) {
 
 // The picture-button steps shared by the five buttons.
 void Highlight(TImage* normal, TImage* highlight) {
-  if (!normal->isHidden()) highlight->show();
+  if (normal->isHidden()) return;
+  form1::DrawPending(highlight);
+  highlight->show();
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QString& caption) {
@@ -93,12 +95,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QStrin
   return button;
 }
 
+enum class Drawn { Now, AfterFirstFrame, Never };
+
+// The picture buttons' pictures lie beneath the push buttons, out of sight:
+// they are drawn just after the first frame.
 TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
-                  bool withPicture = true) {
+                  Drawn drawn = Drawn::Now) {
   auto* image = new TImage(parent);
   image->setObjectName(QString::fromLatin1(name));
   image->setGeometry(geometry);
-  if (withPicture) image->setPixmap(form1::Picture(QString::fromLatin1(name)));
+  if (drawn == Drawn::Now) image->setPixmap(form1::Picture(QString::fromLatin1(name)));
+  if (drawn == Drawn::AfterFirstFrame) form1::HoldPending(image, true);
   image->setVisible(shown);
   return image;
 }
@@ -116,21 +123,21 @@ void Underline(QLabel* label) {
 
 void TForm1::CreateCommandComponents() {
   // The picture buttons lie beneath the push buttons, which cover them.
-  exitimg = MakeImage(this, "exitimg", QRect(690, 16, 99, 16));
-  exitimg2 = MakeImage(this, "exitimg2", QRect(690, 16, 99, 16), false);
-  exitknapp = MakeImage(this, "exitknapp", QRect(688, 15, 105, 19), true, false);
-  hideimg = MakeImage(this, "hideimg", QRect(690, 45, 99, 16));
-  hideimg2 = MakeImage(this, "hideimg2", QRect(690, 45, 99, 16), false);
-  hideknapp = MakeImage(this, "hideknapp", QRect(688, 44, 105, 19), true, false);
-  saveimg = MakeImage(this, "saveimg", QRect(690, 74, 99, 16));
-  saveimg2 = MakeImage(this, "saveimg2", QRect(690, 74, 99, 16), false);
-  saveknapp = MakeImage(this, "saveknapp", QRect(688, 72, 105, 20), true, false);
-  changeimg = MakeImage(this, "changeimg", QRect(690, 101, 98, 18));
-  changeimg2 = MakeImage(this, "changeimg2", QRect(690, 101, 98, 18), false);
-  changeknapp = MakeImage(this, "changeknapp", QRect(688, 100, 105, 20), true, false);
-  Helpimg = MakeImage(this, "Helpimg", QRect(690, 130, 99, 16));
-  helpimg2 = MakeImage(this, "helpimg2", QRect(690, 130, 99, 16), false);
-  helpknapp = MakeImage(this, "helpknapp", QRect(688, 129, 105, 20), true, false);
+  exitimg = MakeImage(this, "exitimg", QRect(690, 16, 99, 16), true, Drawn::AfterFirstFrame);
+  exitimg2 = MakeImage(this, "exitimg2", QRect(690, 16, 99, 16), false, Drawn::AfterFirstFrame);
+  exitknapp = MakeImage(this, "exitknapp", QRect(688, 15, 105, 19), true, Drawn::Never);
+  hideimg = MakeImage(this, "hideimg", QRect(690, 45, 99, 16), true, Drawn::AfterFirstFrame);
+  hideimg2 = MakeImage(this, "hideimg2", QRect(690, 45, 99, 16), false, Drawn::AfterFirstFrame);
+  hideknapp = MakeImage(this, "hideknapp", QRect(688, 44, 105, 19), true, Drawn::Never);
+  saveimg = MakeImage(this, "saveimg", QRect(690, 74, 99, 16), true, Drawn::AfterFirstFrame);
+  saveimg2 = MakeImage(this, "saveimg2", QRect(690, 74, 99, 16), false, Drawn::AfterFirstFrame);
+  saveknapp = MakeImage(this, "saveknapp", QRect(688, 72, 105, 20), true, Drawn::Never);
+  changeimg = MakeImage(this, "changeimg", QRect(690, 101, 98, 18), true, Drawn::AfterFirstFrame);
+  changeimg2 = MakeImage(this, "changeimg2", QRect(690, 101, 98, 18), false, Drawn::AfterFirstFrame);
+  changeknapp = MakeImage(this, "changeknapp", QRect(688, 100, 105, 20), true, Drawn::Never);
+  Helpimg = MakeImage(this, "Helpimg", QRect(690, 130, 99, 16), true, Drawn::AfterFirstFrame);
+  helpimg2 = MakeImage(this, "helpimg2", QRect(690, 130, 99, 16), false, Drawn::AfterFirstFrame);
+  helpknapp = MakeImage(this, "helpknapp", QRect(688, 129, 105, 20), true, Drawn::Never);
 
   Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
   Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));

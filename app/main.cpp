@@ -2,10 +2,22 @@
 #include <QApplication>
 #include <QFont>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+  // Pictures of a few hundred kilobytes come and go (a phase picture is
+  // unpacked for each step of the animation). glibc would raise its limit
+  // for mapping such blocks on their own after the first was freed and then
+  // keep them in a heap that does not shrink; a fixed limit returns each to
+  // the system when it goes.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
   // the pictures are rendered for the exact ratio.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
