@@ -122,6 +122,13 @@ class TForm1 : public QWidget {
   // The tray component's two operations.
   void HideApplication();
   void ShowApplication();
+  // While the window is hidden or minimised, the timers whose ticks change
+  // only its hidden widgets (the dot's blink, its running bars, the picture
+  // buttons' highlight reset) sleep; when it shows again their ticks of the
+  // time between are replayed, so that the widgets stand as if the timers
+  // had run.
+  void RestTimers();
+  void WakeTimers();
 
   // ---- state ----------------------------------------------------------------
   selvane::TMemospara Memospara;

@@ -18,6 +18,11 @@ int main(int argc, char* argv[]) {
   // the system when it goes.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+  // On X11 each frame handed over in shared memory comes back as an event
+  // when the server is done with it: with the dot's bars moving ten times a
+  // second that doubles the program's wake-ups. The frames are small; the
+  // socket carries them as fast.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
   // the pictures are rendered for the exact ratio.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

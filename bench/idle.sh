@@ -30,13 +30,12 @@ trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.l
 tray_pid=$!
 sleep 1
 
-# Voluntary switches of every thread of a process, summed, and of its main thread.
+# Voluntary switches of each thread of a process, one "TID COUNT" a line.
 switches() {
-  local all=0 t
-  for t in /proc/"$1"/task/*/status; do
-    all=$((all + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null || echo 0)))
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null || echo 0)"
   done
-  echo "$all $(awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/status)"
 }
 
 # measure NAME PROGRAM: prints one line of figures.
@@ -48,16 +47,18 @@ measure() {
   local rss pss
   rss=$(awk '/^VmRSS/ {print $2}' /proc/$pid/status)
   pss=$(awk '/^Pss:/ {print $2}' /proc/$pid/smaps_rollup)
-  local before after
-  before=$(switches $pid)
+  switches $pid >"$work/before"
   sleep "$span"
-  after=$(switches $pid)
+  switches $pid >"$work/after"
   kill $pid
   wait $pid 2>/dev/null || true
-  read -r b_all b_main <<<"$before"
-  read -r a_all a_main <<<"$after"
-  awk -v n="$name" -v r="$rss" -v p="$pss" -v all=$((a_all - b_all)) -v main=$((a_main - b_main)) -v s="$span" 'BEGIN {
-    printf "%-30s VmRSS %6.1f MB  Pss %6.1f MB  wake-ups %5.2f/s (main thread %5.2f/s)\n", n, r / 1024, p / 1024, all / s, main / s }'
+  # Threads that ended on the way (Qt's idle pool threads after half a
+  # minute) take their last switches with them.
+  local all main
+  all=$(awk 'NR == FNR {b[$1] = $2; next} {all += $2 - ($1 in b ? b[$1] : 0)} END {print all}' "$work/before" "$work/after")
+  main=$(awk -v p=$pid 'NR == FNR {if ($1 == p) b = $2; next} $1 == p {print $2 - b}' "$work/before" "$work/after")
+  awk -v n="$name" -v r="$rss" -v p="$pss" -v all="$all" -v main="$main" -v s="$span" 'BEGIN {
+    printf "%-28s VmRSS %5.1f MB  Pss %5.1f MB  wake-ups: main thread %5.2f/s, all threads %5.2f/s\n", n, r / 1024, p / 1024, main / s, all / s }'
 }
 
 echo "after ${settle} s at rest, wake-ups over ${span} s:"
