@@ -103,6 +103,17 @@ QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 
 QIcon WindowIcon() { return pictures::ApplicationIcon(); }
 
+void PrepareFirstFrame() {
+  pictures::PrepareInBackground({QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
+                                 QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"),
+                                 QStringLiteral("prickvanst"), QStringLiteral("prickupp"),
+                                 QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
+                                 QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
+                                DevicePixelRatio());
+}
+
+void EndPreparing() { pictures::EndBackground(); }
+
 void HoldPending(QLabel* label, bool soon) {
   label->setPixmap(StandIn(label, DevicePixelRatio()));
   label->setProperty(kPendingProperty, true);

@@ -24,6 +24,13 @@ QIcon TrayPicture(int n);
 // The window and application icon, multi-size as well.
 QIcon WindowIcon();
 
+// Draws the first frame's pictures that have no text, and reads the icon, on
+// a thread of their own while the window is being built (for the
+// application's pixel ratio); EndPreparing waits for that thread, before the
+// application object goes.
+void PrepareFirstFrame();
+void EndPreparing();
+
 // A component whose picture the first frame does not show holds a black
 // stand-in of the picture's size until its picture is drawn: by
 // DrawPending when it is needed, or, with `soon`, one turn of the event loop

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
   // the pictures are rendered for the exact ratio.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
+  form1::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
@@ -41,5 +42,7 @@ int main(int argc, char* argv[]) {
   form1::FollowDevicePixelRatio(&form);
   QObject::connect(&form, &TForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   form.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  form1::EndPreparing();
+  return status;
 }

@@ -20,8 +20,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -39,19 +41,35 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------- cache ----
 
 // Images, not pixmaps, are cached: a QImage may outlive the application
-// object at exit, a QPixmap may not.
+// object at exit, a QPixmap may not. A picture that another thread is
+// drawing is waited for, not drawn twice.
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
   static QMutex mutex;
-  static QHash<QString, QImage> cache;
+  static QHash<QString, std::shared_future<QImage>> cache;
+  std::promise<QImage> promise;
+  std::shared_future<QImage> image;
+  bool mine = false;
   {
     QMutexLocker lock(&mutex);
     auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
+    if (it != cache.constEnd()) {
+      image = *it;
+    } else {
+      image = promise.get_future().share();
+      cache.insert(key, image);
+      mine = true;
+    }
   }
-  QImage image = make();
-  QMutexLocker lock(&mutex);
-  cache.insert(key, image);
-  return image;
+  if (mine) {
+    try {
+      promise.set_value(make());
+    } catch (...) {
+      promise.set_exception(std::current_exception());
+      QMutexLocker lock(&mutex);
+      cache.remove(key);
+    }
+  }
+  return image.get();
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
@@ -623,6 +641,58 @@ void PreparePhaseImage(int imageNumber, qreal dpr) {
 
 QPixmap PhasePicture(int imageNumber, qreal dpr) { return ToPixmap(PhaseImage(imageNumber, dpr)); }
 
+namespace {
+
+QImage BackgroundImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); });
+}
+
+QImage WorldMapImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); });
+}
+
+QImage DotImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("dot", 0, dpr), [=] { return RenderDot(dpr); });
+}
+
+QImage CrossHairLineImage(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
+  return Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); });
+}
+
+QImage RunningBarImage(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(5, 2) : QSize(2, 5);
+  return Cached(Key("bar", int(o), dpr), [=] { return RenderWhite(size, dpr); });
+}
+
+QImage ButtonImage(PictureButton button, ButtonState state, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); });
+}
+
+QImage ApproxSignImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("approx", 0, dpr), [=] { return RenderApprox(dpr); });
+}
+
+QImage PhaseSymbolImage(PrincipalPhase phase, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("symbol", int(phase), dpr), [=] { return RenderSymbol(phase, dpr); });
+}
+
+QImage VerticalLetteringImage(int which, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  if (which != 31 && which != 32) return {};
+  return Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); });
+}
+
+}  // namespace
+
 QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr) {
   dpr = SaneDpr(dpr);
   EntryOf(imageNumber);
@@ -636,57 +706,27 @@ QIcon TrayPhaseIcon(int imageNumber) {
   return icon;
 }
 
-QPixmap BackgroundPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); }));
-}
+QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
 
-QPixmap WorldMapPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); }));
-}
+QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }
 
-QPixmap DotPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("dot", 0, dpr), [=] { return RenderDot(dpr); }));
-}
+QPixmap DotPicture(qreal dpr) { return ToPixmap(DotImage(dpr)); }
 
-QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
-  return ToPixmap(Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
-}
+QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) { return ToPixmap(CrossHairLineImage(o, dpr)); }
 
-QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  const QSize size = o == Qt::Horizontal ? QSize(5, 2) : QSize(2, 5);
-  return ToPixmap(Cached(Key("bar", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
-}
+QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) { return ToPixmap(RunningBarImage(o, dpr)); }
 
 QSize ButtonPictureSize(PictureButton button) {
   return button == PictureButton::Change ? QSize(98, 18) : QSize(99, 16);
 }
 
-QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); }));
-}
+QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) { return ToPixmap(ButtonImage(button, state, dpr)); }
 
-QPixmap ApproxSignPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("approx", 0, dpr), [=] { return RenderApprox(dpr); }));
-}
+QPixmap ApproxSignPicture(qreal dpr) { return ToPixmap(ApproxSignImage(dpr)); }
 
-QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("symbol", int(phase), dpr), [=] { return RenderSymbol(phase, dpr); }));
-}
+QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) { return ToPixmap(PhaseSymbolImage(phase, dpr)); }
 
-QPixmap VerticalLetteringPicture(int which, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  if (which != 31 && which != 32) return {};
-  return ToPixmap(Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); }));
-}
+QPixmap VerticalLetteringPicture(int which, qreal dpr) { return ToPixmap(VerticalLetteringImage(which, dpr)); }
 
 QPixmap ApplicationIconPixmap(int size, qreal dpr) {
   dpr = SaneDpr(dpr);
@@ -695,6 +735,22 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr) {
 }
 
 namespace {
+
+QMutex iconReadMutex;
+QHash<QString, QImage> iconsReadAhead;
+
+// An icon file as an image, premultiplied as a pixmap holds it; one read in
+// the background is handed out once.
+QImage ReadIconFile(const QString& file) {
+  {
+    QMutexLocker lock(&iconReadMutex);
+    const QImage ahead = iconsReadAhead.take(file);
+    if (!ahead.isNull()) return ahead;
+  }
+  return QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString IconFile(int size) { return QStringLiteral(":/selvane/icons/selvane-%1.png").arg(size); }
 
 // The icon's files, each read only when a size is asked for and not kept:
 // a window hands every size to the desktop once, when it is first shown.
@@ -722,7 +778,7 @@ class IconFilesEngine : public QIconEngine {
     // would stay in the pixmap cache).
     if (mode == QIcon::Normal && state == QIcon::Off)
       for (const auto& file : files_)
-        if (file.first == size) return QPixmap::fromImage(QImage(file.second));
+        if (file.first == size) return QPixmap::fromImage(ReadIconFile(file.second));
     return IconFor(size).pixmap(size, 1.0, mode, state);
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -756,7 +812,7 @@ QIcon ApplicationIcon() {
   // one costs a fraction of drawing it.
   QList<std::pair<QSize, QString>> files;
   for (int size : kApplicationIconSizes) {
-    const QString file = QStringLiteral(":/selvane/icons/selvane-%1.png").arg(size);
+    const QString file = IconFile(size);
     if (!QFile::exists(file)) {
       QIcon drawn;
       for (int each : kApplicationIconSizes) drawn.addPixmap(ApplicationIconPixmap(each, 1.0));
@@ -771,7 +827,7 @@ namespace {
 
 struct Named {
   QString name;
-  std::function<QPixmap(qreal)> make;
+  std::function<QImage(qreal)> make;
   QSize size;
 };
 
@@ -779,21 +835,21 @@ const std::vector<Named>& NamedPictures() {
   static const std::vector<Named> table = [] {
     std::vector<Named> t;
     for (int i = 1; i <= kPhasePictureCount; ++i)
-      t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhasePicture(i, d); },
+      t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhaseImage(i, d); },
                    QSize(kPhasePictureSize, kPhasePictureSize)});
-    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundPicture(d); }, kBackgroundSize});
-    t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapPicture(d); }, kWorldMapSize});
-    t.push_back({QStringLiteral("prick"), [](qreal d) { return DotPicture(d); }, QSize(4, 4)});
+    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundImage(d); }, kBackgroundSize});
+    t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapImage(d); }, kWorldMapSize});
+    t.push_back({QStringLiteral("prick"), [](qreal d) { return DotImage(d); }, QSize(4, 4)});
     for (const char* n : {"vansterhoger1", "vansterhoger2"})
-      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Horizontal, d); },
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Horizontal, d); },
                      QSize(kWorldMapSize.width(), 1)});
     for (const char* n : {"uppner1", "uppner2"})
-      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Vertical, d); },
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Vertical, d); },
                      QSize(1, kWorldMapSize.height())});
     for (const char* n : {"prickvanst", "prickhoger"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Horizontal, d); }, QSize(5, 2)});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Horizontal, d); }, QSize(5, 2)});
     for (const char* n : {"prickupp", "prickner"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Vertical, d); }, QSize(2, 5)});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Vertical, d); }, QSize(2, 5)});
     const std::array<std::tuple<const char*, const char*, PictureButton>, 5> buttons{{
         {"exitimg", "exitimg2", PictureButton::Exit},
         {"hideimg", "hideimg2", PictureButton::Hide},
@@ -803,21 +859,21 @@ const std::vector<Named>& NamedPictures() {
     }};
     for (const auto& [normal, highlight, b] : buttons) {
       const PictureButton button = b;
-      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonPicture(button, ButtonState::Normal, d); },
+      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonImage(button, ButtonState::Normal, d); },
                    ButtonPictureSize(button)});
-      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonPicture(button, ButtonState::Highlight, d); },
+      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonImage(button, ButtonState::Highlight, d); },
                    ButtonPictureSize(button)});
     }
     for (const char* n : {"Imagestrack2", "Imagedstrack"})
-      t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignPicture(d); }, QSize(10, 7)});
-    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::New, d); }, QSize(30, 30)});
-    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::FirstQuarter, d); },
+      t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignImage(d); }, QSize(10, 7)});
+    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::New, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::FirstQuarter, d); },
                  QSize(30, 30)});
-    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::Full, d); }, QSize(30, 30)});
-    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::LastQuarter, d); },
+    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::Full, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::LastQuarter, d); },
                  QSize(30, 30)});
-    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringPicture(31, d); }, QSize(9, 38)});
-    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringPicture(32, d); }, QSize(11, 50)});
+    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringImage(31, d); }, QSize(9, 38)});
+    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringImage(32, d); }, QSize(11, 50)});
     return t;
   }();
   return table;
@@ -827,7 +883,7 @@ const std::vector<Named>& NamedPictures() {
 
 QPixmap PictureByName(QStringView name, qreal dpr) {
   for (const Named& n : NamedPictures())
-    if (name == n.name) return n.make(dpr);
+    if (name == n.name) return ToPixmap(n.make(dpr));
   return {};
 }
 
@@ -840,6 +896,30 @@ QStringList PictureNames() {
 void PreparePictureByName(QStringView name, qreal dpr) {
   for (int i = 1; i <= kPhasePictureCount; ++i)
     if (name == QStringLiteral("Image%1").arg(i)) PreparePhaseImage(i, dpr);
+}
+
+namespace {
+std::thread background;
+}  // namespace
+
+void PrepareInBackground(const QStringList& names, qreal dpr) {
+  EndBackground();
+  background = std::thread([names, dpr] {
+    for (const QString& name : names)
+      for (const Named& n : NamedPictures())
+        if (name == n.name) n.make(dpr);
+    // The icon last: the window hands it to the desktop when it is shown.
+    for (int size : kApplicationIconSizes) {
+      const QString file = IconFile(size);
+      QImage image = ReadIconFile(file);
+      QMutexLocker lock(&iconReadMutex);
+      iconsReadAhead.insert(file, image);
+    }
+  });
+}
+
+void EndBackground() {
+  if (background.joinable()) background.join();
 }
 
 QSize PictureSizeByName(QStringView name) {

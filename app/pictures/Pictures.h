@@ -97,6 +97,14 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 // "Image31", ...); a null pixmap for an unknown name.
 QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 
+// Draws these pictures, and reads the application icon's files, on a thread
+// of their own while the window is being built: what the window then asks
+// for is ready, or is waited for rather than drawn twice. For pictures
+// without text (the window's thread sets up its fonts meanwhile).
+void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
+// Waits for that thread to end; before the application object goes.
+void EndBackground();
+
 // Draws and holds, without unpacking, a picture that is held packed (the
 // phase pictures); nothing for any other name.
 void PreparePictureByName(QStringView name, qreal dpr = 1.0);
