@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include "app/FormPictures.h"
+#include "app/SingleInstance.h"
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
 
@@ -70,7 +72,9 @@ void AlignRight(QLabel* label, int right) {
 
 }  // namespace form1
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
+
+TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), instance_(instance) {
   setObjectName(QStringLiteral("Form1"));
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint;
@@ -92,7 +96,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   CreateComponents();
   ConnectHandlers();
+  // Connected before start-up, whose message boxes already serve requests.
+  if (instance_) {
+    connect(instance_, &TSingleInstance::ShowRequested, this,
+            [this] { RunReported([this] { BringToFront(); }); });
+  }
   FormCreate();
+  starting_ = false;
+  if (showAfterStart_ && StartHiddenPending == 1) {
+    StartHiddenPending = 0;
+    Timer1->SetEnabled(true);
+  }
 }
 
 TForm1::~TForm1() = default;
@@ -113,6 +127,7 @@ void TForm1::CreateComponents() {
   CreateHelpPanel();
   CreateTray();
   CreateTimers();
+  CreateToolTips();
 }
 
 void TForm1::CreateTimers() {
@@ -150,6 +165,8 @@ int TForm1::SelectedIndex(const QListWidget* list) {
 }
 
 void TForm1::ShowMessage(const QString& text) const {
+  // A closed window opens no box: it would hold the ending program.
+  if (closed_) return;
   if (MessageFunction) {
     MessageFunction(text);
   } else {
@@ -192,6 +209,12 @@ void TForm1::FormCreate() {
       summer != Memospara.Line(plSummerTime)) {
     Memospara.SetLine(plSummerTime, summer);
   }
+  // The half hour is added for any line but "0", while its box is checked
+  // only by "0.5": the line reads as the box shows it.
+  if (const QString half = HalfHourLineAsRead(Memospara.Line(plHalfHour));
+      half != Memospara.Line(plHalfHour)) {
+    Memospara.SetLine(plHalfHour, half);
+  }
   ZoneHours = static_cast<double>(Memospara.IntOrDefault(plZoneWhole)) +
               Memospara.IntOrDefault(plSummerTime);
   SelectIndex(ListBox3, Memospara.IntOrDefault(plZoneIndex));
@@ -200,9 +223,9 @@ void TForm1::FormCreate() {
   Checksommar->setChecked(Memospara.Line(plSummerTime) == QLatin1String("1"));
   Checkfiske->setChecked(Memospara.Line(plFishing) == QLatin1String("1"));
   Check05->setChecked(Memospara.Line(plHalfHour) == QLatin1String("0.5"));
-  // A stored whole-hour zone that no zone of the list gives is taken from
-  // the list instead, as the boxes' handlers do.
-  if (!IsListedZone(ZoneHours)) {
+  // The times follow the zone that the list and the boxes show, whatever
+  // line 2 held: a file written by hand (or the defaults) may disagree.
+  if (!ZoneAgreesWithTheList()) {
     RunReported([this] { ListBox3Click(); });
   }
   if (Memospara.Line(plStartHidden) == QLatin1String("1")) {
@@ -229,6 +252,17 @@ void TForm1::FormCreate() {
     });
   }
   Timer4->SetEnabled(true);
+}
+
+bool TForm1::ZoneAgreesWithTheList() const {
+  using namespace selvane;
+  const int k = SelectedIndex(ListBox3);
+  if (k < 0) return false;
+  const double shown = ZoneHoursOf(Checksommar->isChecked() ? 1 : 0, k,
+                                   Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+  return ZoneHours == shown &&
+         Memospara.Line(plZoneWhole) == QString::number(ZoneWholeHours(shown)) &&
+         Memospara.Line(plZoneIndex) == QString::number(k);
 }
 
 void TForm1::ReportBadNumericLines() {
@@ -277,7 +311,10 @@ void TForm1::TimerstartaomTimer() {
 void TForm1::FormClose() {
   // The program starts itself again by its absolute path, in the current
   // directory: a relative name there could be answered by a planted file.
+  // The folder is given free first, so that the new program does not find
+  // this one and end.
   if (RestartOnClose == 1) {
+    if (instance_) instance_->Release();
     ShellLaunch(QCoreApplication::applicationFilePath(), QString(), QDir::currentPath(), 5);
   }
 }
@@ -292,10 +329,44 @@ void TForm1::ShellLaunch(const QString& file, const QString& /*parameters*/,
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (closed_) return;
+  closed_ = true;
+  // The relaunch fires once: this program is ending.
+  Timerstartaom->SetEnabled(false);
   FormClose();
   if (Traymoon) Traymoon->SetIconVisible(false);
-  event->accept();
+  // The relaunch may fire inside a message box (start-up shows one without
+  // a preferences file): its modal loop must not keep this program alive.
+  EndOpenDialogs();
   emit Closed();
+}
+
+void TForm1::EndOpenDialogs() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+      dialog->done(QDialog::Rejected);
+    }
+  }
+}
+
+void TForm1::BringToFront() {
+  // During start-up the window is not whole yet: its message box comes
+  // forward, and the window is shown when start-up ends, not hidden.
+  if (starting_) {
+    showAfterStart_ = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->raise();
+      modal->activateWindow();
+    }
+    return;
+  }
+  // A start-up hide still pending would take the window away again.
+  if (StartHiddenPending == 1) {
+    StartHiddenPending = 0;
+    Timer1->SetEnabled(true);
+  }
+  Open1Click();
 }
 
 // ---- event bindings ----------------------------------------------------------------
@@ -380,6 +451,11 @@ void TForm1::ConnectHandlers() {
   // The calendar's events: nothing may escape into the calendar's writers.
   ZDCalendar->OnChange = [this](TZDCalendarModel&) { RunReported([this] { CalendarChange(); }); };
   ZDCalendar->OnClick = [this](TZDCalendarModel&) { RunReported([this] { Button1Click(); }); };
+  // The calendar clears its marks on a change of month, after the change
+  // event has shown the new month: the marks are set again for it.
+  ZDCalendar->OnMonthChange = [this](TZDCalendarModel& calendar) {
+    RunReported([this, &calendar] { MarkFishingDays(calendar.Year(), calendar.Month()); });
+  };
 
   map->OnMouseMove = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
   map->OnClick = [this] { RunReported([this] { mapClick(); }); };

@@ -6,6 +6,7 @@
 //   Form1Phase.cpp  moon age, phase picture and its animation, month scan
 //   Form1Map.cpp    world map, place lists, display form, time zone
 //   Form1Tray.cpp   tray icon, window visibility, buttons, help, links
+//   Form1Tips.cpp   tool tips of the zone list and the picture buttons
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include "app/Widgets.h"
+#include "core/MonthScan.h"
 #include "core/MoonAge.h"
 #include "core/Prefs.h"
 #include "core/TimeText.h"
@@ -30,6 +32,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class TSingleInstance;
 class TZDCalendar;
 
 class TForm1 : public QWidget {
@@ -52,6 +55,10 @@ class TForm1 : public QWidget {
 
   // Creates the components at their design places and runs FormCreate.
   explicit TForm1(QWidget* parent = nullptr);
+  // The same for the program's window: a later start in the same folder
+  // brings this window forward, and the relaunch gives the folder free
+  // before it starts the next program.
+  explicit TForm1(TSingleInstance* instance, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // ---- handlers, start-up and preferences (Form1.cpp) ----------------------
@@ -129,6 +136,12 @@ class TForm1 : public QWidget {
   // had run.
   void RestTimers();
   void WakeTimers();
+  // Another start in the same folder asked for the window: shown, normal
+  // and raised, out of the tray if it was hidden there.
+  void BringToFront();
+  // The window has closed (by the user or the relaunch), possibly while
+  // start-up was still running.
+  bool HasClosed() const { return closed_; }
 
   // ---- state ----------------------------------------------------------------
   selvane::TMemospara Memospara;
@@ -281,14 +294,27 @@ class TForm1 : public QWidget {
   void CreateStaticTexts();
   void CreateTray();
   void CreateTimers();
+  void CreateToolTips();
   void ConnectHandlers();
 
   // Start-up pieces.
   void ReportBadNumericLines();
   void FillPhaseImages();
   void HideAllPhasePictures();
+  // The zone that the shown ListBox3 entry and the two boxes give, with
+  // lines 2 and 3 saying the same.
+  bool ZoneAgreesWithTheList() const;
   // Month scan step of Button1Click.
   void ScanMonth();
+  // The fishing marks of the calendar's month, after the calendar cleared
+  // them on a change of month.
+  void MarkFishingDays(int year, int month);
+  void ApplyFishingMarks(const selvane::TMonthScan& scan);
+  // The year and month lists select the calendar's year and month.
+  void ShowCalendarMonthInLists();
+  // Ends every dialog still open, so that a closing window leaves no modal
+  // loop behind.
+  static void EndOpenDialogs();
   // Puts the tray phase icon of slot `slot` into Traymoon and shows it anew.
   void UpdateTrayIcon(int slot);
   // Goes on drawing, between events, the phase pictures not held yet, those
@@ -304,6 +330,11 @@ class TForm1 : public QWidget {
   // Runs a handler from a user event: a failure is reported, never thrown
   // into the event loop.
   void RunReported(const std::function<void()>& handler);
+
+  TSingleInstance* instance_ = nullptr;
+  bool closed_ = false;
+  bool starting_ = true;
+  bool showAfterStart_ = false;
 };
 
 // Font and size helpers shared by the component builders.

@@ -1,5 +1,6 @@
 // Date selection: the year and month lists, the calendar, the refresh and the
 // six time labels.
+#include <algorithm>
 #include <stdexcept>
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QListWidget>
 
 #include "app/Form1.h"
+#include "core/DayFigures.h"
 #include "calendar/ZDCal.h"
 
 namespace {
@@ -146,24 +148,28 @@ void TForm1::ListBox2Click() {
 
 void TForm1::CalendarChange() {
   ZDCalendar->RefreshMonthData(ZoneHours);
-  // A month list without a selection matches no month.
-  const int index = SelectedIndex(ListBox2);
-  const int m = index < 0 ? 0 : ListBox2->item(index)->text().toInt();
+  // Whichever way the calendar reached its date (a list, an arrow key across
+  // the month's edge, code), the lists show it and the whole display follows.
+  ShowCalendarMonthInLists();
   try {
     RefreshTimeLabels();
-    if (m == ZDCalendar->Month()) Button1Click();
+    Button1Click();
   } catch (...) {
     ShowMessage(QString::fromUtf8(kDayErrorText));
   }
 }
 
+void TForm1::ShowCalendarMonthInLists() {
+  // Selected from code: no list handler runs, so nothing writes the date
+  // back into the calendar (31 January moved into February stays on 28 or
+  // 29 February).
+  const int year = std::clamp(ZDCalendar->Year(), datetime::kFirstYear, datetime::kLastYear);
+  SelectIndex(ListBox1, year - datetime::kFirstYear);
+  SelectIndex(ListBox2, ZDCalendar->Month() - 1);
+}
+
 void TForm1::RefreshTimeLabels() {
-  selvane::TTimeTexts texts = {
-      selvane::TimeText(ZDCalendar->MoonRise()),    selvane::TimeText(ZDCalendar->MoonSet()),
-      selvane::TimeText(ZDCalendar->MoonTransit()), selvane::TimeText(ZDCalendar->SunRise()),
-      selvane::TimeText(ZDCalendar->SunSet()),      selvane::TimeText(ZDCalendar->SunTransit()),
-  };
-  selvane::ApplyDashRule(texts);
+  const selvane::TTimeTexts texts = selvane::TimeTextsOf(*ZDCalendar);
   QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);

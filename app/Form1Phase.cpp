@@ -231,12 +231,20 @@ void TForm1::UpdateTrayIcon(int slot) {
 
 void TForm1::ScanMonth() {
   const selvane::TMonthScan scan = selvane::ScanMonth(PhaseDate.Year, PhaseDate.Month);
-  const std::pair<QLabel*, const std::string*> texts[] = {
+  const std::pair<QLabel*, const selvane::TPhaseDays*> lists[] = {
       {newmoon, &scan.NewMoon}, {firstq, &scan.FirstQ}, {fullmoon, &scan.FullMoon}, {lastq, &scan.LastQ}};
-  for (const auto& [label, text] : texts) {
-    label->setText(QString::fromStdString(*text));
+  for (const auto& [label, days] : lists) {
+    label->setText(QString::fromStdString(selvane::PhaseDaysText(*days)));
     form1::FitToText(label);
   }
+  ApplyFishingMarks(scan);
+}
+
+void TForm1::MarkFishingDays(int year, int month) {
+  ApplyFishingMarks(selvane::ScanMonth(year, month));
+}
+
+void TForm1::ApplyFishingMarks(const selvane::TMonthScan& scan) {
   for (int d = 1; d <= scan.Length; ++d) {
     const selvane::TDayMark mark = scan.Marks[static_cast<std::size_t>(d)];
     if (mark != selvane::dmUnchanged) ZDCalendar->SetDayMark(d, mark == selvane::dmMarked);

@@ -142,7 +142,10 @@ bool IsPending(const QLabel* label) { return label->property(kPendingProperty).t
 
 bool DrawPending(QLabel* label) {
   if (!IsPending(label)) return false;
-  const QPixmap picture = Picture(label->objectName(), label->pixmap().devicePixelRatio());
+  // The pictures that come and go with each step share one image between
+  // them.
+  static QImage canvas;
+  const QPixmap picture = pictures::PictureByName(label->objectName(), label->pixmap().devicePixelRatio(), canvas);
   if (picture.isNull()) return false;
   label->setPixmap(picture);
   label->setProperty(kPendingProperty, false);

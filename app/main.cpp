@@ -8,6 +8,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "app/Program.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
@@ -38,11 +39,7 @@ int main(int argc, char* argv[]) {
   font.setPixelSize(11);
   QApplication::setFont(font);
 
-  TForm1 form;
-  form1::FollowDevicePixelRatio(&form);
-  QObject::connect(&form, &TForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-  form.show();
-  const int status = QApplication::exec();
+  const int status = form1::RunProgram();
   form1::EndPreparing();
   return status;
 }

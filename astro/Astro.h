@@ -1,6 +1,7 @@
 // Astronomy library: degree trigonometry, Julian days, sidereal time, sun and
 // moon positions, phase quantities, season instants and rise/set/transit.
-// Plain C++ on long double; no Qt.
+// Plain C++ on long double; no Qt. The sky-accurate mode, which the window
+// does not use, is in astro/Sky.h.
 #pragma once
 
 #include <exception>

@@ -143,7 +143,7 @@ inline SeriesRot NearSeriesRot(Extended deg) {
 
 struct Nutation {
   Extended dpsi = 0;      // degrees
-  Extended deps = 0;      // degrees
+  Extended deps = 0;      // degrees (only when asked for)
   Extended sinOmega = 0;  // sine of the moon's node, which the sun also needs
 };
 
@@ -155,7 +155,8 @@ struct MoonArgs {
 
 MoonArgs MoonArguments(Extended T);
 
-Nutation ComputeNutation(Extended T);
+// Without the obliquity, deps stays 0.
+Nutation ComputeNutation(Extended T, bool withObliquity = true);
 // The same from the moon's elements: the nutation's own arguments differ from
 // them by a fraction of a degree, so only that difference is turned.
 Nutation NutationFromMoon(const MoonArgs& moon);

@@ -30,7 +30,7 @@ namespace detail {
 namespace {
 
 Nutation NutationSeries(Extended T, const SeriesRot& rD, const SeriesRot& rM, const SeriesRot& rMp,
-                        const SeriesRot& rF, const SeriesRot& rOm) {
+                        const SeriesRot& rF, const SeriesRot& rOm, bool withObliquity) {
   const Powers<2> pD(rD), pM(rM), pMp(rMp), pF(rF), pOm(rOm);
 
   constexpr const auto& plan = kNutationPlan;
@@ -44,7 +44,7 @@ Nutation NutationSeries(Extended T, const SeriesRot& rD, const SeriesRot& rM, co
     const auto& r = tables::kNutation[i];
     const SeriesRot z = a[plan.ia[i]] * b[plan.ib[i]];
     lon += z.s * (r.lonConst + r.lonPerCenturyTenths * tenthT);
-    obl += z.c * (r.oblConst + r.oblPerCenturyTenths * tenthT);
+    if (withObliquity) obl += z.c * (r.oblConst + r.oblPerCenturyTenths * tenthT);
   }
   Nutation n;
   n.dpsi = static_cast<Extended>(lon) * 0.0001L / 3600;
@@ -68,7 +68,7 @@ SeriesRot OmegaFromMoon(const MoonArgs& moon) {
 
 }  // namespace
 
-Nutation ComputeNutation(Extended T) {
+Nutation ComputeNutation(Extended T, bool withObliquity) {
   const Extended T2 = T * T, T3 = T2 * T;
   const Extended D = 297.85036L + 445267.11148L * T - 0.0019142L * T2 + T3 / 189474;
   const Extended M = 357.52772L + 35999.05034L * T - 0.0001603L * T2 - T3 / 300000;
@@ -76,7 +76,7 @@ Nutation ComputeNutation(Extended T) {
   const Extended F = 93.27191L + 483202.017538L * T - 0.0036825L * T2 + T3 / 327270;
   const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
   return NutationSeries(T, DegSeriesRot(D), DegSeriesRot(M), DegSeriesRot(Mp), DegSeriesRot(F),
-                        DegSeriesRot(Om));
+                        DegSeriesRot(Om), withObliquity);
 }
 
 Nutation NutationFromMoon(const MoonArgs& moon) {
@@ -90,7 +90,7 @@ Nutation NutationFromMoon(const MoonArgs& moon) {
   const Extended dF = (93.27191L - 93.2720993L) + (483202.017538L - 483202.0175273L) * T +
                       (-0.0036825L + 0.0034029L) * T2 + T3 / 327270 + T3 / 3526000 - T4 / 863310000;
   return NutationSeries(T, moon.d * NearSeriesRot(dD), moon.m * NearSeriesRot(dM), moon.mp * NearSeriesRot(dMp),
-                        moon.f * NearSeriesRot(dF), OmegaFromMoon(moon));
+                        moon.f * NearSeriesRot(dF), OmegaFromMoon(moon), true);
 }
 
 Extended SinOmegaFromMoon(const MoonArgs& moon) { return OmegaFromMoon(moon).s; }

@@ -105,15 +105,18 @@ void TGridWidget::paintEvent(QPaintEvent*) {
           painter.setPen(pal.color(QPalette::Dark));
           painter.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
           painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
-        } else if (current && hasFocus() && ShowsFocusRect()) {
-          QPen pen(pal.color(QPalette::Text), 1, Qt::DotLine);
-          painter.setPen(pen);
-          painter.setBrush(Qt::NoBrush);
-          painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        } else if (current && hasFocus()) {
+          DrawFocusMark(painter, cell);
         }
       }
     }
   }
+}
+
+void TGridWidget::DrawFocusMark(QPainter& painter, const QRect& cell) const {
+  painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(0, 0, -1, -1));
 }
 
 void TGridWidget::mousePressEvent(QMouseEvent* event) {

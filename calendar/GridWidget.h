@@ -29,9 +29,9 @@ class TGridWidget : public QWidget {
   virtual void DrawCell(QPainter& painter, int col, int row, const QRect& rect) = 0;
   // Colours for the default drawing and grid lines.
   virtual QColor FixedColor() const;
-  // Whether the default drawing adds a dotted focus rectangle round the
-  // current cell while the grid has the focus.
-  virtual bool ShowsFocusRect() const { return true; }
+  // The default drawing's focus mark on the current cell while the grid has
+  // the focus: a dotted rectangle at the cell's edge.
+  virtual void DrawFocusMark(QPainter& painter, const QRect& cell) const;
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -41,8 +41,14 @@ void TZDCalendar::InvalidateCell(int col, int row) { update(CellRect(col, row).a
 
 void TZDCalendar::RepaintNow() { repaint(); }
 
-bool TZDCalendar::ShowsFocusRect() const {
-  return !(DrawStyle() == cdsColorGrid && CalendarOptions().Contains(coFrameSelection));
+void TZDCalendar::DrawFocusMark(QPainter& painter, const QRect& cell) const {
+  if (DrawStyle() != cdsColorGrid || !CalendarOptions().Contains(coFrameSelection)) {
+    TGridWidget::DrawFocusMark(painter, cell);
+    return;
+  }
+  painter.setPen(QPen(ToQColor(TextColors().Selected), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell.adjusted(1, 1, -2, -2));
 }
 
 void TZDCalendar::DrawButtonFrame(QPainter& painter, const QRect& r, bool pushed) const {

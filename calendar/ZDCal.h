@@ -26,6 +26,7 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
 
  protected:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect) override;
-  // The 2-pixel selection frame already shows the focus cell.
-  bool ShowsFocusRect() const override;
+  // Over the 2-pixel selection frame the mark is drawn in the frame's
+  // contrast colour, so that focus stays visible on the framed cell.
+  void DrawFocusMark(QPainter& painter, const QRect& cell) const override;
 };

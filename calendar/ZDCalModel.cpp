@@ -349,18 +349,22 @@ void TZDCalendarModel::Click() {
 
 void TZDCalendarModel::KeyDown(int& key, TShiftState shift) {
   TGridCore::KeyDown(key, shift);
+  // A rule that crosses into a month outside the offered years takes the key
+  // and leaves the date as it is.
   if (key == gkLeft && Day() == 1) {
-    ShiftMonth(-1);
-    SetDay(DaysInMonth());
+    if (ShiftMonth(-1)) SetDay(DaysInMonth());
     key = 0;
   }
   if (key == gkLeft && Col() == 0 && Row() > 1) {
     SetDay(Day() - 1);
     key = 0;
   }
+  int y = 0, m = 0;
   if (key == gkRight && Day() == DaysInMonth()) {
-    SetDay(1);
-    ShiftMonth(+1);
+    if (ShiftTarget(+1, y, m)) {
+      SetDay(1);
+      ShiftMonth(+1);
+    }
     key = 0;
   }
   if (key == gkRight && Col() == 6 && Row() < 6) {
@@ -368,31 +372,42 @@ void TZDCalendarModel::KeyDown(int& key, TShiftState shift) {
     key = 0;
   }
   if (key == gkUp && Row() == 1) {
-    ShiftMonth(-1);
-    SetDay(DaysInMonth());
+    if (ShiftMonth(-1)) SetDay(DaysInMonth());
     key = 0;
   }
   if (key == gkDown && Row() == 6) {
-    ShiftMonth(+1);
-    SetDay(1);
+    if (ShiftMonth(+1)) SetDay(1);
     key = 0;
   }
 }
 
-void TZDCalendarModel::ShiftMonth(int delta) {
+bool TZDCalendarModel::ShiftTarget(int delta, int& year, int& month) const {
+  int y = 0, m = 0, d = 0;
+  double start = 0;
+  if (!DecodeDate(calendarDate_, y, m, d) ||
+      !TryEncodeDate(y, m, delta <= 0 ? 1 : DaysPerMonth(y, m), start) ||
+      !DecodeDate(start + delta, y, m, d) || y < kFirstYear || y > kLastYear) {
+    return false;
+  }
+  year = y;
+  month = m;
+  return true;
+}
+
+bool TZDCalendarModel::ShiftMonth(int delta) {
   DoBeforeChange();
   try {
-    int y = 0, m = 0, d = 0;
-    if (!DecodeDate(calendarDate_, y, m, d)) return;
-    const int wanted = d;
-    const double start = EncodeDate(y, m, delta <= 0 ? 1 : DaysPerMonth(y, m));
-    if (!DecodeDate(start + delta, y, m, d)) return;
+    const int wanted = Day();
+    int y = 0, m = 0;
+    if (!ShiftTarget(delta, y, m)) return false;
     const int length = DaysPerMonth(y, m);
-    d = wanted < length ? wanted : length;
+    const int d = wanted < length ? wanted : length;
     SetCalendarDate(EncodeDate(y, m, d) + TimeOfDayNow());
     DoMonthChange();
+    return true;
   } catch (const std::exception&) {
     // A move that fails part-way ends quietly; events already fired stay fired.
+    return false;
   }
 }
 

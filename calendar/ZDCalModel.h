@@ -210,7 +210,9 @@ class TZDCalendarModel : public TGridCore {
   virtual void DoMonthChange();
   virtual void DoYearChange();
 
-  void ShiftMonth(int delta);
+  // Moves one month for the key rules; false when the move is refused, also
+  // for a month outside the years kFirstYear..kLastYear.
+  bool ShiftMonth(int delta);
   void CalcSeasons();
   int SeasonOf(double date) const;
   static int ZodiacSignOf(double date);
@@ -220,6 +222,10 @@ class TZDCalendarModel : public TGridCore {
 
  private:
   friend class TZDCalendarModelAccess;  // test hook
+
+  // Year and month that ShiftMonth(delta) reaches; false when it cannot be
+  // computed or lies outside the years kFirstYear..kLastYear.
+  bool ShiftTarget(int delta, int& year, int& month) const;
 
   int autumnStart_ = 0;
   TCalendarColors backgroundColors_;

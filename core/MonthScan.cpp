@@ -1,6 +1,7 @@
 #include "core/MonthScan.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "calendar/DateTime.h"
 #include "core/MoonAge.h"
@@ -15,16 +16,29 @@ TDayMark FishingMark(int p, int q) {
   return p >= 1735 ? dmMarked : dmUnmarked;
 }
 
-void EnterPhaseDay(std::string& text, int day, bool quarter) {
-  if (text.size() >= 3) return;
-  if (text.empty()) {
-    text = std::to_string(day);
-    return;
+bool TPhaseDays::Contains(int day) const {
+  for (int i = 0; i < Count; ++i)
+    if (Days[static_cast<std::size_t>(i)] == day) return true;
+  return false;
+}
+
+void EnterPhaseDay(TPhaseDays& days, int day, bool quarter) {
+  if (days.Count >= 2) return;
+  if (days.Count == 1) {
+    const int listed = days.Days[0];
+    if (day == listed + 1) return;
+    if (quarter && day - listed <= 20) return;
   }
-  const int listed = std::atoi(text.c_str());
-  if (day == listed + 1) return;
-  if (quarter && day - listed <= 20) return;
-  text += ", " + std::to_string(day);
+  days.Days[static_cast<std::size_t>(days.Count++)] = day;
+}
+
+std::string PhaseDaysText(const TPhaseDays& days) {
+  std::string text;
+  for (int i = 0; i < days.Count; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(days.Days[static_cast<std::size_t>(i)]);
+  }
+  return text;
 }
 
 TMonthScan ScanMonth(int year, int month) {

@@ -17,17 +17,29 @@ enum TDayMark : signed char {
 // Fishing mark of a day with value p whose next day has value q.
 TDayMark FishingMark(int p, int q);
 
-// Enters day d into one of the four phase texts: at most two days, never the
+// The days of one principal phase in a month: at most two.
+struct TPhaseDays {
+  int Count = 0;
+  std::array<int, 2> Days{};
+
+  bool Contains(int day) const;
+  bool operator==(const TPhaseDays&) const = default;
+};
+
+// Enters day d into one of the four phase lists: at most two days, never the
 // day after the listed one, and for the quarters a second day only when it
 // lies more than 20 days after the first.
-void EnterPhaseDay(std::string& text, int day, bool quarter);
+void EnterPhaseDay(TPhaseDays& days, int day, bool quarter);
+
+// The window's text of a phase list: "9", "1, 31", or "" for none.
+std::string PhaseDaysText(const TPhaseDays& days);
 
 struct TMonthScan {
   int Length = 0;
-  std::string NewMoon;
-  std::string FirstQ;
-  std::string FullMoon;
-  std::string LastQ;
+  TPhaseDays NewMoon;
+  TPhaseDays FirstQ;
+  TPhaseDays FullMoon;
+  TPhaseDays LastQ;
   std::array<TDayMark, 32> Marks{};  // index 1..Length
 };
 

@@ -65,14 +65,13 @@ double ZoneHoursOf(int summerHours, int zoneIndex, const QString& halfHourLine) 
 
 int ZoneWholeHours(double zoneHours) { return static_cast<int>(std::trunc(zoneHours)); }
 
-bool IsListedZone(double zoneHours) {
-  return zoneHours >= kLowestZoneHours && zoneHours <= kHighestZoneHours;
+QString SummerLineAsRead(const QString& line) {
+  if (StrictInt(line) && line != QLatin1String("1")) return QStringLiteral("0");
+  return line;
 }
 
-QString SummerLineAsRead(const QString& line) {
-  const std::optional<int> summer = StrictInt(line);
-  if (summer && *summer != 0 && *summer != 1) return QStringLiteral("0");
-  return line;
+QString HalfHourLineAsRead(const QString& line) {
+  return line == QLatin1String("0.5") ? line : QStringLiteral("0");
 }
 
 TStoredPlace StoredPlace(const TMemospara& lines) {
@@ -105,28 +104,23 @@ TStoredPlace StoredPlace(const TMemospara& lines) {
     r.longitudeWest.value = PlaceLongitude(*longIndex, *longHundredths);
   }
 
-  // Start-up takes line 2 plus line 4; a summer-time or half-hour box that
-  // becomes checked then recomputes from the zone index and lines 4 and 6,
-  // and so does a sum that no listed zone gives.
+  // Start-up ends on the zone that the zone list and the two boxes show:
+  // the entry of line 3, an hour when line 4 is "1" and half an hour when
+  // line 6 is "0.5". Line 2 repeats the whole hours; a damaged one is named.
   const QString hours = QStringLiteral("whole number of hours");
   TMemospara read = lines;
   read.SetLine(plSummerTime, SummerLineAsRead(lines.Line(plSummerTime)));
+  read.SetLine(plHalfHour, HalfHourLineAsRead(lines.Line(plHalfHour)));
   const auto zoneWhole = get(plZoneWhole, -kMaxStoredHours, kMaxStoredHours, hours, r.zoneHours);
   const auto summer = StrictInt(read.Line(plSummerTime));
   if (!summer && r.zoneHours.badLine < 0) {
     r.zoneHours.badLine = plSummerTime;
     r.zoneHours.expected = QStringLiteral("summer hour (0 or 1)");
   }
-  if (zoneWhole && summer) {
-    const bool summerChecked = read.Line(plSummerTime) == QLatin1String("1");
-    const bool halfChecked = read.Line(plHalfHour) == QLatin1String("0.5");
-    const double sum = static_cast<double>(*zoneWhole) + *summer;
-    if (!summerChecked && !halfChecked && IsListedZone(sum)) {
-      r.zoneHours.value = sum;
-    } else if (const auto k = get(plZoneIndex, 0, kZoneEntries - 1,
-                                  QStringLiteral("time-zone list index (0-24)"), r.zoneHours)) {
-      r.zoneHours.value = ZoneHoursOf(*summer, *k, read.Line(plHalfHour));
-    }
+  const auto k = get(plZoneIndex, 0, kZoneEntries - 1,
+                     QStringLiteral("time-zone list index (0-24)"), r.zoneHours);
+  if (zoneWhole && summer && k) {
+    r.zoneHours.value = ZoneHoursOf(*summer, *k, read.Line(plHalfHour));
   }
   return r;
 }

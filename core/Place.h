@@ -48,15 +48,14 @@ double ZoneHoursOf(int summerHours, int zoneIndex, const QString& halfHourLine);
 // The whole part of an offset, truncated toward zero (-4.5 gives -4).
 int ZoneWholeHours(double zoneHours);
 
-// The offsets that the zone list with the summer hour and the half hour can
-// give; a stored zone outside them is taken from the zone list instead.
-inline constexpr double kLowestZoneHours = -12;
-inline constexpr double kHighestZoneHours = 13.5;
-bool IsListedZone(double zoneHours);
-// The summer line is an hour on or off: any other number would shift every
-// zone computed from it, so it reads as "0", as its box shows it. Texts that
-// are no number stay as they are (they are reported as bad lines).
+// The summer line is an hour on or off, as its box shows it: "1" checks the
+// box, and any other number ("2", "01") would shift every zone computed from
+// it while the box stays clear, so it reads as "0". Texts that are no number
+// stay as they are (they are reported as bad lines).
 QString SummerLineAsRead(const QString& line);
+// The half-hour line as its box shows it: "0.5" checks the box, anything
+// else leaves it clear and so reads as "0".
+QString HalfHourLineAsRead(const QString& line);
 
 // The place and zone that the window's start-up arrives at from saved lines,
 // for readers outside the window. A value the lines do not give (a missing,

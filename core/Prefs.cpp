@@ -1,5 +1,12 @@
 #include "core/Prefs.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 #include <limits>
 
 #include <QByteArray>
@@ -10,11 +17,124 @@
 namespace selvane {
 
 namespace {
-// A preferences file is a few dozen bytes; anything this large is not one,
-// and reading it whole would only stall the start.
-constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 // Length of a bad line quoted in a report.
 constexpr int kMaxQuoted = 40;
+// A save's temporary file lives for the moment of one write; one this old
+// belongs to no save still running.
+constexpr time_t kStaleTemporarySeconds = 10 * 60;
+
+// Calls onLine(start, length) for every line of the bytes: CR LF, a lone LF
+// and a lone CR each end a line; a last line without an ending still counts.
+template <typename OnLine>
+void ForEachLine(const QByteArray& data, OnLine onLine) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < data.size(); ++i) {
+    const char c = data.at(i);
+    if (c != '\r' && c != '\n') continue;
+    onLine(start, i - start);
+    if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < data.size()) onLine(start, data.size() - start);
+}
+
+qsizetype LineCount(const QByteArray& data) {
+  qsizetype count = 0;
+  ForEachLine(data, [&count](qsizetype, qsizetype) { ++count; });
+  return count;
+}
+
+// The whole content of a regular file within the byte bound. The path is
+// looked at before it is opened, so that no FIFO or device is ever opened;
+// the opened file is looked at again, in case the path changed in between.
+// Opening does not wait (a FIFO swapped in would otherwise block for a
+// writer). On lfCannotRead errno holds the system's reason.
+TLoadFailure ReadRegularFile(const QString& path, QByteArray& data) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info = {};
+  if (stat(name.constData(), &info) != 0) return lfCannotRead;
+  if (!S_ISREG(info.st_mode)) return lfNotRegular;
+  const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return lfCannotRead;
+  const auto fail = [fd](TLoadFailure failure) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return failure;
+  };
+  if (fstat(fd, &info) != 0) return fail(lfCannotRead);
+  if (!S_ISREG(info.st_mode)) return fail(lfNotRegular);
+  if (info.st_size > kMaxPrefsBytes) return fail(lfTooLarge);
+
+  // The size is a hint only (a file may grow while it is read, and some
+  // report none): the read stops one chunk past the bound.
+  constexpr qsizetype kChunk = 64 * 1024;
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(info.st_size) + kChunk);
+  for (;;) {
+    const qsizetype used = bytes.size();
+    if (used > kMaxPrefsBytes) return fail(lfTooLarge);
+    bytes.resize(used + kChunk);
+    const ssize_t n = read(fd, bytes.data() + used, static_cast<size_t>(kChunk));
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(used);
+      continue;
+    }
+    if (n < 0) return fail(lfCannotRead);
+    bytes.resize(used + n);
+    if (n == 0) break;
+  }
+  close(fd);
+  if (bytes.size() > kMaxPrefsBytes) return lfTooLarge;
+  data = bytes;
+  return lfNone;
+}
+
+// QSaveFile writes the new content under the file's name, a dot and six
+// random ASCII letters (Qt's temporary names), and renames that over the
+// file; a process killed between the two leaves that name behind. Letters of
+// one case only are left alone: a person's "ovpref.ini.backup" has that form,
+// and a random name has it once in 32.
+bool IsSaveTemporaryName(const char* entry, const QByteArray& fileName) {
+  const QByteArray name(entry);
+  if (name.size() != fileName.size() + 7 || !name.startsWith(fileName) ||
+      name.at(fileName.size()) != '.') {
+    return false;
+  }
+  bool upper = false, lower = false;
+  for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+    const char c = name.at(i);
+    if (c >= 'A' && c <= 'Z') {
+      upper = true;
+    } else if (c >= 'a' && c <= 'z') {
+      lower = true;
+    } else {
+      return false;
+    }
+  }
+  return upper && lower;
+}
+
+// Removes only what a save of ours leaves: a regular file (no link, no
+// directory) of the temporary name, owned by this user, too old to belong
+// to a save still running.
+void RemoveStaleTemporaries(const QString& path) {
+  const QFileInfo target(path);
+  const QByteArray fileName = QFile::encodeName(target.fileName());
+  DIR* dir = opendir(QFile::encodeName(target.path()).constData());
+  if (!dir) return;
+  const int dirFd = dirfd(dir);
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsSaveTemporaryName(entry->d_name, fileName)) continue;
+    struct stat info = {};
+    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (now - info.st_mtime < kStaleTemporarySeconds) continue;
+    unlinkat(dirFd, entry->d_name, 0);
+  }
+  closedir(dir);
+}
 }  // namespace
 
 std::optional<int> StrictInt(const QString& text) {
@@ -82,35 +202,37 @@ int TMemospara::IntOrDefault(int line) const {
   return StrictInt(Line(line)).value_or(DefaultInt(line));
 }
 
-bool TMemospara::LoadFromFile(const QString& path) {
-  if (QFileInfo(path).isDir()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = file.read(kMaxFileBytes + 1);
-  if (file.error() != QFileDevice::NoError || data.size() > kMaxFileBytes) return false;
+bool TMemospara::LoadFromFile(const QString& path, TLoadFailure* failure) {
+  QByteArray data;
+  TLoadFailure why = ReadRegularFile(path, data);
+  const qsizetype count = why == lfNone ? LineCount(data) : 0;
+  if (count > kMaxPrefsLines) why = lfTooLarge;
+  if (failure) *failure = why;
+  if (why != lfNone) return false;
 
-  // CR LF, a lone LF and a lone CR each end a line; a last line without an
-  // ending still counts.
   QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < data.size(); ++i) {
-    const char c = data.at(i);
-    if (c != '\r' && c != '\n') continue;
-    lines.append(QString::fromLatin1(data.constData() + start, i - start));
-    if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < data.size()) lines.append(QString::fromLatin1(data.constData() + start, data.size() - start));
+  lines.reserve(count);
+  ForEachLine(data, [&](qsizetype start, qsizetype length) {
+    lines.append(QString::fromLatin1(data.constData() + start, length));
+  });
   lines_ = lines;
   return true;
 }
 
 bool TMemospara::SaveToFile(const QString& path) const {
+  // Each text unit becomes one byte, so the size is known before building.
+  qint64 size = 0;
+  for (const QString& line : lines_) size += line.size() + 2;
+  if (size > kMaxPrefsBytes) return false;
   QByteArray data;
+  data.reserve(static_cast<qsizetype>(size));
   for (const QString& line : lines_) {
     data += line.toLatin1();
     data += "\r\n";
   }
+  // A line holding a line end of its own reads back as more lines.
+  if (LineCount(data) > kMaxPrefsLines) return false;
+
   QSaveFile file(path);
   // Unbuffered, so that a failing write is seen here and not lost in the
   // flush at commit time, which would rename a short file into place.
@@ -119,7 +241,9 @@ bool TMemospara::SaveToFile(const QString& path) const {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  RemoveStaleTemporaries(path);
+  return true;
 }
 
 }  // namespace selvane

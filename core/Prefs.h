@@ -12,10 +12,25 @@ namespace selvane {
 
 inline constexpr const char* kPrefsFileName = "ovpref.ini";
 
+// A preferences file is a few dozen bytes in twelve lines; a file past
+// either bound is no preferences file, and reading it whole would only stall
+// the start. The line bound keeps the list's own cost (some fifty bytes a
+// line) to a few megabytes, well under the bytes' own.
+inline constexpr qint64 kMaxPrefsBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype kMaxPrefsLines = 128 * 1024;
+
 inline const QString kLoadErrorText = QStringLiteral("An error occurred while loading preferences");
 inline const QString kSaveDoneText = QStringLiteral("Modifications enregistrées");
 inline const QString kSaveErrorText =
     QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
+
+// Why a load failed.
+enum TLoadFailure : int {
+  lfNone = 0,
+  lfCannotRead,  // missing, not permitted or a read error; errno tells which
+  lfNotRegular,  // a directory, FIFO, socket or device
+  lfTooLarge,    // more bytes or lines than the bounds above
+};
 
 // Line numbers.
 enum TPrefLine : int {
@@ -63,12 +78,16 @@ class TMemospara {
   // Integer of a numeric line, or its default when it is no integer.
   int IntOrDefault(int line) const;
 
-  // Replaces the whole list by the file's lines, however many. On any
-  // failure (missing, a directory, unreadable, absurdly large) the list is
-  // left as it was and false is returned.
-  bool LoadFromFile(const QString& path);
+  // Replaces the whole list by the file's lines, however many within the
+  // bounds. Only a regular file is read, and nothing waits on the path (a
+  // FIFO with no writer is refused, not waited for). On any failure the list
+  // is left as it was, false is returned and `failure`, when given, says why.
+  bool LoadFromFile(const QString& path, TLoadFailure* failure = nullptr);
   // Writes every line followed by CR LF, replacing the file atomically: a
-  // failed save leaves the old file as it was.
+  // failed save leaves the old file as it was. Lines that the load would
+  // refuse (past the bounds once written) are not written at all. After a
+  // save, temporary files left beside the file by an earlier save that was
+  // killed before its rename are removed.
   bool SaveToFile(const QString& path) const;
 
  private:

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           xvfb xauth fonts-liberation2
-          desktop-file-utils dpkg-dev file appstream)
+          desktop-file-utils dpkg-dev file appstream man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -286,9 +286,16 @@ PackedPhase Pack(const QImage& image) {
   return packed;
 }
 
-QImage Unpack(const PackedPhase& packed) {
+// Into `canvas` when nothing else holds it and it has the size, else into a
+// new image.
+QImage Unpack(const PackedPhase& packed, QImage* canvas = nullptr) {
   const QByteArray planes = qUncompress(packed.planes);
-  QImage image(packed.size, QImage::Format_RGB32);
+  QImage image;
+  if (canvas && canvas->size() == packed.size && canvas->format() == QImage::Format_RGB32 && canvas->isDetached()) {
+    image = std::move(*canvas);
+  } else {
+    image = QImage(packed.size, QImage::Format_RGB32);
+  }
   image.fill(Qt::black);
   image.setDevicePixelRatio(packed.dpr);
   const qsizetype count = planes.size() / 3;
@@ -306,6 +313,7 @@ QImage Unpack(const PackedPhase& packed) {
       line[x] = qRgb(r, g, b);
     }
   }
+  if (canvas) *canvas = image;
   return image;
 }
 
@@ -314,13 +322,14 @@ QHash<QString, std::shared_ptr<const PackedPhase>> heldPhases;
 
 // The phase picture, drawn and packed on its first use; with `unpack` false
 // only made sure of, and a null image returned.
-QImage HeldPhase(int imageNumber, qreal dpr, bool unpack) {
+QImage HeldPhase(int imageNumber, qreal dpr, bool unpack, QImage* canvas = nullptr) {
   const QString key = Key("phase", imageNumber, dpr);
+  std::shared_ptr<const PackedPhase> held;
   {
     QMutexLocker lock(&phaseMutex);
-    const auto it = heldPhases.constFind(key);
-    if (it != heldPhases.constEnd()) return unpack ? Unpack(**it) : QImage();
+    held = heldPhases.value(key);
   }
+  if (held) return unpack ? Unpack(*held, canvas) : QImage();
   QImage image = RenderPhase(imageNumber, dpr);
   auto packed = std::make_shared<const PackedPhase>(Pack(image));
   bool all = true;
@@ -633,6 +642,12 @@ QImage PhaseImage(int imageNumber, qreal dpr) {
   return HeldPhase(imageNumber, dpr, true);
 }
 
+QImage PhaseImage(int imageNumber, qreal dpr, QImage& canvas) {
+  dpr = SaneDpr(dpr);
+  EntryOf(imageNumber);
+  return HeldPhase(imageNumber, dpr, true, &canvas);
+}
+
 void PreparePhaseImage(int imageNumber, qreal dpr) {
   dpr = SaneDpr(dpr);
   EntryOf(imageNumber);
@@ -893,9 +908,21 @@ QStringList PictureNames() {
   return names;
 }
 
-void PreparePictureByName(QStringView name, qreal dpr) {
+namespace {
+int PhaseImageNumber(QStringView name) {
   for (int i = 1; i <= kPhasePictureCount; ++i)
-    if (name == QStringLiteral("Image%1").arg(i)) PreparePhaseImage(i, dpr);
+    if (name == QStringLiteral("Image%1").arg(i)) return i;
+  return 0;
+}
+}  // namespace
+
+QPixmap PictureByName(QStringView name, qreal dpr, QImage& canvas) {
+  if (const int n = PhaseImageNumber(name)) return ToPixmap(PhaseImage(n, dpr, canvas));
+  return PictureByName(name, dpr);
+}
+
+void PreparePictureByName(QStringView name, qreal dpr) {
+  if (const int n = PhaseImageNumber(name)) PreparePhaseImage(n, dpr);
 }
 
 namespace {

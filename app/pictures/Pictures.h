@@ -47,6 +47,10 @@ QPointF PhaseDiscCentre(int imageNumber);
 QPixmap PhasePicture(int imageNumber, qreal dpr = 1.0);
 // The same as a QImage (RGB32), for tests and for writing files.
 QImage PhaseImage(int imageNumber, qreal dpr = 1.0);
+// The same, unpacked into `canvas` when nothing else holds that image (then
+// the one returned shares it): a window that shows one phase picture at a
+// time unpacks each into the same memory.
+QImage PhaseImage(int imageNumber, qreal dpr, QImage& canvas);
 // Draws and holds the picture if it is not held yet, without unpacking it.
 void PreparePhaseImage(int imageNumber, qreal dpr = 1.0);
 
@@ -104,6 +108,10 @@ QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
 // Waits for that thread to end; before the application object goes.
 void EndBackground();
+
+// PictureByName, with a phase picture unpacked into `canvas` as PhaseImage
+// does it.
+QPixmap PictureByName(QStringView name, qreal dpr, QImage& canvas);
 
 // Draws and holds, without unpacking, a picture that is held packed (the
 // phase pictures); nothing for any other name.

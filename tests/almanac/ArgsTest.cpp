@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/almanac/Args.h"
+#include "tools/almanac/Help.h"
 
 using almanac::CivilDate;
 using almanac::OutputFormat;
@@ -23,7 +24,7 @@ TEST(AlmanacArgs, DefaultsToOneDayFromToday) {
   EXPECT_EQ(r.options.range.count, 1);
   EXPECT_EQ(r.options.timeOfDayMinutes, 0);
   EXPECT_EQ(r.options.format, OutputFormat::Auto);
-  EXPECT_FALSE(r.options.zoneHours.has_value());
+  EXPECT_FALSE(r.options.zone.has_value());
 }
 
 TEST(AlmanacArgs, RangesResolveToFirstDayAndCount) {
@@ -76,7 +77,9 @@ TEST(AlmanacArgs, OtherValues) {
                          "x.ics", "--fishing", "--phases", "--jobs", "2", "--no-progress",
                          "--prefs", "ovpref.ini"});
   ASSERT_TRUE(r.ok()) << r.error->Text();
-  EXPECT_EQ(*r.options.zoneHours, -3.5);
+  ASSERT_TRUE(r.options.zone.has_value());
+  EXPECT_EQ(r.options.zone->kind, almanac::ZoneSpec::Kind::Fixed);
+  EXPECT_EQ(r.options.zone->fixedMinutes, -210);
   EXPECT_EQ(r.options.timeOfDayMinutes, 13 * 60 + 45);
   EXPECT_EQ(r.options.format, OutputFormat::Json);
   EXPECT_EQ(*r.options.icsPath, "x.ics");
@@ -128,8 +131,8 @@ TEST(AlmanacArgs, BadInputNamesTheArgument) {
       {{"--lat", ""}, "--lat"},
       {{"--lon", "181"}, "--lon"},
       {{"--lon", "2.35N"}, "--lon"},
-      {{"--zone", "1.25"}, "--zone"},
-      {{"--zone", "5.75"}, "--zone"},
+      {{"--zone", "1.255"}, "--zone"},
+      {{"--zone", "14.5"}, "--zone"},
       {{"--zone", "15"}, "--zone"},
       {{"--zone", "one"}, "--zone"},
       {{"--time", "24:00"}, "--time"},
@@ -171,7 +174,7 @@ TEST(AlmanacDates, DayNumbersMatchTheCalendarsCount) {
 
 TEST(AlmanacArgs, HelpShowsExamplesAndTheInstant) {
   const std::string help = almanac::HelpText();
-  EXPECT_NE(help.find("Examples:"), std::string::npos);
+  EXPECT_NE(help.find("\nEXAMPLES\n"), std::string::npos);
   EXPECT_NE(help.find("--time HH:MM"), std::string::npos);
   EXPECT_NE(help.find("00:00"), std::string::npos);
   EXPECT_NE(help.find("EAST positive"), std::string::npos);
@@ -220,6 +223,196 @@ TEST(AlmanacArgs, MessagesSayWhatIsWrongWithTheValue) {
     EXPECT_NE(r.error->message.find(c.says), std::string::npos) << r.error->Text();
     EXPECT_EQ(r.error->message.find(c.mustNotSay), std::string::npos) << r.error->Text();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using almanac::ZoneSpec;
+
+TEST(AlmanacZone, OffsetsAndNamesThatAreAccepted) {
+  const struct {
+    const char* text;
+    ZoneSpec::Kind kind;
+    int minutes;
+  } offsets[] = {
+      {"+02:00", ZoneSpec::Kind::Fixed, 120},  {"-03:30", ZoneSpec::Kind::Fixed, -210},
+      {"+05:45", ZoneSpec::Kind::Fixed, 345},  {"+0545", ZoneSpec::Kind::Fixed, 345},
+      {"-0930", ZoneSpec::Kind::Fixed, -570},  {"2", ZoneSpec::Kind::Fixed, 120},
+      {"-4.5", ZoneSpec::Kind::Fixed, -270},   {"5.75", ZoneSpec::Kind::Fixed, 345},
+      {"12.75", ZoneSpec::Kind::Fixed, 765},   {"0.3", ZoneSpec::Kind::Fixed, 18},
+      {"0", ZoneSpec::Kind::Fixed, 0},         {"-0", ZoneSpec::Kind::Fixed, 0},
+      {"+14:00", ZoneSpec::Kind::Fixed, 840},  {"-14", ZoneSpec::Kind::Fixed, -840},
+      {"2:00", ZoneSpec::Kind::Fixed, 120},    {"002", ZoneSpec::Kind::Fixed, 120},
+  };
+  for (const auto& c : offsets) {
+    const almanac::ZoneParse z = almanac::ParseZone(c.text);
+    ASSERT_TRUE(z.zone.has_value()) << c.text << ": " << z.error;
+    EXPECT_EQ(z.zone->kind, c.kind) << c.text;
+    EXPECT_EQ(z.zone->fixedMinutes, c.minutes) << c.text;
+  }
+  for (const char* name : {"Europe/Paris", "America/St_Johns", "Asia/Kathmandu", "UTC", "CET",
+                           "Australia/Sydney", "Etc/GMT-14"}) {
+    const almanac::ZoneParse z = almanac::ParseZone(name);
+    ASSERT_TRUE(z.zone.has_value()) << name << ": " << z.error;
+    EXPECT_EQ(z.zone->kind, ZoneSpec::Kind::Named);
+    EXPECT_EQ(z.zone->name, name);
+  }
+}
+
+TEST(AlmanacZone, RefusedZonesSayWhy) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"Europe/Pariss", "unknown time zone 'Europe/Pariss'"},
+      {"foo", "unknown time zone 'foo'"},  // Qt would take it for a rule with offset 0
+      {"nan", "unknown time zone"},
+      {"../../etc/passwd", "not an offset"},
+      {"Europe/../UTC", "unknown time zone"},
+      {"/usr/share/zoneinfo/UTC", "unknown time zone"},
+      {"posixrules", "unknown time zone"},
+      {"+14:01", "more than 14 hours"},
+      {"15", "more than 14 hours"},
+      {"-14.5", "more than 14 hours"},
+      {"99999999999999999999", "more than 14 hours"},
+      {"1.255", "not a whole number of minutes"},
+      {"0.01", "not a whole number of minutes"},
+      {"+2:60", "more than 59 minutes"},
+      {"+0575", "more than 59 minutes"},
+      {"2:3", "not an offset"},
+      {"1e3", "not an offset"},
+      {"+-2", "not an offset"},
+      {"", "needs an offset or a zone name"},
+  };
+  for (const auto& c : cases) {
+    const almanac::ZoneParse z = almanac::ParseZone(c.text);
+    EXPECT_FALSE(z.zone.has_value()) << c.text;
+    EXPECT_NE(z.error.find(c.says), std::string::npos) << c.text << ": " << z.error;
+  }
+  // The hint names the option that lists the names.
+  EXPECT_NE(almanac::ParseZone("Europe/Pariss").error.find("--list-zones"), std::string::npos);
+  const ParseResult r = Parse({"--zone", "Europe/Pariss"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->argument, "--zone");
+}
+
+TEST(AlmanacArgs, DoubleDashEndsTheOptions) {
+  ParseResult r = Parse({"--lat", "1", "--lon", "2", "--"});
+  ASSERT_TRUE(r.ok()) << r.error->Text();
+  r = Parse({"--lat", "1", "--lon", "2", "--", "--help"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->argument, "--help");
+  EXPECT_NE(r.error->message.find("unexpected argument"), std::string::npos);
+  EXPECT_FALSE(r.options.help);
+  // "--" is no value: "--ics --" lacks the file name.
+  r = Parse({"--lat", "1", "--lon", "2", "--ics", "--"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->argument, "--ics");
+  EXPECT_EQ(r.error->message, "needs a value");
+}
+
+TEST(AlmanacArgs, InformationOptionsNeedNoPlace) {
+  EXPECT_TRUE(Parse({"--version"}).options.version);
+  EXPECT_TRUE(Parse({"--list-zones"}).options.listZones);
+  EXPECT_TRUE(Parse({"--version", "--year", "2025", "--month", "2025-01"}).ok());
+  ParseResult r = Parse({"--version=1"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->message, "takes no value");
+}
+
+TEST(AlmanacArgs, LeadingZerosAreTheNumberTheyWrite) {
+  const struct {
+    std::vector<std::string> args;
+    int days, jobs;
+  } cases[] = {
+      {{"--days", "0000000001"}, 1, 0},
+      {{"--days", "00000000000000000000000000000000366"}, 366, 0},
+      {{"--days", "0010", "--jobs", "004"}, 10, 4},
+  };
+  for (const auto& c : cases) {
+    ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.ok()) << c.args[1] << ": " << r.error->Text();
+    EXPECT_EQ(r.options.range.count, c.days) << c.args[1];
+    EXPECT_EQ(r.options.jobs, c.jobs) << c.args[1];
+  }
+  ParseResult zero = Parse({"--days", "0000"});
+  ASSERT_FALSE(zero.ok());
+  EXPECT_NE(zero.error->message.find("not a positive whole number"), std::string::npos);
+  ParseResult lat = Parse({"--lat", "0048.50", "--lon", "-002"});
+  ASSERT_TRUE(lat.ok());
+  EXPECT_DOUBLE_EQ(*lat.options.latitude, 48.5);
+  EXPECT_DOUBLE_EQ(*lat.options.longitudeEast, -2);
+}
+
+// A message quotes at most 40 characters of an argument and shows control
+// characters (and bytes that are no UTF-8) as '?'.
+TEST(AlmanacArgs, BadArgumentsAreQuotedShortAndPrintable) {
+  const std::string huge(100 * 1024, '7');
+  const struct {
+    std::vector<std::string> args;
+    const char* argument;
+    const char* quoted;
+  } cases[] = {
+      {{"--lat", huge}, "--lat", "'7777777777777777777777777777777777777777...'"},
+      {{"--date", "\x1b[2J\x1b[31mred"}, "--date", "'?[2J?[31mred'"},
+      {{"--zone", "Europe/\x07Paris"}, "--zone", "'Europe/?Paris'"},
+      {{"--format", "x\xff\xfey"}, "--format", "'x??y'"},
+      {{"--format", "caf\xc3\xa9"}, "--format", "'caf\xc3\xa9'"},
+      {{"--format", "\xc2\x9b" "31m"}, "--format", "'?31m'"},
+      {{"--\x1b]0;title\x07"}, "--?]0;title?", nullptr},
+      {{"--" + huge}, "--77777777777777777777777777777777777777...", nullptr},
+      {{"stray\r\nline"}, "stray??line", nullptr},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = Parse(c.args);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->argument, c.argument);
+    if (c.quoted) {
+      EXPECT_NE(r.error->message.find(c.quoted), std::string::npos) << r.error->message;
+    }
+    const std::string text = r.error->Text();
+    EXPECT_LT(text.size(), 200u);
+    for (unsigned char ch : text) EXPECT_TRUE(ch >= 0x20 && ch != 0x7F) << static_cast<int>(ch);
+  }
+}
+
+TEST(AlmanacArgs, WideIsForTheTable) {
+  EXPECT_TRUE(Parse({"--wide"}).ok());
+  EXPECT_TRUE(Parse({"--wide", "--format", "table"}).ok());
+  ParseResult r = Parse({"--wide", "--format", "csv"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error->argument, "--wide");
+}
+
+// --help and the manual page come from one text: every option is in both,
+// and --help fits 79 columns.
+TEST(AlmanacHelp, EveryOptionInHelpAndManualPage) {
+  const std::string help = almanac::HelpText();
+  const std::string man = almanac::ManPage("December 2026");
+  auto roff = [](std::string s) {
+    std::string out;
+    for (char c : s) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  for (const almanac::OptionSpec& o : almanac::OptionTable()) {
+    const std::string label = o.alias ? std::string(o.alias) + ", " + o.name : std::string(o.name);
+    EXPECT_NE(help.find("\n  " + label), std::string::npos) << o.name;
+    EXPECT_NE(man.find("\\fB" + roff(o.name) + "\\fR"), std::string::npos) << o.name;
+  }
+  for (const char* section : {"COLUMNS", "TIME ZONES", "FILES", "EXIT STATUS", "EXAMPLES"}) {
+    EXPECT_NE(help.find(std::string("\n") + section), std::string::npos) << section;
+    EXPECT_NE(man.find(std::string(".SH ") + section + "\n"), std::string::npos) << section;
+  }
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(man.rfind(".TH SELVANE\\-ALMANAC 1 \"December 2026\"", 0), 0u);
 }
 
 }  // namespace

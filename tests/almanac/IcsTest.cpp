@@ -26,11 +26,10 @@ std::vector<std::string> Unfolded(const std::string& ics) {
 }
 
 TEST(AlmanacIcs, FoldsAt75OctetsAndUnfoldsToTheSameLine) {
-  for (size_t len : {size_t(0), size_t(74), size_t(75), size_t(76), size_t(149), size_t(150),
-                     size_t(151), size_t(400)}) {
+  for (size_t len : std::vector<size_t>{0, 74, 75, 76, 149, 150, 151, 400}) {
     std::string line = "DESCRIPTION:";
-    while (line.size() < len) line += char('a' + line.size() % 26);
-    line.resize(std::max(len, size_t(12)));
+    while (line.size() < len) line += static_cast<char>('a' + line.size() % 26);
+    line.resize(std::max(len, static_cast<size_t>(12)));
     const std::string folded = IcsFold(line);
     for (const std::string& l : almanac_test::PhysicalLines(folded)) EXPECT_LE(l.size(), 75u);
     EXPECT_EQ(Unfolded(folded), std::vector<std::string>{line}) << len;

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "astro/Astro.h"
-#include "tools/almanac/DayLoop.h"
+#include "tools/almanac/MonthFlags.h"
 #include "tools/almanac/Output.h"
+#include "tools/almanac/Passes.h"
 #include "tools/almanac/Phases.h"
+#include "tools/almanac/Zone.h"
 
 using namespace almanac;
 
@@ -48,10 +50,10 @@ TEST(AlmanacPhases, RootsAreExactAndInCycleOrder) {
   ASSERT_LE(v.size(), 52u);
   for (size_t i = 0; i < v.size(); ++i) {
     long double e = Elongation(v[i].utc);
-    long double off = astro::Wrap360(e - 90.0L * int(v[i].kind) + 180) - 180;
-    EXPECT_LT(std::fabs(double(off)), 0.0002) << i;  // ~1 second of the moon's motion
+    long double off = astro::Wrap360(e - 90.0L * static_cast<int>(v[i].kind) + 180) - 180;
+    EXPECT_LT(std::fabs(static_cast<double>(off)), 0.0002) << i;  // ~1 second of the moon's motion
     if (i > 0) {
-      EXPECT_EQ(int(v[i].kind), (int(v[i - 1].kind) + 1) % 4) << i;
+      EXPECT_EQ(static_cast<int>(v[i].kind), (static_cast<int>(v[i - 1].kind) + 1) % 4) << i;
       const double gap = v[i].utc - v[i - 1].utc;
       EXPECT_GT(gap, 5.9) << i;
       EXPECT_LT(gap, 8.6) << i;
@@ -72,38 +74,38 @@ TEST(AlmanacPhases, RangeIsHalfOpenAndSplitsCleanly) {
 TEST(AlmanacPhases, PairedWithTheWindowsDay) {
   // The window's mean moon puts the full moon of 13 January 2025 (22:27 UT)
   // on the 14th; in zone +2 the instant itself falls on the 14th.
-  std::vector<PhaseInstant> full = {{PhaseKind::FullMoon, At(2025, 1, 13, 22, 27)}};
-  auto utc = PairWithWindowDays(full, 0);
-  ASSERT_EQ(utc.size(), 1u);
-  EXPECT_EQ(utc[0].localDate, (CivilDate{2025, 1, 13}));
-  EXPECT_EQ(utc[0].localMinutes, 22 * 60 + 27);
-  ASSERT_TRUE(utc[0].windowDay.has_value());
-  EXPECT_EQ(*utc[0].windowDay, (CivilDate{2025, 1, 14}));
-  EXPECT_EQ(utc[0].daysOff, 1);
-  auto east = PairWithWindowDays(full, 2);
-  EXPECT_EQ(east[0].localDate, (CivilDate{2025, 1, 14}));
-  EXPECT_EQ(east[0].localMinutes, 27);
-  EXPECT_EQ(east[0].daysOff, 0);
-}
-
-TEST(AlmanacScan, ListedDaysOfTheScanTexts) {
-  EXPECT_EQ(ListedDays(""), std::vector<int>{});
-  EXPECT_EQ(ListedDays("5"), std::vector<int>{5});
-  EXPECT_EQ(ListedDays("1, 30"), (std::vector<int>{1, 30}));
+  const PhaseInstant full = {PhaseKind::FullMoon, At(2025, 1, 13, 22, 27)};
+  MonthFlags months;
+  const PhaseRow utc = PairWithWindowDay(full, ZoneRule(ZoneSpec::Fixed(0)), months);
+  EXPECT_EQ(utc.localDate, (CivilDate{2025, 1, 13}));
+  EXPECT_EQ(utc.offsetMinutes, 0);
+  EXPECT_EQ(LocalMinuteText(utc.instant.utc, utc.offsetMinutes), "2025-01-13T22:27+00:00");
+  ASSERT_TRUE(utc.windowDay.has_value());
+  EXPECT_EQ(*utc.windowDay, (CivilDate{2025, 1, 14}));
+  EXPECT_EQ(utc.daysOff, 1);
+  const PhaseRow east = PairWithWindowDay(full, ZoneRule(ZoneSpec::Fixed(120)), months);
+  EXPECT_EQ(east.localDate, (CivilDate{2025, 1, 14}));
+  EXPECT_EQ(LocalMinuteText(east.instant.utc, east.offsetMinutes), "2025-01-14T00:27+02:00");
+  EXPECT_EQ(east.daysOff, 0);
+  // A named zone takes the offset in force at the instant: Paris in January.
+  const PhaseRow paris = PairWithWindowDay(full, ZoneRule(ZoneSpec::Named("Europe/Paris")), months);
+  EXPECT_EQ(paris.offsetMinutes, 60);
+  EXPECT_EQ(paris.localDate, (CivilDate{2025, 1, 13}));
 }
 
 }  // namespace
 
 namespace {
 
-TEST(AlmanacOutput, ZoneTextKeepsEveryDigitOfTheOffset) {
-  // The computer's own offset may be a quarter hour (Nepal, Chatham).
+TEST(AlmanacOutput, OffsetTextKeepsEveryMinute) {
+  // Offsets may be a quarter hour (Nepal, Chatham) or half an hour west.
   const struct {
-    double zone;
+    int minutes;
     const char* text;
-  } cases[] = {{0, "0"}, {2, "+2"}, {-5, "-5"}, {5.5, "+5.5"}, {-3.5, "-3.5"},
-               {5.75, "+5.75"}, {12.75, "+12.75"}, {-9.5, "-9.5"}};
-  for (const auto& c : cases) EXPECT_EQ(ZoneText(c.zone), c.text) << c.zone;
+  } cases[] = {{0, "+00:00"},   {120, "+02:00"}, {-300, "-05:00"}, {330, "+05:30"},
+               {-210, "-03:30"}, {345, "+05:45"}, {765, "+12:45"}, {-570, "-09:30"},
+               {840, "+14:00"}, {-1, "-00:01"}};
+  for (const auto& c : cases) EXPECT_EQ(OffsetText(c.minutes), c.text) << c.minutes;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -98,14 +99,20 @@ TEST_F(AgainstTheWindow, TimeLabelsOf21June2025) {
     auto rows = Almanac("--date 2025-06-21");
     ASSERT_EQ(rows.size(), 1u) << c.name;
     auto& d = rows[0];
-    EXPECT_EQ(d["moonrise"], form->uppgang->text().toStdString()) << c.name;
-    EXPECT_EQ(d["moon_high"], form->hogstupp->text().toStdString()) << c.name;
-    EXPECT_EQ(d["moonset"], form->nedgang->text().toStdString()) << c.name;
-    EXPECT_EQ(d["sunrise"], form->soluppgang->text().toStdString()) << c.name;
-    EXPECT_EQ(d["sun_high"], form->solhogstupp->text().toStdString()) << c.name;
-    EXPECT_EQ(d["sunset"], form->solnedgang->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["moonrise"]), form->uppgang->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["moon_high"]), form->hogstupp->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["moonset"]), form->nedgang->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["sunrise"]), form->soluppgang->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["sun_high"]), form->solhogstupp->text().toStdString()) << c.name;
+    EXPECT_EQ(LabelOf(d["sunset"]), form->solnedgang->text().toStdString()) << c.name;
     EXPECT_EQ(d["lit_percent"] + "%", form->OrvikVarde->text().toStdString()) << c.name;
     EXPECT_EQ(d["distance_km"] + " km", form->mandistans->text().toStdString()) << c.name;
+    // The row says which offset it used: the window's own.
+    const int minutes = static_cast<int>(std::lround(form->ZoneHours * 60));
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60,
+                  std::abs(minutes) % 60);
+    EXPECT_EQ(d["utc_offset"], offset) << c.name;
   }
 }
 
@@ -115,9 +122,9 @@ TEST_F(AgainstTheWindow, TimeLabelsAtTheWindowsClockTime) {
   auto form = StartWindow(instant);
   auto rows = Almanac("--date 2025-06-21 --time 15:40");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0]["moonrise"], form->uppgang->text().toStdString());
-  EXPECT_EQ(rows[0]["moonset"], form->nedgang->text().toStdString());
-  EXPECT_EQ(rows[0]["moon_high"], form->hogstupp->text().toStdString());
+  EXPECT_EQ(LabelOf(rows[0]["moonrise"]), form->uppgang->text().toStdString());
+  EXPECT_EQ(LabelOf(rows[0]["moonset"]), form->nedgang->text().toStdString());
+  EXPECT_EQ(LabelOf(rows[0]["moon_high"]), form->hogstupp->text().toStdString());
 }
 
 TEST_F(AgainstTheWindow, PhaseDaysAndFishingMarksOfTheMonth) {
@@ -136,7 +143,7 @@ TEST_F(AgainstTheWindow, PhaseDaysAndFishingMarksOfTheMonth) {
     ASSERT_FALSE(rows.empty());
     std::map<std::string, std::string> texts;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const int day = int(i) + 1;
+      const int day = static_cast<int>(i) + 1;
       const std::string keys = rows[i]["phase_day"];
       auto add = [&](const char* key, const char* label) {
         if (keys.find(key) == std::string::npos) return;

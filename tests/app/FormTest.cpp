@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MonthScan.h"
+#include "core/Place.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
 #include "app/FormPictures.h"
@@ -73,9 +74,12 @@ TEST_F(FormTest, StartWithoutFileTakesTheDefaults) {
   TForm1& f = Create();
   EXPECT_EQ(messages_, QStringList{kLoadError});
   EXPECT_EQ(f.Memospara.Lines().mid(0, 1), QStringList{QStringLiteral("59")});
-  // Both zone boxes clear: line 2 plus line 4, while universal time is selected.
-  EXPECT_DOUBLE_EQ(f.ZoneHours, 1.0);
+  // Both zone boxes clear and universal time selected: the times are those
+  // of universal time, and line 2 says so (the default line 2 is "1").
+  EXPECT_DOUBLE_EQ(f.ZoneHours, 0.0);
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox3), 12);
+  EXPECT_EQ(f.Memospara.Line(2), QStringLiteral("0"));
+  EXPECT_EQ(f.Memospara.Line(3), QStringLiteral("12"));
   EXPECT_FALSE(f.Checksommar->isChecked());
   EXPECT_FALSE(f.Check05->isChecked());
   EXPECT_EQ(f.ZDCalendar->StartOfWeek(), dowSunday);
@@ -114,29 +118,35 @@ TEST_P(StartLinesTest, ZoneBoxesAndWeekStart) {
   EXPECT_EQ(f.Checksommar->isChecked(), c.summer);
   EXPECT_EQ(f.Check05->isChecked(), c.halfHour);
   EXPECT_EQ(f.ZDCalendar->StartOfWeek(), c.week);
+  // Lines 2 and 3 in memory say the zone that is used.
+  EXPECT_EQ(f.Memospara.Line(2), QString::number(selvane::ZoneWholeHours(f.ZoneHours)));
+  EXPECT_EQ(f.Memospara.Line(3), QString::number(TForm1::SelectedIndex(f.ListBox3)));
   ExpectUsableStart(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StartLinesTest,
     ::testing::Values(
-        LinesCase{"Defaults", DefaultsWith({}), 1.0, false, false, dowSunday},
+        // Line 2 "1" beside index 12: the list's universal time holds.
+        LinesCase{"Defaults", DefaultsWith({}), 0.0, false, false, dowSunday},
+        LinesCase{"SavedByTheWindow", DefaultsWith({{2, "1"}, {3, "13"}}), 1.0, false, false,
+                  dowSunday},
         // Both boxes checked: both handlers recompute from lines 3, 4 and 6.
         LinesCase{"SummerAndHalfHour", DefaultsWith({{3, "13"}, {4, "1"}, {6, "0.5"}}), 2.5, true,
                   true, dowSunday},
         LinesCase{"HalfHourOnly", DefaultsWith({{2, "-4"}, {3, "7"}, {6, "0.5"}}), -4.5, false,
                   true, dowSunday},
-        // A half-hour line of "1" leaves the box clear.
-        LinesCase{"HalfHourLineOne", DefaultsWith({{2, "3"}, {6, "1"}}), 3.0, false, false,
-                  dowSunday},
-        LinesCase{"Monday", DefaultsWith({{9, "1"}}), 1.0, false, false, dowMonday},
-        LinesCase{"AnyOtherWeekText", DefaultsWith({{9, "x"}}), 1.0, false, false, dowMonday}),
+        // A half-hour line of "1" leaves the box clear, and adds nothing.
+        LinesCase{"HalfHourLineOne", DefaultsWith({{2, "3"}, {3, "15"}, {6, "1"}}), 3.0, false,
+                  false, dowSunday},
+        LinesCase{"Monday", DefaultsWith({{9, "1"}}), 0.0, false, false, dowMonday},
+        LinesCase{"AnyOtherWeekText", DefaultsWith({{9, "x"}}), 0.0, false, false, dowMonday}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, ThirteenLinesLoadAndSaveWithTheThirteenth) {
   // Start-up's place update rewrites lines 0, 1, 7 and 8 as plain integers.
   const QByteArray bytes =
-      CrLf(DefaultsWith({{0, "40"}, {1, "200"}, {7, "5"}, {8, "0"}}) << "thirteen");
+      CrLf(DefaultsWith({{0, "40"}, {1, "200"}, {2, "0"}, {7, "5"}, {8, "0"}}) << "thirteen");
   WritePrefs(bytes);
   TForm1& f = Create();
   EXPECT_EQ(f.Memospara.Count(), 13);
@@ -743,17 +753,16 @@ TEST_F(FormTest, FullValueLeavesTheDaysMark) {
   }
 }
 
-// While the calendar shows another month than the month list, the fishing
-// box changes its line but not the marks; they follow once the two agree.
-TEST_F(FormTest, FishingBoxWhileTheMonthsDisagree) {
+// A calendar moved into another month by code takes the lists along, so the
+// fishing box marks that month's days at once.
+TEST_F(FormTest, FishingBoxAfterTheCalendarMovedByItself) {
   TForm1& f = Create();
   f.Timer4Timer();
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2014, 1, 10));  // the list still shows 12
+  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2014, 1, 10));
+  EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), 2014 - 1600);
+  EXPECT_EQ(TForm1::SelectedIndex(f.ListBox2), 0);
   f.Checkfiske->setChecked(true);
   EXPECT_EQ(f.Memospara.Line(5), QStringLiteral("1"));
-  for (int d = 1; d <= 31; ++d) EXPECT_FALSE(f.ZDCalendar->DayMark(d)) << d;
-  TForm1::SelectIndex(f.ListBox2, 0);
-  f.ListBox2Click();
   const selvane::TMonthScan scan = selvane::ScanMonth(2014, 1);
   for (int d = 1; d <= 31; ++d) {
     EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == selvane::dmMarked) << d;

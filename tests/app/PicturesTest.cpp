@@ -298,6 +298,21 @@ TEST(PhasePictures, HeldPicturesUnpackToTheVeryPicturesDrawn) {
     EXPECT_TRUE(held == drawn) << "Image" << n;
     EXPECT_NE(held.constBits(), drawn.constBits()) << "each call hands out its own copy";
   }
+  // One canvas for pictures shown one at a time: reused once let go.
+  QImage canvas;
+  const uchar* first = nullptr;
+  {
+    const QImage shown = PhaseImage(3, 1.25, canvas);
+    EXPECT_TRUE(shown == PhaseImage(3, 1.25));
+    first = shown.constBits();
+  }
+  const QImage next = PhaseImage(4, 1.25, canvas);
+  EXPECT_EQ(next.constBits(), first);
+  EXPECT_TRUE(next == PhaseImage(4, 1.25));
+  const QImage another = PhaseImage(5, 1.25, canvas);  // `next` still holds the canvas
+  EXPECT_NE(another.constBits(), first);
+  EXPECT_TRUE(next == PhaseImage(4, 1.25));
+  EXPECT_TRUE(another == PhaseImage(5, 1.25));
   // Drawn and held without unpacking, then asked for: the same picture.
   pictures::PreparePhaseImage(7, 0.75);
   EXPECT_EQ(PhaseImage(7, 0.75).size(), QSize(225, 225));

@@ -50,6 +50,14 @@ const KeyRuleCase kKeyRules[] = {
     {"DownInRow5", D(2009, 8, 29), dowSunday, gkDown, D(2009, 8, 29), false},
     {"OtherKey", D(2009, 3, 1), dowSunday, gkHome, D(2009, 3, 1), false},
     {"Before1900", D(1750, 3, 1, 0.25), dowSunday, gkLeft, D(1750, 2, 28), true},
+    // The calendar keeps to the years 1600 to 2999: a rule that would leave
+    // them takes the key and leaves the date as it is.
+    {"LeftOnTheFirstDay", D(1600, 1, 1), dowSunday, gkLeft, D(1600, 1, 1), true},
+    {"UpInRow1OfTheFirstMonth", D(1600, 1, 1), dowMonday, gkUp, D(1600, 1, 1), true},
+    {"RightOnTheLastDay", D(2999, 12, 31), dowSunday, gkRight, D(2999, 12, 31), true},
+    {"DownInRow6OfTheLastMonth", D(2999, 12, 30), dowMonday, gkDown, D(2999, 12, 30), true},
+    {"LeftIntoTheFirstMonth", D(1600, 2, 1), dowSunday, gkLeft, D(1600, 1, 31), true},
+    {"RightIntoTheLastMonth", D(2999, 11, 30), dowSunday, gkRight, D(2999, 12, 1), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyRuleTest, testing::ValuesIn(kKeyRules),
@@ -112,6 +120,21 @@ TEST_F(CalendarTest, ShiftMonthEndsQuietlyAtTheEdgeOfTheCalendar) {
   EXPECT_NO_THROW(cal.ShiftMonth(-1));
   EXPECT_EQ(std::floor(cal.CalendarDate()), D(1, 1, 15));
   EXPECT_EQ(log.Joined(), "before");
+}
+
+TEST_F(CalendarTest, ShiftMonthKeepsToTheOfferedYears) {
+  struct Case { double from; int delta; bool moved; double to; } cases[] = {
+      {D(1600, 1, 15), -1, false, D(1600, 1, 15)}, {D(2999, 12, 15), 1, false, D(2999, 12, 15)},
+      {D(1600, 2, 29), -1, true, D(1600, 1, 29)},  {D(2999, 11, 30), 1, true, D(2999, 12, 30)},
+  };
+  for (const auto& c : cases) {
+    Show(c.from);
+    EXPECT_EQ(cal.ShiftMonth(c.delta), c.moved) << c.from;
+    EXPECT_EQ(std::floor(cal.CalendarDate()), c.to) << c.from;
+    if (!c.moved) {
+      EXPECT_EQ(log.Joined(), "before");
+    }
+  }
 }
 
 TEST_F(CalendarTest, ClickReportsThePreviousDayThenTheNewOne) {

@@ -149,6 +149,52 @@ TEST_F(WidgetTest, PaintShowsFrameMarksAndButtons) {
   EXPECT_TRUE(maroon);
 }
 
+// The selection frame covers the cell's edge, where a grid draws its focus
+// rectangle: the calendar draws its mark on the frame, in the frame's
+// contrast colour, while it has the keyboard focus, and only then.
+TEST_F(WidgetTest, FocusMarkShowsOnTheFramedCellWhileFocused) {
+  const auto cellOf = [this](int day) {
+    const int c = day - cal->FirstCellOffset();
+    return cal->CellRect(c % 7, c / 7 + 1);
+  };
+  const QColor mark = cal->palette().color(QPalette::HighlightedText);
+  // Pixels of the mark's colour on the inner ring of the frame.
+  const auto markPixels = [&](const QImage& image, const QRect& sel) {
+    int n = 0;
+    for (int x = sel.left() + 1; x < sel.right(); ++x) {
+      n += QColor(image.pixel(x, sel.top() + 1)) == mark;
+      n += QColor(image.pixel(x, sel.bottom() - 1)) == mark;
+    }
+    for (int y = sel.top() + 1; y < sel.bottom(); ++y) {
+      n += QColor(image.pixel(sel.left() + 1, y)) == mark;
+      n += QColor(image.pixel(sel.right() - 1, y)) == mark;
+    }
+    return n;
+  };
+  const QRect sel = cellOf(15);
+  cal->clearFocus();
+  ASSERT_FALSE(cal->hasFocus());
+  EXPECT_EQ(markPixels(Render(), sel), 0);
+
+  cal->activateWindow();
+  cal->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return cal->hasFocus(); }));
+  const QImage focused = Render();
+  // A dotted line: about half the pixels of the ring round the text.
+  EXPECT_GT(markPixels(focused, sel), sel.width() / 2);
+  // The outer ring stays the frame's colour.
+  const QColor frame = cal->palette().color(QPalette::Highlight);
+  EXPECT_EQ(QColor(focused.pixel(sel.left(), sel.center().y())), frame);
+  const QString dir = QStringLiteral(CALENDAR_SHOT_DIR);
+  ASSERT_TRUE(focused.scaled(focused.size() * 3).save(dir + "/calendar_focus_x3.png"));
+
+  // The mark goes with the current cell.
+  QTest::keyClick(cal.get(), Qt::Key_Right);
+  const QImage moved = Render();
+  EXPECT_GT(markPixels(moved, cellOf(16)), sel.width() / 2);
+  EXPECT_NE(QColor(moved.pixel(sel.left(), sel.center().y())), frame);
+}
+
 TEST_F(WidgetTest, ScreenshotsOfTheThreeStyles) {
   cal->SetDayMark(6, true);
   cal->SetDayMark(7, true);

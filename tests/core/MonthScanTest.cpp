@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "calendar/DateTime.h"
 #include "core/MoonAge.h"
 
@@ -9,7 +12,7 @@ namespace selvane {
 namespace {
 
 struct EnterCase {
-  const char* before;
+  std::vector<int> before;
   int day;
   bool quarter;
   const char* after;
@@ -17,23 +20,38 @@ struct EnterCase {
 
 TEST(EnterPhaseDay, Rules) {
   const EnterCase cases[] = {
-      {"", 1, false, "1"},
-      {"1", 30, false, "1, 30"},     // two new moons in one month
-      {"14", 15, false, "14"},       // the day after a listed day is never listed
-      {"14", 15, true, "14"},
-      {"2", 20, true, "2"},          // quarters: 18 days apart is not more than 20
-      {"2", 22, true, "2"},          // 20 apart: still not
-      {"2", 23, true, "2, 23"},
-      {"2", 20, false, "2, 20"},     // new and full moons take any later day
-      {"1, 30", 31, false, "1, 30"},  // three or more characters: full
-      {"12", 31, false, "12, 31"},
-      {"123", 5, false, "123"},
+      {{}, 1, false, "1"},
+      {{1}, 30, false, "1, 30"},     // two new moons in one month
+      {{14}, 15, false, "14"},       // the day after a listed day is never listed
+      {{14}, 15, true, "14"},
+      {{2}, 20, true, "2"},          // quarters: 18 days apart is not more than 20
+      {{2}, 22, true, "2"},          // 20 apart: still not
+      {{2}, 23, true, "2, 23"},
+      {{2}, 20, false, "2, 20"},     // new and full moons take any later day
+      {{1, 30}, 31, false, "1, 30"},  // two days listed: full
+      {{12}, 31, false, "12, 31"},
+      {{12, 31}, 5, false, "12, 31"},
   };
   for (const EnterCase& c : cases) {
-    std::string text = c.before;
-    EnterPhaseDay(text, c.day, c.quarter);
-    EXPECT_EQ(text, c.after) << "'" << c.before << "' + " << c.day << (c.quarter ? " (quarter)" : "");
+    TPhaseDays days;
+    for (int d : c.before) EnterPhaseDay(days, d, false);
+    ASSERT_EQ(days.Count, static_cast<int>(c.before.size()));
+    EnterPhaseDay(days, c.day, c.quarter);
+    EXPECT_EQ(PhaseDaysText(days), c.after)
+        << "'" << ::testing::PrintToString(c.before) << "' + " << c.day << (c.quarter ? " (quarter)" : "");
   }
+}
+
+TEST(PhaseDays, ContainsOnlyTheListedDays) {
+  TPhaseDays days;
+  EXPECT_FALSE(days.Contains(0));  // an empty list holds no day, not even the zeros it stores
+  EnterPhaseDay(days, 1, false);
+  EnterPhaseDay(days, 30, false);
+  EXPECT_TRUE(days.Contains(1));
+  EXPECT_TRUE(days.Contains(30));
+  EXPECT_FALSE(days.Contains(0));
+  EXPECT_FALSE(days.Contains(2));
+  EXPECT_FALSE(days.Contains(31));
 }
 
 struct MarkCase {
@@ -74,10 +92,10 @@ TEST(ScanMonth, PrincipalPhaseTexts) {
   };
   for (const MonthCase& c : cases) {
     const TMonthScan scan = ScanMonth(c.year, c.month);
-    EXPECT_EQ(scan.NewMoon, c.newmoon) << c.year << "-" << c.month;
-    EXPECT_EQ(scan.FirstQ, c.firstq) << c.year << "-" << c.month;
-    EXPECT_EQ(scan.FullMoon, c.fullmoon) << c.year << "-" << c.month;
-    EXPECT_EQ(scan.LastQ, c.lastq) << c.year << "-" << c.month;
+    EXPECT_EQ(PhaseDaysText(scan.NewMoon), c.newmoon) << c.year << "-" << c.month;
+    EXPECT_EQ(PhaseDaysText(scan.FirstQ), c.firstq) << c.year << "-" << c.month;
+    EXPECT_EQ(PhaseDaysText(scan.FullMoon), c.fullmoon) << c.year << "-" << c.month;
+    EXPECT_EQ(PhaseDaysText(scan.LastQ), c.lastq) << c.year << "-" << c.month;
   }
 }
 
@@ -117,8 +135,8 @@ TEST(ScanMonth, LastDayComparedWithItselfEntersAQuarter) {
   ASSERT_LT(p, next);
   ASSERT_GT(std::abs(p - 5000), std::abs(next - 5000));
   const TMonthScan scan = ScanMonth(2003, 10);
-  EXPECT_EQ(scan.FirstQ, "3, 31");
-  EXPECT_EQ(scan.LastQ, "18");  // 13 days after the 18th: not entered
+  EXPECT_EQ(PhaseDaysText(scan.FirstQ), "3, 31");
+  EXPECT_EQ(PhaseDaysText(scan.LastQ), "18");  // 13 days after the 18th: not entered
 }
 
 }  // namespace

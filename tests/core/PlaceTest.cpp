@@ -114,21 +114,27 @@ TEST(StoredPlace, AsTheWindowsStartUpArrivesAtIt) {
   EXPECT_EQ(p.longitudeWest.value, double(-2.351f));
   EXPECT_EQ(p.zoneHours.value, 2.0);
 
-  // Both boxes clear: line 2 plus line 4, whatever the zone index says.
-  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}, {4, "0"}})).zoneHours.value, 3.0);
-  // A summer line other than 0 or 1 reads as off.
-  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}, {4, "2"}})).zoneHours.value, 3.0);
-  // A sum that no listed zone gives is taken from the zone list: index 13 is +1.
+  // The zone is the one the list and the boxes show, whatever line 2 says:
+  // index 16 is +4, index 13 is +1.
+  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "16"}, {4, "0"}})).zoneHours.value, 4.0);
   EXPECT_EQ(StoredPlace(Lines({{2, "62"}, {3, "13"}})).zoneHours.value, 1.0);
-  // The half hour alone recomputes from the index: -5 + 0.5.
+  // A summer line other than "1" leaves its box clear and adds no hour.
+  for (const char* summer : {"2", "01", "-1"}) {
+    EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "16"}, {4, summer}})).zoneHours.value, 4.0) << summer;
+  }
+  // The half hour is added only by "0.5", which checks its box: -5 + 0.5.
   EXPECT_EQ(StoredPlace(Lines({{3, "7"}, {6, "0.5"}})).zoneHours.value, -4.5);
+  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "7"}, {6, "1"}})).zoneHours.value, -5.0);
+  // Without a zone index the list shows no zone: nothing to take.
+  EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "99"}})).zoneHours.badLine, plZoneIndex);
 
   // The defaults hold no longitude index.
   p = StoredPlace(TMemospara());
   EXPECT_EQ(p.latitude.value, double(30.001f));
   EXPECT_FALSE(p.longitudeWest.value);
   EXPECT_EQ(p.longitudeWest.badLine, plLongDegrees);
-  EXPECT_EQ(p.zoneHours.value, 1.0);
+  // Index 12 with both boxes clear is universal time, although line 2 is "1".
+  EXPECT_EQ(p.zoneHours.value, 0.0);
 
   const struct {
     Changes changes;

@@ -1,5 +1,7 @@
 #include "core/Prefs.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,12 +100,23 @@ TEST_F(PrefsFileTest, LineEndsAndOddContent) {
   }
 }
 
-TEST_F(PrefsFileTest, FailedLoadKeepsTheLines) {
+TEST_F(PrefsFileTest, FailedLoadKeepsTheLinesAndSaysWhy) {
   TMemospara memo;
   memo.SetLine(0, QStringLiteral("7"));
-  EXPECT_FALSE(memo.LoadFromFile(Path()));  // missing
+  TLoadFailure why = lfNone;
+  EXPECT_FALSE(memo.LoadFromFile(Path(), &why));  // missing
+  EXPECT_EQ(why, lfCannotRead);
+  EXPECT_EQ(errno, ENOENT);
+  Write(QByteArray(kMaxPrefsBytes + 1, '0'));
+  EXPECT_FALSE(memo.LoadFromFile(Path(), &why));
+  EXPECT_EQ(why, lfTooLarge);
+  Write(QByteArray(kMaxPrefsLines + 1, '\n'));
+  EXPECT_FALSE(memo.LoadFromFile(Path(), &why));
+  EXPECT_EQ(why, lfTooLarge);
+  ASSERT_TRUE(QFile::remove(Path()));
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ovpref.ini")));
-  EXPECT_FALSE(memo.LoadFromFile(Path()));  // a directory
+  EXPECT_FALSE(memo.LoadFromFile(Path(), &why));  // a directory
+  EXPECT_EQ(why, lfNotRegular);
   EXPECT_EQ(memo.Line(0), QStringLiteral("7"));
   EXPECT_EQ(memo.Count(), 12);
 }

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "tests/hardening/Random.h"
+#include "calendar/DateTime.h"
 #include "tools/almanac/Args.h"
 
 namespace hardening {
@@ -19,9 +21,13 @@ namespace {
 
 using almanac::CivilDate;
 
-const char* const kNames[] = {"--date", "--days", "--month", "--year", "--lat", "--lon",
-                              "--zone", "--prefs", "--time", "--format", "--ics", "--jobs",
-                              "--help", "-h", "--fishing", "--phases", "--no-progress"};
+const char* const kNames[] = {"--date",   "--days",    "--month",       "--year",    "--lat",
+                              "--lon",    "--zone",    "--prefs",       "--time",    "--format",
+                              "--ics",    "--jobs",    "--help",        "-h",        "--fishing",
+                              "--phases", "--seasons", "--no-progress", "--wide",    "--version",
+                              "--list-zones"};
+const char* const kFlagNames[] = {"--help",   "-h",     "--fishing", "--phases",    "--seasons",
+                                  "--wide",   "--version", "--list-zones", "--no-progress"};
 const char* const kBadNames[] = {"--dat", "-x", "--", "-", "", "---date", "--DATE", "date",
                                  "--help=1", "--phases=", "--date=", "--lat=", "-lat", "--lat48"};
 const char* const kDates[] = {"2025-06-21", "1600-01-01", "2999-12-31", "1599-12-31", "3000-01-01",
@@ -40,7 +46,10 @@ const char* const kAngles[] = {"48.85", "-33.5", "48.85N", "33.5S", "2.35E", "71
                                "inf", "-inf", "0x1p3", "48.85NN", "N", "", " ", "-33S", "1e-320",
                                "00000000000000000000048.85", ".5", "5.", "1,5", "48°51'"};
 const char* const kZones[] = {"0", "1", "-5", "5.5", "14", "-12", "14.5", "-12.5", "0.25", "1e3",
-                              "nan", "inf", "", "+2", "-0", "2.0000000001", "99999999999999999999"};
+                              "nan", "inf", "", "+2", "-0", "2.0000000001", "99999999999999999999",
+                              "+05:45", "-03:30", "+0545", "+14:01", "2:60", "Europe/Paris",
+                              "Europe/Pariss", "UTC", "CET", "Asia/Kathmandu", "../../etc/passwd",
+                              "foo", "America/St_Johns", "Australia/Sydney", "posixrules"};
 const char* const kTimes[] = {"00:00", "23:59", "24:00", "12:60", "1:00", "12:00:00", "ab:cd", "",
                               "-1:00", "12-00"};
 const char* const kFormats[] = {"table", "csv", "json", "JSON", "xml", ""};
@@ -58,8 +67,8 @@ class ArgsMaker {
       const double r = rng_.Real(0, 1) * known;
       if (r < 0.7) {
         const std::string name = rng_.Pick(kNames);
-        const bool flag = name == "--help" || name == "-h" || name == "--fishing" ||
-                          name == "--phases" || name == "--no-progress";
+        bool flag = false;
+        for (const char* f : kFlagNames) flag = flag || name == f;
         if (rng_.Chance(0.2)) {
           args.push_back(name + "=" + ValueFor(name));
         } else {
@@ -122,6 +131,14 @@ std::string Joined(const std::vector<std::string>& args) {
 
 int DayCount(const CivilDate& d) { return almanac::DayNumber(d); }
 
+// The run's environment: no saved place of the machine's user, a fixed zone.
+QProcessEnvironment ChildEnvironment(const QString& dir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+  env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Paris"));
+  return env;
+}
+
 TEST(AlmanacArgsFuzz, ParserAcceptsOrNamesTheFault) {
   Rng rng(8);
   ArgsMaker maker(rng, "/nonexistent", false);
@@ -139,26 +156,28 @@ TEST(AlmanacArgsFuzz, ParserAcceptsOrNamesTheFault) {
     }
     ++accepted;
     const almanac::Options& o = r.options;
-    if (o.help) continue;
+    if (o.help || o.version || o.listZones) continue;
     // An accepted range lies inside the years the almanac serves.
     const CivilDate& first = o.range.first;
     EXPECT_GE(o.range.count, 1);
-    EXPECT_GE(first.year, almanac::kFirstYear);
+    EXPECT_GE(first.year, datetime::kFirstYear);
     EXPECT_GE(first.month, 1);
     EXPECT_LE(first.month, 12);
     EXPECT_GE(first.day, 1);
-    EXPECT_LE(first.day, almanac::DaysInMonth(first.year, first.month));
+    EXPECT_LE(first.day, datetime::DaysPerMonth(first.year, first.month));
     EXPECT_LE(static_cast<long>(DayCount(first)) + o.range.count - 1,
-              DayCount({almanac::kLastYear, 12, 31}));
+              DayCount({datetime::kLastYear, 12, 31}));
     if (o.latitude) {
       EXPECT_TRUE(std::isfinite(*o.latitude) && std::fabs(*o.latitude) <= 90);
     }
     if (o.longitudeEast) {
       EXPECT_TRUE(std::isfinite(*o.longitudeEast) && std::fabs(*o.longitudeEast) <= 180);
     }
-    if (o.zoneHours) {
-      EXPECT_TRUE(*o.zoneHours >= -12 && *o.zoneHours <= 14);
-      EXPECT_EQ(*o.zoneHours * 2, std::round(*o.zoneHours * 2));
+    if (o.zone && o.zone->kind == almanac::ZoneSpec::Kind::Fixed) {
+      EXPECT_LE(std::abs(o.zone->fixedMinutes), 14 * 60);
+    }
+    if (o.zone && o.zone->kind == almanac::ZoneSpec::Kind::Named) {
+      EXPECT_TRUE(almanac::IsKnownZoneName(o.zone->name)) << o.zone->name;
     }
     EXPECT_GE(o.timeOfDayMinutes, 0);
     EXPECT_LT(o.timeOfDayMinutes, 24 * 60);
@@ -194,6 +213,7 @@ TEST(AlmanacArgsFuzz, ProgramEndsWithZeroOrTwo) {
     for (const std::string& a : args) arguments << QString::fromLocal8Bit(a.c_str());
     QProcess process;
     process.setWorkingDirectory(dir.path());
+    process.setProcessEnvironment(ChildEnvironment(dir.path()));
     process.start(QStringLiteral(SELVANE_ALMANAC_PATH), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
     process.closeWriteChannel();

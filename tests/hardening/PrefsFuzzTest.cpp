@@ -372,8 +372,8 @@ TEST_F(PrefsFuzzTest, ZoneLinesOutOfRangeGiveAListedZone) {
       {"-1000", "3", "0", "0", -9.0},
       {"2147483647", "12", "2147483647", "0", 0.0},
       {"-2147483648", "30", "-2147483648", "0", 0.0},  // and no zone selected: universal time
-      {"13", "24", "0", "0", 13.0},                    // the highest listed zone stays
-      {"5", "17", "01", "0", 6.0},                     // "01" is no box, but one hour
+      {"13", "24", "0", "0", 12.0},                    // the zone the list shows
+      {"5", "17", "01", "0", 5.0},                     // "01" checks no box: no hour
   };
   const Today today{2026, 12, 20};
   for (const Case& c : cases) {

@@ -6,12 +6,16 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
+
+#include <QTemporaryFile>
 
 #include "tests/hardening/Random.h"
 #include "tests/hardening/WindowFixture.h"
@@ -204,6 +208,196 @@ TEST_F(SaveTest, ShorterSaveLeavesNoTail) {
   form_->ButtonSparaClick();
   EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
   EXPECT_EQ(ReadPrefs(), CrLf(form_->Memospara.Lines()));
+}
+
+// The save writes nothing that the next start would refuse: past the byte
+// bound once every line ends in CR LF (an LF-only file near the bound grows
+// past it), or past the line bound (also by line ends inside a line). Each
+// refusal gives the save message and leaves the old file; a list just inside
+// the bounds is saved and loads again.
+TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
+  using selvane::kMaxPrefsBytes;
+  using selvane::kMaxPrefsLines;
+  const auto repeated = [](qsizetype count, const char* line) {
+    QStringList lines;
+    lines.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) lines << QString::fromLatin1(line);
+    return lines;
+  };
+  // Lines of 166 characters: 167 bytes each with LF, 168 with CR LF.
+  const qsizetype lfLines = kMaxPrefsBytes / 167;
+  struct Case {
+    const char* what;
+    std::function<QStringList()> lines;
+    bool fromLfFile;  // else set line by line, as handlers do
+    bool saved;
+  };
+  const Case cases[] = {
+      {"an LF-only file near the byte bound", [&] { return repeated(lfLines, QByteArray(166, '7')); }, true,
+       false},
+      {"the same lines, fewer of them", [&] { return repeated(kMaxPrefsBytes / 168, QByteArray(166, '7')); },
+       true, true},
+      {"one line a byte past", [] { return QStringList{QString(kMaxPrefsBytes - 1, QLatin1Char('x'))}; }, true,
+       false},
+      {"one line at the byte bound", [] { return QStringList{QString(kMaxPrefsBytes - 2, QLatin1Char('x'))}; },
+       true, true},
+      {"a line past the line bound", [&] { return repeated(kMaxPrefsLines + 1, "0"); }, false, false},
+      {"lines at the line bound", [&] { return repeated(kMaxPrefsLines, "0"); }, true, true},
+      {"line ends inside a line, past the line bound",
+       [] { return QStringList{QString(kMaxPrefsLines, QLatin1Char('\n'))}; }, false, false},
+      {"line ends inside a line, at the line bound",
+       [] { return QStringList{QString(kMaxPrefsLines - 1, QLatin1Char('\r'))}; }, false, true},
+  };
+  QTemporaryDir staging;
+  ASSERT_TRUE(staging.isValid());
+  const QString scratch = staging.filePath(QStringLiteral("lines"));
+  const auto stage = [&scratch](const QStringList& lines, const char* ending) {
+    QFile file(scratch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& line : lines) file.write(line.toLatin1() + ending);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList lines = c.lines();
+    selvane::TMemospara memo;
+    stage(c.fromLfFile ? lines : QStringList(), "\n");
+    ASSERT_TRUE(memo.LoadFromFile(scratch));
+    if (c.fromLfFile) {
+      ASSERT_EQ(memo.Lines(), lines);
+    } else {
+      for (qsizetype l = 0; l < lines.size(); ++l) memo.SetLine(static_cast<int>(l), lines[l]);
+    }
+    form_->Memospara = memo;
+    WritePrefs(old_);
+    messages_.clear();
+    form_->ButtonSparaClick();
+
+    selvane::TMemospara next;
+    selvane::TLoadFailure why = selvane::lfNone;
+    if (c.saved) {
+      EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+      EXPECT_TRUE(next.LoadFromFile(QStringLiteral("ovpref.ini"), &why)) << why;
+    } else {
+      EXPECT_EQ(messages_, QStringList{selvane::kSaveErrorText});
+      EXPECT_EQ(ReadPrefs(), old_);
+      // What was refused is what the start would refuse.
+      stage(memo.Lines(), "\r\n");
+      EXPECT_FALSE(next.LoadFromFile(scratch, &why));
+      EXPECT_EQ(why, selvane::lfTooLarge);
+    }
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
+  }
+}
+
+// A save killed between writing its temporary file and renaming it over
+// "ovpref.ini" leaves the temporary file; the next save that succeeds removes
+// such files, and nothing else: not another name, not a file of one letter
+// case (a person's "ovpref.ini.backup"), not a link, a directory or a FIFO,
+// not another user's file, not one young enough to belong to a save running.
+TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
+  enum Type { tFile, tDirectory, tLink, tFifo, tOtherUsersFile };
+  struct Entry {
+    QString name;
+    Type type;
+    int ageSeconds;
+    bool removed;
+  };
+  const int old = 3600;
+  QList<Entry> entries = {
+      {"ovpref.ini.QxTbZa", tFile, old, true},
+      {"ovpref.ini.qXtBzA", tFile, 11 * 60, true},
+      {"ovpref.ini.QxTbZb", tFile, 30, false},
+      {"ovpref.ini.backup", tFile, old, false},
+      {"ovpref.ini.BACKUP", tFile, old, false},
+      {"ovpref.ini.QxTbZ", tFile, old, false},
+      {"ovpref.ini.QxTbZab", tFile, old, false},
+      {"ovpref.ini.Qx1bZa", tFile, old, false},
+      {"ovpref.ini.Qx-bZa", tFile, old, false},
+      {"ovpref.ini.Qx\xc3\xa9Za", tFile, old, false},
+      {"ovpref.iniXQxTbZa", tFile, old, false},
+      {"Ovpref.ini.QxTbZa", tFile, old, false},
+      {"other.ini.QxTbZa", tFile, old, false},
+      {"ovpref.ini.DrTbZa", tDirectory, old, false},
+      {"ovpref.ini.LnTbZa", tLink, old, false},
+      {"ovpref.ini.FfTbZa", tFifo, old, false},
+  };
+  if (geteuid() == 0) {
+    entries.append({"ovpref.ini.OuTbZa", tOtherUsersFile, old, false});
+  } else {
+    std::printf("another user's file: not made, which needs root\n");
+  }
+  // A name of Qt's own making, as the save's temporary file has: one of both
+  // letter cases, which nearly every such name is.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QTemporaryFile made(QDir::current().filePath(QStringLiteral("ovpref.ini.XXXXXX")));
+    ASSERT_TRUE(made.open());
+    const QString name = QFileInfo(made.fileName()).fileName();
+    if (name.right(6).toLower() != name.right(6) && name.right(6).toUpper() != name.right(6)) {
+      entries.append({name, tFile, old, true});
+      break;
+    }
+  }
+  ASSERT_EQ(entries.back().removed, true);
+
+  QByteArray target = "kept";
+  WritePrefs(old_);
+  for (const Entry& e : entries) {
+    const QByteArray name = QFile::encodeName(e.name);
+    switch (e.type) {
+      case tFile:
+      case tOtherUsersFile: {
+        QFile file(e.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old_);
+        file.close();
+        if (e.type == tOtherUsersFile) {
+          ASSERT_EQ(chown(name.constData(), 65534, 65534), 0);
+        }
+        break;
+      }
+      case tDirectory:
+        ASSERT_EQ(mkdir(name.constData(), 0700), 0);
+        break;
+      case tLink: {
+        QFile file(QStringLiteral("target.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(target);
+        file.close();
+        ASSERT_EQ(symlink("target.txt", name.constData()), 0);
+        break;
+      }
+      case tFifo:
+        ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+        break;
+    }
+    const timespec at = {std::time(nullptr) - e.ageSeconds, 0};
+    const timespec times[2] = {at, at};
+    ASSERT_EQ(utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW), 0) << e.name.toStdString();
+    if (e.type == tLink) {
+      ASSERT_EQ(utimensat(AT_FDCWD, "target.txt", times, 0), 0);
+    }
+  }
+  const auto present = [](const QString& name) {
+    struct stat info = {};
+    return lstat(QFile::encodeName(name).constData(), &info) == 0;
+  };
+
+  // A refused save removes nothing.
+  const selvane::TMemospara kept = form_->Memospara;
+  form_->Memospara.SetLine(0, QString(selvane::kMaxPrefsBytes, QLatin1Char('x')));
+  form_->ButtonSparaClick();
+  EXPECT_EQ(messages_, QStringList{selvane::kSaveErrorText});
+  for (const Entry& e : entries) EXPECT_TRUE(present(e.name)) << e.name.toStdString();
+
+  form_->Memospara = kept;
+  messages_.clear();
+  form_->ButtonSparaClick();
+  EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+  EXPECT_EQ(ReadPrefs(), CrLf(kept.Lines()));
+  for (const Entry& e : entries) EXPECT_EQ(present(e.name), !e.removed) << e.name.toStdString();
+  QFile file(QStringLiteral("target.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), target);
 }
 
 }  // namespace

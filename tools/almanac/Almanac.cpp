@@ -1,40 +1,46 @@
 #include "tools/almanac/Almanac.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cmath>
-#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <mutex>
-#include <optional>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include <QString>
 
-#include "core/Place.h"
-#include "core/Prefs.h"
 #include "astro/Astro.h"
 #include "calendar/DateTime.h"
-#include "tools/almanac/Phases.h"
+#include "core/Place.h"
+#include "core/Prefs.h"
+#include "tools/almanac/Help.h"
+#include "tools/almanac/Numbers.h"
+#include "tools/almanac/Output.h"
+#include "tools/almanac/Passes.h"
+#include "tools/almanac/Sink.h"
+#include "tools/almanac/Version.h"
 
 namespace almanac {
 namespace {
 
 constexpr int kProgressMinDays = 365;
 
-CivilDate TodayLocal() {
-  int y = 0, m = 0, d = 0;
-  datetime::DecodeDate(datetime::SystemNow(), y, m, d);
-  return CivilDate{y, m, d};
-}
+// A failure that ends the run with a status and one message line.
+struct Stop {
+  int status;
+  std::string message;  // without the program's name; empty: say nothing
+};
 
-void PrintLine(std::FILE* f, const std::string& s) {
-  std::fputs(s.c_str(), f);
-  std::fputc('\n', f);
-  std::fflush(f);
+CivilDate TodayLocal() {
+  CivilDate d;
+  datetime::DecodeDate(datetime::SystemNow(), d.year, d.month, d.day);
+  return d;
 }
 
 // The cores this process may run on (a container or taskset may allow fewer
@@ -43,72 +49,301 @@ int UsableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int n = CPU_COUNT(&set);
+    const int n = CPU_COUNT(&set);
     if (n > 0) return n;
   }
-  return int(std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int BadInput(std::FILE* err, const std::string& argument, const std::string& message) {
-  PrintLine(err, "selvane-almanac: " + argument + ": " + message);
-  return kExitBadInput;
+std::string LineQuoted(const selvane::TMemospara& lines, int line) {
+  return "line " + std::to_string(line + 1) + " (" + Quoted(lines.Line(line).toStdString()) + ")";
 }
 
-// A bar on standard error, redrawn a few times a second while the days run.
+// A bar on standard error while the days are written elsewhere.
 class ProgressBar {
  public:
-  ProgressBar(std::FILE* err, int total, const std::atomic<int>& done)
-      : err_(err), total_(total), done_(done), thread_([this] { Loop(); }) {}
+  ProgressBar(std::FILE* err, int total) : err_(err), total_(total) {}
   ~ProgressBar() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    if (!drawn_) return;
     std::fputs("\r\033[K", err_);
+    std::fflush(err_);
+  }
+  void Update(int done) {
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    drawn_ = true;
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(static_cast<double>(done) / total_ * kWidth);
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(kWidth - filled), '.');
+    std::fprintf(err_, "\r[%s] %3d%% %d/%d days", bar.c_str(),
+                 static_cast<int>(100.0 * done / total_), done, total_);
     std::fflush(err_);
   }
 
  private:
-  void Draw() {
-    constexpr int kWidth = 40;
-    int done = done_.load(std::memory_order_relaxed);
-    int filled = int(double(done) / total_ * kWidth);
-    std::string bar(size_t(filled), '#');
-    bar.append(size_t(kWidth - filled), '.');
-    std::fprintf(err_, "\r[%s] %3d%% %d/%d days", bar.c_str(), int(100.0 * done / total_), done,
-                 total_);
-    std::fflush(err_);
-  }
-  void Loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-      Draw();
-      wake_.wait_for(lock, std::chrono::milliseconds(100));
+  std::FILE* err_;
+  int total_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+class Session {
+ public:
+  Session(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+
+  int Run(const std::vector<std::string>& args) {
+    try {
+      Parse(args);
+      if (options_.help || options_.version || options_.listZones) return Inform();
+      ResolvePlace();
+      ChooseFormat();
+      OpenIcs();
+      WriteReport();
+      FinishIcs();
+      FinishOutput();
+      return kExitOk;
+    } catch (const Stop& s) {
+      if (!s.message.empty()) Say(s.message);
+      return s.status;
     }
   }
 
+ private:
+  void Say(const std::string& message) {
+    bar_.reset();
+    std::fputs((std::string(kProgram) + ": " + message + "\n").c_str(), err_);
+    std::fflush(err_);
+  }
+
+  [[noreturn]] static void BadInput(const std::string& argument, const std::string& message) {
+    throw Stop{kExitBadInput, argument + ": " + message};
+  }
+
+  void Parse(const std::vector<std::string>& args) {
+    ParseResult parsed = ParseArgs(args, TodayLocal());
+    if (!parsed.ok()) BadInput(parsed.error->argument, parsed.error->message);
+    options_ = parsed.options;
+  }
+
+  // --help, --version and --list-zones: one text, its writing checked.
+  int Inform() {
+    if (options_.help) sink_.Write(HelpText());
+    else if (options_.version) sink_.Write(VersionText());
+    else
+      for (const std::string& name : KnownZoneNames()) sink_.Write(name + "\n");
+    FinishOutput();
+    return kExitOk;
+  }
+
+  void ResolvePlace() {
+    const Options& o = options_;
+    std::optional<double> latitude = o.latitude;
+    std::optional<double> longitudeWest;
+    if (o.longitudeEast) longitudeWest = -*o.longitudeEast;
+    head_.zone = o.zone.value_or(ZoneSpec::Computer());
+    head_.zoneSource = o.zone ? "--zone" : "computer";
+    if (o.prefsPath) {
+      // Read even when every value is given, so that a bad path never passes.
+      const PrefsPlace p = ReadPrefsPlace(*o.prefsPath);
+      if (!p.readError.empty()) BadInput("--prefs", p.readError);
+      if (!latitude && !p.latitude) BadInput("--prefs", p.latitudeError + "; give --lat");
+      if (!longitudeWest && !p.longitudeWest) BadInput("--prefs", p.longitudeError + "; give --lon");
+      if (!o.zone && !p.zoneHours) BadInput("--prefs", p.zoneError + "; give --zone");
+      if (!latitude) latitude = p.latitude;
+      if (!longitudeWest) longitudeWest = p.longitudeWest;
+      if (!o.zone) {
+        head_.zone = ZoneSpec::Window(static_cast<int>(std::lround(*p.zoneHours * 60)));
+        head_.zoneSource = "preferences";
+      }
+    } else if (!latitude && !longitudeWest) {
+      TakeSavedPlace(latitude, longitudeWest);
+    }
+    const std::string need = "a place is needed: give --lat and --lon, or --prefs FILE";
+    if (!latitude) BadInput("--lat", need);
+    if (!longitudeWest) BadInput("--lon", need);
+    head_.latitude = *latitude;
+    head_.longitudeEast = -*longitudeWest;
+    head_.calendarLatitude = static_cast<float>(*latitude);
+    head_.calendarLongitudeWest = static_cast<float>(*longitudeWest);
+    head_.zoneName = ZoneRule(head_.zone).Name();
+    head_.timeOfDayMinutes = o.timeOfDayMinutes;
+    head_.range = o.range;
+    head_.wide = o.wide;
+  }
+
+  // The place the window keeps for a start from the menu.
+  void TakeSavedPlace(std::optional<double>& latitude, std::optional<double>& longitudeWest) {
+    const std::string path = SavedPrefsPath();
+    const std::string need = "a place is needed: give --lat and --lon, or --prefs FILE";
+    if (path.empty()) BadInput("--lat", need + " (no home folder for a saved place)");
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+      BadInput("--lat", need + " (no saved place in '" + Printable(path, 200) + "')");
+    const PrefsPlace p = ReadPrefsPlace(path);
+    if (!p.readError.empty()) BadInput("--lat", need + " (" + p.readError + ")");
+    if (!p.latitude) BadInput("--lat", need + " (" + p.latitudeError + ")");
+    if (!p.longitudeWest) BadInput("--lon", need + " (" + p.longitudeError + ")");
+    latitude = p.latitude;
+    longitudeWest = p.longitudeWest;
+    Say("place from '" + Printable(path, 200) + "'");
+  }
+
+  void ChooseFormat() {
+    format_ = options_.format;
+    if (format_ == OutputFormat::Auto)
+      format_ = isatty(fileno(out_)) ? OutputFormat::Table : OutputFormat::Csv;
+    if (format_ != OutputFormat::Json && options_.phases && options_.seasons)
+      BadInput("--seasons", "a table holds either --phases or --seasons; both go into --format json");
+    head_.days = format_ == OutputFormat::Json || (!options_.phases && !options_.seasons);
+    head_.phases = options_.phases;
+    head_.seasons = options_.seasons;
+    if (format_ != OutputFormat::Table) head_.wide = false;
+  }
+
+  // Before anything is computed, so that an unwritable target costs nothing.
+  void OpenIcs() {
+    if (!options_.icsPath) return;
+    ics_ = std::make_unique<ReplacedFile>();
+    const std::string problem = ics_->Open(*options_.icsPath);
+    if (!problem.empty())
+      throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " + problem};
+    const double nowUtc = datetime::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
+    icsStream_ = std::make_unique<IcsStream>(*ics_, nowUtc, "Selvane moon phases");
+  }
+
+  void WriteReport() {
+    writer_ = MakeWriter(format_);
+    writer_->Begin(head_);
+    if (!Drain()) Unwritable();
+    threads_ = options_.jobs > 0 ? options_.jobs : UsableCores();
+    FixClock(head_.range, head_.timeOfDayMinutes);
+    const bool icsDays = icsStream_ && (!options_.phases || options_.fishing);
+    if (head_.days || icsDays) StreamTheDays(icsDays);
+    if (head_.phases) StreamThePhases();
+    if (head_.seasons) StreamTheSeasons();
+    writer_->End();
+    if (!Drain()) Unwritable();
+  }
+
+  void StreamTheDays(bool icsDays) {
+    DaySettings settings;
+    settings.latitude = head_.calendarLatitude;
+    settings.longitudeWest = head_.calendarLongitudeWest;
+    settings.zone = head_.zone;
+    settings.timeOfDayMinutes = head_.timeOfDayMinutes;
+    const DayStepFactory steps = head_.days ? WindowDaySteps(settings) : ScanDaySteps(settings);
+    const int total = head_.range.count;
+    if (head_.days && options_.progress && total >= kProgressMinDays && isatty(fileno(err_)) &&
+        !isatty(fileno(out_)))
+      bar_.emplace(err_, total);
+    int done = 0;
+    std::vector<IcsEvent> events;
+    const BlockResult r = StreamDays(head_.range, steps, threads_, [&](std::span<const DayRecord> rows) {
+      if (icsDays) {
+        events.clear();
+        for (const DayRecord& d : rows) AddDayEvents(d, !options_.phases, options_.fishing, events);
+        for (const IcsEvent& e : events) icsStream_->Add(e);
+      }
+      if (head_.days) writer_->Days(rows);
+      done += static_cast<int>(rows.size());
+      if (bar_) bar_->Update(done);
+      return Drain() && IcsWritable();
+    });
+    bar_.reset();
+    NoteThreads(r);
+    AfterPass();
+  }
+
+  void StreamThePhases() {
+    const BlockResult r = StreamPhases(head_.range, head_.zone, threads_, [&](std::span<const PhaseRow> rows) {
+      if (icsStream_)
+        for (const PhaseRow& p : rows) icsStream_->Add(PhaseEvent(p));
+      writer_->Phases(rows);
+      return Drain() && IcsWritable();
+    });
+    NoteThreads(r);
+    AfterPass();
+  }
+
+  void StreamTheSeasons() {
+    StreamSeasons(head_.range, head_.zone, head_.calendarLatitude < 0, [&](std::span<const SeasonRow> rows) {
+      writer_->Seasons(rows);
+      return Drain();
+    });
+    AfterPass();
+  }
+
+  bool IcsWritable() const { return !icsStream_ || icsStream_->Problem().empty(); }
+
+  // A pass that stopped early stopped for a failed output.
+  void AfterPass() {
+    if (sink_.Failed()) Unwritable();
+    if (!IcsWritable())
+      throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " +
+                                   icsStream_->Problem()};
+  }
+
+  // Threads that could not be made are said once; later passes ask for no
+  // more than the first one got.
+  void NoteThreads(const BlockResult& r) {
+    if (r.threads >= r.wanted) return;
+    if (!threadsNoted_)
+      Say("could start only " + std::to_string(r.threads) + " of " + std::to_string(r.wanted) +
+          " threads; going on with " + std::to_string(r.threads));
+    threadsNoted_ = true;
+    threads_ = r.threads;
+  }
+
+  void FinishIcs() {
+    if (!icsStream_) return;
+    const std::string& path = *options_.icsPath;
+    if (icsStream_->Events() == 0) {
+      icsStream_->Finish();
+      const std::string phases = options_.phases ? "phase instant" : "phase day of the window";
+      throw Stop{kExitBadInput, "--ics: the range holds no " + phases +
+                                    (options_.fishing ? " and no best fishing day" : "") + ", so " +
+                                    Quoted(path) + " was not written"};
+    }
+    const std::string problem = icsStream_->Finish();
+    if (!problem.empty()) throw Stop{kExitFailure, "--ics: cannot write " + Quoted(path) + ": " + problem};
+  }
+
+  // Writes what the writer made; false once the output failed.
+  bool Drain() {
+    if (!writer_) return !sink_.Failed();
+    return sink_.Write(writer_->TakeText()) && sink_.Flush();
+  }
+
+  void FinishOutput() {
+    if (!sink_.Flush()) Unwritable();
+  }
+
+  [[noreturn]] void Unwritable() {
+    // A reader that went away (head, less) ends the run quietly.
+    if (sink_.Error() == EPIPE) throw Stop{kExitFailure, ""};
+    throw Stop{kExitFailure, std::string("cannot write the output: ") + std::strerror(sink_.Error())};
+  }
+
+  std::FILE* out_;
   std::FILE* err_;
-  int total_;
-  const std::atomic<int>& done_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::thread thread_;
+  OutputSink sink_{out_};
+  Options options_;
+  ReportHead head_;
+  OutputFormat format_ = OutputFormat::Table;
+  int threads_ = 1;
+  bool threadsNoted_ = false;
+  std::unique_ptr<ReportWriter> writer_;
+  std::unique_ptr<ReplacedFile> ics_;
+  std::unique_ptr<IcsStream> icsStream_;
+  std::optional<ProgressBar> bar_;
 };
 
-std::string LineQuoted(const selvane::TMemospara& lines, int line) {
-  // A damaged file's line may be a megabyte of control bytes: quote the
-  // start of it, printable.
-  constexpr int kMaxQuoted = 40;
-  const QString text = lines.Line(line);
-  QString quoted = text.left(kMaxQuoted);
-  for (QChar& c : quoted) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(u'?');
-  }
-  if (text.size() > kMaxQuoted) quoted += QStringLiteral("...");
-  return "line " + std::to_string(line + 1) + " ('" + quoted.toStdString() + "')";
+std::string CompactDate(const CivilDate& d) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
+  return b;
 }
 
 }  // namespace
@@ -116,18 +351,23 @@ std::string LineQuoted(const selvane::TMemospara& lines, int line) {
 PrefsPlace ReadPrefsPlace(const std::string& path) {
   PrefsPlace r;
   selvane::TMemospara lines;
-  if (!lines.LoadFromFile(QString::fromStdString(path))) {
-    r.readError = "cannot read '" + path + "'";
+  selvane::TLoadFailure failure = selvane::lfNone;
+  if (!lines.LoadFromFile(QString::fromStdString(path), &failure)) {
+    const int reason = errno;
+    switch (failure) {
+      case selvane::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
+      case selvane::lfTooLarge: r.readError = Quoted(path) + ": too large for a preferences file"; break;
+      case selvane::lfCannotRead:
+      case selvane::lfNone: r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason); break;
+    }
     return r;
   }
   const selvane::TStoredPlace stored = selvane::StoredPlace(lines);
   const auto take = [&](const selvane::TStoredValue& v, std::optional<double>& value,
                         std::string& error) {
     value = v.value;
-    if (v.badLine >= 0) {
-      error = "'" + path + "': " + LineQuoted(lines, v.badLine) + " is no " +
-              v.expected.toStdString();
-    }
+    if (v.badLine >= 0)
+      error = Quoted(path) + ": " + LineQuoted(lines, v.badLine) + " is no " + v.expected.toStdString();
   };
   take(stored.latitude, r.latitude, r.latitudeError);
   take(stored.longitudeWest, r.longitudeWest, r.longitudeError);
@@ -135,161 +375,72 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
   return r;
 }
 
-std::vector<IcsEvent> BuildIcsEvents(const std::vector<DayRecord>& days,
-                                     const std::vector<PhaseRow>* exact, bool fishing,
-                                     double zoneHours) {
-  struct Kind {
-    const char* key;
-    const char* summary;
-  };
-  static const Kind kKinds[4] = {{"new", "New moon"},
-                                 {"first", "First quarter"},
-                                 {"full", "Full moon"},
-                                 {"last", "Last quarter"}};
-  auto compact = [](const CivilDate& d) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return std::string(b);
-  };
-  std::vector<IcsEvent> events;
-  for (const DayRecord& d : days) {
-    if (!exact) {
-      const bool on[4] = {d.newMoon, d.firstQuarter, d.fullMoon, d.lastQuarter};
-      for (int k = 0; k < 4; ++k) {
-        if (!on[k]) continue;
-        IcsEvent e;
-        e.uid = compact(d.date) + "-" + kKinds[k].key + "@almanac.selvane";
-        e.summary = kKinds[k].summary;
-        e.description = std::string(kKinds[k].summary) +
-                        " day as the Selvane window lists it, from its mean-moon scale "
-                        "(phase value " + std::to_string(d.phaseValue) + ", picture slot " +
-                        std::to_string(d.phaseSlot) + ").";
-        e.date = d.date;
-        events.push_back(e);
-      }
-    }
-    if (fishing && d.fishing) {
+std::string SavedPrefsPath() {
+  std::string config;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the launcher does.
+  if (xdg && xdg[0] == '/') {
+    config = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    config = std::string(home) + "/.config";
+  }
+  return config + "/selvane/" + selvane::kPrefsFileName;
+}
+
+void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<IcsEvent>& out) {
+  if (phaseDays) {
+    for (PhaseKind k : kPhaseKinds) {
+      if (!d.phaseDay[static_cast<size_t>(k)]) continue;
+      const PhaseKindNames& n = NamesOf(k);
       IcsEvent e;
-      e.uid = compact(d.date) + "-fishing@almanac.selvane";
-      e.summary = "Best fishing day";
-      e.description = "Best fishing day as the Selvane window marks it (phase value " +
-                      std::to_string(d.phaseValue) + ").";
+      e.uid = CompactDate(d.date) + "-" + n.key + "@almanac.selvane";
+      e.summary = n.summary;
+      e.description = std::string(n.summary) +
+                      " day as the Selvane window lists it, from its mean-moon scale (phase "
+                      "value " + std::to_string(d.phaseValue) + ", picture slot " +
+                      std::to_string(d.phaseSlot) + ").";
       e.date = d.date;
-      events.push_back(e);
+      out.push_back(e);
     }
   }
-  if (exact) {
-    for (const PhaseRow& p : *exact) {
-      const Kind& k = kKinds[int(p.instant.kind)];
-      IcsEvent e;
-      e.timed = true;
-      e.utcInstant = p.instant.utc;
-      e.uid = IcsUtcStamp(p.instant.utc) + "-" + k.key + "@almanac.selvane";
-      e.summary = k.summary;
-      char local[64];
-      std::snprintf(local, sizeof local, "%s %02d:%02d", IsoDate(p.localDate).c_str(),
-                    p.localMinutes / 60, p.localMinutes % 60);
-      e.description = std::string(k.summary) + " at " + local + ", zone " + ZoneText(zoneHours) +
-                      "; the Selvane window lists it on " +
-                      (p.windowDay ? IsoDate(*p.windowDay) : std::string("no day nearby")) + ".";
-      events.push_back(e);
-    }
+  if (fishing && d.fishing) {
+    IcsEvent e;
+    e.uid = CompactDate(d.date) + "-fishing@almanac.selvane";
+    e.summary = "Best fishing day";
+    e.description = "Best fishing day as the Selvane window marks it (phase value " +
+                    std::to_string(d.phaseValue) + ").";
+    e.date = d.date;
+    out.push_back(e);
   }
-  return events;
+}
+
+IcsEvent PhaseEvent(const PhaseRow& p) {
+  const PhaseKindNames& n = NamesOf(p.instant.kind);
+  IcsEvent e;
+  e.timed = true;
+  e.utcInstant = p.instant.utc;
+  e.uid = IcsUtcStamp(p.instant.utc) + "-" + n.key + "@almanac.selvane";
+  e.summary = n.summary;
+  e.description = std::string(n.summary) + " at " + LocalMinuteText(p.instant.utc, p.offsetMinutes) +
+                  "; the Selvane window lists it on " +
+                  (p.windowDay ? IsoDate(*p.windowDay) : std::string("no day nearby")) + ".";
+  return e;
 }
 
 int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-  ParseResult parsed = ParseArgs(args, TodayLocal());
-  if (!parsed.ok()) return BadInput(err, parsed.error->argument, parsed.error->message);
-  const Options& o = parsed.options;
-  if (o.help) {
-    std::fputs(HelpText().c_str(), out);
-    return kExitOk;
-  }
-
-  std::optional<double> latitude = o.latitude;
-  std::optional<double> longitudeWest;
-  if (o.longitudeEast) longitudeWest = -*o.longitudeEast;
-  std::optional<double> zone = o.zoneHours;
-  if (o.prefsPath) {
-    // Read even when every value is given, so that a bad path never passes.
-    PrefsPlace p = ReadPrefsPlace(*o.prefsPath);
-    if (!p.readError.empty()) return BadInput(err, "--prefs", p.readError);
-    if (!latitude && !p.latitude) return BadInput(err, "--prefs", p.latitudeError + "; give --lat");
-    if (!longitudeWest && !p.longitudeWest)
-      return BadInput(err, "--prefs", p.longitudeError + "; give --lon");
-    if (!zone && !p.zoneHours) return BadInput(err, "--prefs", p.zoneError + "; give --zone");
-    if (!latitude) latitude = p.latitude;
-    if (!longitudeWest) longitudeWest = p.longitudeWest;
-    if (!zone) zone = p.zoneHours;
-  }
-  if (!latitude) return BadInput(err, "--lat", "a place is needed: give --lat and --lon, or --prefs FILE");
-  if (!longitudeWest) return BadInput(err, "--lon", "a place is needed: give --lat and --lon, or --prefs FILE");
-  if (!zone) zone = -astro::TimeZoneBiasMinutes() / 60.0;
-
-  LoopSettings s;
-  s.place = Place{static_cast<float>(*latitude), static_cast<float>(*longitudeWest), *zone};
-  s.range = o.range;
-  s.timeOfDayMinutes = o.timeOfDayMinutes;
-  s.threads = o.jobs > 0 ? o.jobs : UsableCores();
-
-  std::vector<DayRecord> days;
-  std::vector<PhaseRow> phases;
   try {
-    FixClock(s.range, s.timeOfDayMinutes);
-    std::atomic<int> done{0};
-    {
-      std::optional<ProgressBar> bar;
-      if (o.progress && s.range.count >= kProgressMinDays && isatty(fileno(err)))
-        bar.emplace(err, s.range.count, done);
-      days = ComputeDays(s, &done);
-    }
-    if (o.phases) {
-      // The local dates of the range, as universal instants.
-      const double from = DayNumber(s.range.first) - *zone / 24.0;
-      const double to = from + s.range.count;
-      phases = PairWithWindowDays(FindPhaseInstants(from, to), *zone);
-    }
+    return Session(out, err).Run(args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("selvane-almanac: out of memory\n", err);
+    return kExitFailure;
   } catch (const std::exception& e) {
-    PrintLine(err, std::string("selvane-almanac: ") + e.what());
+    std::fputs("selvane-almanac: ", err);
+    std::fputs(e.what(), err);
+    std::fputs("\n", err);
     return kExitFailure;
   }
-
-  if (o.icsPath) {
-    std::vector<IcsEvent> events =
-        BuildIcsEvents(days, o.phases ? &phases : nullptr, o.fishing, *zone);
-    // An iCalendar object without a single component is not valid: a range
-    // without any event is a request that cannot be met, like other bad input.
-    if (events.empty()) {
-      PrintLine(err, "selvane-almanac: --ics: no event in the range, '" + *o.icsPath +
-                         "' not written");
-      return kExitBadInput;
-    }
-    const double nowUtc = datetime::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
-    std::string problem =
-        WriteFileAtomically(*o.icsPath, IcsCalendar(events, nowUtc, "Selvane moon phases"));
-    if (!problem.empty()) {
-      PrintLine(err, "selvane-almanac: --ics: cannot write '" + *o.icsPath + "': " + problem);
-      return kExitFailure;
-    }
-  }
-
-  Report r;
-  r.place = s.place;
-  r.longitudeEast = -*longitudeWest;
-  r.timeOfDayMinutes = s.timeOfDayMinutes;
-  r.days = &days;
-  r.phases = o.phases ? &phases : nullptr;
-  OutputFormat f = o.format;
-  if (f == OutputFormat::Auto) f = isatty(fileno(out)) ? OutputFormat::Table : OutputFormat::Csv;
-  std::string text = f == OutputFormat::Table ? FormatTable(r)
-                     : f == OutputFormat::Csv ? FormatCsv(r)
-                                              : FormatJson(r);
-  if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-    PrintLine(err, "selvane-almanac: cannot write the output");
-    return kExitFailure;
-  }
-  return kExitOk;
 }
 
 }  // namespace almanac

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/almanac/Args.h"
-#include "tools/almanac/DayLoop.h"
 #include "tools/almanac/Ics.h"
-#include "tools/almanac/Output.h"
+#include "tools/almanac/Records.h"
 
 namespace almanac {
 
@@ -20,17 +18,21 @@ constexpr int kExitBadInput = 2;
 // Place and zone from a saved preferences file, as the window's start-up
 // reads it. A value the file does not give is missing, with the reason.
 struct PrefsPlace {
-  std::string readError;  // the file itself could not be read
+  std::string readError;  // the file itself could not be read, and why
   std::optional<double> latitude, longitudeWest, zoneHours;
   std::string latitudeError, longitudeError, zoneError;
 };
 PrefsPlace ReadPrefsPlace(const std::string& path);
 
-// The iCalendar events of a run: the window's phase days (or, with exact
-// instants, those instants) and optionally the best fishing days.
-std::vector<IcsEvent> BuildIcsEvents(const std::vector<DayRecord>& days,
-                                     const std::vector<PhaseRow>* exact, bool fishing,
-                                     double zoneHours);
+// The preferences file that the launcher's window keeps:
+// ${XDG_CONFIG_HOME:-~/.config}/selvane/ovpref.ini; empty without a home.
+std::string SavedPrefsPath();
+
+// The iCalendar events of one day: the window's phase days (unless exact
+// instants stand for them) and, if asked, its best fishing day.
+void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<IcsEvent>& out);
+// The event of an exact phase instant.
+IcsEvent PhaseEvent(const PhaseRow& p);
 
 int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 

@@ -1,15 +1,18 @@
 #include "tools/almanac/Args.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
+
+#include "tools/almanac/Numbers.h"
 
 namespace almanac {
 namespace {
 
-bool AllDigits(const std::string& s, size_t from, size_t to) {
-  if (from >= to) return false;
+using Problem = std::optional<std::string>;
+
+constexpr int kMaxJobs = 1024;
+
+bool IsDigits(const std::string& s, size_t from, size_t to) {
+  if (from >= to || to > s.size()) return false;
   for (size_t i = from; i < to; ++i)
     if (s[i] < '0' || s[i] > '9') return false;
   return true;
@@ -21,124 +24,251 @@ int Digits(const std::string& s, size_t from, size_t to) {
   return v;
 }
 
-// A plain decimal number: optional sign, digits, optional fraction. No
-// exponents, no "inf"/"nan", nothing after the number.
-std::optional<double> ParseDecimal(const std::string& s) {
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t intStart = i;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  size_t intDigits = i - intStart;
-  size_t fracDigits = 0;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    size_t fracStart = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    fracDigits = i - fracStart;
-  }
-  if (i != s.size() || intDigits + fracDigits == 0) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int> ParseCount(const std::string& s) {
-  if (s.size() > 9 || !AllDigits(s, 0, s.size())) return std::nullopt;
-  return Digits(s, 0, s.size());
-}
-
 // A number with an optional hemisphere letter; the letter and a sign
 // together are refused ("-33S" is ambiguous).
-std::optional<double> ParseWithHemisphere(const std::string& text, char positive,
-                                          char negative) {
+std::optional<double> ParseWithHemisphere(const std::string& text, char positive, char negative) {
   if (text.empty()) return std::nullopt;
   std::string s = text;
   int sign = 1;
-  char last = s.back();
-  char upper = (last >= 'a' && last <= 'z') ? char(last - 'a' + 'A') : last;
-  bool lettered = false;
+  const char last = s.back();
+  const char upper = (last >= 'a' && last <= 'z') ? static_cast<char>(last - 'a' + 'A') : last;
   if (upper == positive || upper == negative) {
-    lettered = true;
     sign = upper == positive ? 1 : -1;
     s.pop_back();
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) return std::nullopt;
   }
-  if (lettered && !s.empty() && (s[0] == '-' || s[0] == '+')) return std::nullopt;
-  auto v = ParseDecimal(s);
+  const auto v = DecimalNumber(s);
   if (!v) return std::nullopt;
   return sign * *v;
 }
 
-std::optional<CivilDate> ParseYearMonth(const std::string& s) {
-  if (s.size() != 7 || s[4] != '-' || !AllDigits(s, 0, 4) || !AllDigits(s, 5, 7))
-    return std::nullopt;
-  return CivilDate{Digits(s, 0, 4), Digits(s, 5, 7), 1};
-}
-
-const char* const kValued[] = {"--date", "--days",  "--month", "--year", "--lat", "--lon",
-                               "--zone", "--prefs", "--time",  "--format", "--ics", "--jobs"};
-const char* const kFlags[] = {"--help", "-h", "--fishing", "--phases", "--no-progress"};
-
-// One of the options, alone or as "--name=value".
-bool IsOptionName(const std::string& arg) {
-  const std::string name = arg.rfind("--", 0) == 0 ? arg.substr(0, arg.find('=')) : arg;
-  for (const char* v : kValued)
-    if (name == v) return true;
-  for (const char* f : kFlags)
-    if (name == f) return true;
-  return false;
-}
-
-bool YearInRange(int y) { return y >= kFirstYear && y <= kLastYear; }
-
-std::string RangeText() {
-  return "outside the years " + std::to_string(kFirstYear) + "-" + std::to_string(kLastYear);
-}
-
-}  // namespace
-
-int DaysInMonth(int year, int month) {
-  static const int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return kLength[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-// Days from civil, after H. Hinnant's algorithm, shifted to 30 December 1899.
-int DayNumber(const CivilDate& d) {
-  int y = d.year - (d.month <= 2 ? 1 : 0);
-  int era = (y >= 0 ? y : y - 399) / 400;
-  int yoe = y - era * 400;
-  int mp = (d.month + 9) % 12;
-  int doy = (153 * mp + 2) / 5 + d.day - 1;
-  int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  int unixDays = era * 146097 + doe - 719468;
-  return unixDays + 25569;
-}
-
-CivilDate FromDayNumber(int n) {
-  int z = n - 25569 + 719468;
-  int era = (z >= 0 ? z : z - 146096) / 146097;
-  int doe = z - era * 146097;
-  int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int y = yoe + era * 400;
-  int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int mp = (5 * doy + 2) / 153;
-  int d = doy - (153 * mp + 2) / 5 + 1;
-  int m = mp < 10 ? mp + 3 : mp - 9;
-  return CivilDate{y + (m <= 2 ? 1 : 0), m, d};
-}
-
 // YYYY-MM-DD by its form alone, any month and day numbers.
-static std::optional<CivilDate> ParseIsoForm(const std::string& s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !AllDigits(s, 0, 4) ||
-      !AllDigits(s, 5, 7) || !AllDigits(s, 8, 10))
+std::optional<CivilDate> ParseIsoForm(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !IsDigits(s, 0, 4) || !IsDigits(s, 5, 7) ||
+      !IsDigits(s, 8, 10))
     return std::nullopt;
   return CivilDate{Digits(s, 0, 4), Digits(s, 5, 7), Digits(s, 8, 10)};
 }
 
+bool YearInRange(int y) { return y >= datetime::kFirstYear && y <= datetime::kLastYear; }
+
+std::string RangeText() {
+  return "outside the years " + std::to_string(datetime::kFirstYear) + "-" +
+         std::to_string(datetime::kLastYear);
+}
+
+std::string IsoText(const CivilDate& d) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return b;
+}
+
+int DaysSupported() {
+  return DayNumber({datetime::kLastYear, 12, 31}) - DayNumber({datetime::kFirstYear, 1, 1}) + 1;
+}
+
+Problem TakeDate(const std::string& v, Options& o) {
+  const auto form = ParseIsoForm(v);
+  if (!form) return Quoted(v) + " is not a date of the form YYYY-MM-DD";
+  if (form->month < 1 || form->month > 12)
+    return Quoted(v) + " does not exist: there is no month " + std::to_string(form->month);
+  if (form->day < 1) return Quoted(v) + " does not exist: there is no day 0";
+  if (!YearInRange(form->year)) return Quoted(v) + " is " + RangeText();
+  const int length = datetime::DaysPerMonth(form->year, form->month);
+  if (form->day > length)
+    return Quoted(v) + " does not exist: month " + std::to_string(form->month) + " of " +
+           std::to_string(form->year) + " has " + std::to_string(length) + " days";
+  o.date = form;
+  return std::nullopt;
+}
+
+Problem TakeDays(const std::string& v, Options& o) {
+  const auto n = WholeNumber(v);
+  if (!n || *n < 1) return Quoted(v) + " is not a positive whole number of days";
+  if (*n > DaysSupported())
+    return Quoted(v) + " days run past the end of " + std::to_string(datetime::kLastYear) + ", " +
+           RangeText();
+  o.days = static_cast<int>(*n);
+  return std::nullopt;
+}
+
+Problem TakeMonth(const std::string& v, Options& o) {
+  if (v.size() != 7 || v[4] != '-' || !IsDigits(v, 0, 4) || !IsDigits(v, 5, 7))
+    return Quoted(v) + " is not a month of the form YYYY-MM";
+  const CivilDate d{Digits(v, 0, 4), Digits(v, 5, 7), 1};
+  if (d.month < 1 || d.month > 12)
+    return Quoted(v) + " does not exist: there is no month " + std::to_string(d.month);
+  if (!YearInRange(d.year)) return Quoted(v) + " is " + RangeText();
+  o.month = d;
+  return std::nullopt;
+}
+
+Problem TakeYear(const std::string& v, Options& o) {
+  if (v.size() != 4 || !IsDigits(v, 0, 4)) return Quoted(v) + " is not a year of the form YYYY";
+  const int y = Digits(v, 0, 4);
+  if (!YearInRange(y)) return Quoted(v) + " is " + RangeText();
+  o.year = y;
+  return std::nullopt;
+}
+
+Problem TakeLatitude(const std::string& v, Options& o) {
+  const auto d = ParseLatitude(v);
+  if (!d) return Quoted(v) + " is not a latitude (48.85, -33.5, 48.85N or 33.5S)";
+  if (std::fabs(*d) > 90) return Quoted(v) + " is beyond 90 degrees north or south";
+  o.latitude = d;
+  return std::nullopt;
+}
+
+Problem TakeLongitude(const std::string& v, Options& o) {
+  const auto d = ParseLongitudeEast(v);
+  if (!d) return Quoted(v) + " is not a longitude (2.35, -71.08, 2.35E or 71.08W)";
+  if (std::fabs(*d) > 180) return Quoted(v) + " is beyond 180 degrees east or west";
+  o.longitudeEast = d;
+  return std::nullopt;
+}
+
+Problem TakeZone(const std::string& v, Options& o) {
+  ZoneParse z = ParseZone(v);
+  if (!z.zone) return z.error;
+  o.zone = z.zone;
+  return std::nullopt;
+}
+
+Problem TakePrefs(const std::string& v, Options& o) {
+  if (v.empty()) return std::string("needs a file name");
+  o.prefsPath = v;
+  return std::nullopt;
+}
+
+Problem TakeTime(const std::string& v, Options& o) {
+  if (v.size() != 5 || v[2] != ':' || !IsDigits(v, 0, 2) || !IsDigits(v, 3, 5))
+    return Quoted(v) + " is not a time of the form HH:MM";
+  const int h = Digits(v, 0, 2), m = Digits(v, 3, 5);
+  if (h > 23 || m > 59) return Quoted(v) + " is not a time of day (00:00-23:59)";
+  o.timeOfDayMinutes = h * 60 + m;
+  return std::nullopt;
+}
+
+Problem TakeFormat(const std::string& v, Options& o) {
+  if (v == "table") o.format = OutputFormat::Table;
+  else if (v == "csv") o.format = OutputFormat::Csv;
+  else if (v == "json") o.format = OutputFormat::Json;
+  else return Quoted(v) + " is not one of table, csv, json";
+  return std::nullopt;
+}
+
+Problem TakeIcs(const std::string& v, Options& o) {
+  if (v.empty()) return std::string("needs a file name");
+  o.icsPath = v;
+  return std::nullopt;
+}
+
+Problem TakeJobs(const std::string& v, Options& o) {
+  const auto n = WholeNumber(v);
+  if (!n || *n < 1 || *n > kMaxJobs)
+    return Quoted(v) + " is not a number of threads (1-" + std::to_string(kMaxJobs) + ")";
+  o.jobs = static_cast<int>(*n);
+  return std::nullopt;
+}
+
+Problem SetWide(const std::string&, Options& o) {
+  o.wide = true;
+  return std::nullopt;
+}
+Problem SetPhases(const std::string&, Options& o) {
+  o.phases = true;
+  return std::nullopt;
+}
+Problem SetSeasons(const std::string&, Options& o) {
+  o.seasons = true;
+  return std::nullopt;
+}
+Problem SetFishing(const std::string&, Options& o) {
+  o.fishing = true;
+  return std::nullopt;
+}
+Problem SetNoProgress(const std::string&, Options& o) {
+  o.progress = false;
+  return std::nullopt;
+}
+Problem SetHelp(const std::string&, Options& o) {
+  o.help = true;
+  return std::nullopt;
+}
+Problem SetVersion(const std::string&, Options& o) {
+  o.version = true;
+  return std::nullopt;
+}
+Problem SetListZones(const std::string&, Options& o) {
+  o.listZones = true;
+  return std::nullopt;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : OptionTable()) {
+    if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+  }
+  return nullptr;
+}
+
+// One of the options, alone or as "--name=value": never taken as the value of
+// the option before it ("--ics --phases" lacks the file name).
+bool IsOptionName(const std::string& arg) {
+  if (arg == "--") return true;
+  const std::string name = arg.rfind("--", 0) == 0 ? arg.substr(0, arg.find('=')) : arg;
+  return FindOption(name) != nullptr;
+}
+
+std::optional<ArgError> CheckCombinations(const Options& o) {
+  const int kinds = (o.days ? 1 : 0) + (o.month ? 1 : 0) + (o.year ? 1 : 0);
+  if (kinds > 1)
+    return ArgError{o.year ? "--year" : "--month", "give only one of --days, --month, --year"};
+  if (o.date && (o.month || o.year))
+    return ArgError{o.month ? "--month" : "--year",
+                    "cannot be combined with --date (use --date with --days)"};
+  if (o.fishing && !o.icsPath) return ArgError{"--fishing", "only applies to --ics FILE"};
+  if (o.wide && o.format != OutputFormat::Auto && o.format != OutputFormat::Table)
+    return ArgError{"--wide", "only applies to --format table"};
+  return std::nullopt;
+}
+
+std::optional<ArgError> ResolveRange(Options& o, const CivilDate& today) {
+  if (o.month) {
+    o.range = {CivilDate{o.month->year, o.month->month, 1},
+               datetime::DaysPerMonth(o.month->year, o.month->month)};
+    return std::nullopt;
+  }
+  if (o.year) {
+    o.range = {CivilDate{*o.year, 1, 1},
+               DayNumber({*o.year + 1, 1, 1}) - DayNumber({*o.year, 1, 1})};
+    return std::nullopt;
+  }
+  const CivilDate first = o.date ? *o.date : today;
+  if (!YearInRange(first.year))
+    return ArgError{"--date", "today, " + std::to_string(first.year) + ", is " + RangeText()};
+  o.range = {first, o.days ? *o.days : 1};
+  const long last = static_cast<long>(DayNumber(first)) + o.range.count - 1;
+  if (last > DayNumber({datetime::kLastYear, 12, 31}))
+    return ArgError{"--days", std::to_string(o.range.count) + " days from " + IsoText(first) +
+                                  " run past the end of " + std::to_string(datetime::kLastYear) +
+                                  ", " + RangeText()};
+  return std::nullopt;
+}
+
+}  // namespace
+
+int DayNumber(const CivilDate& d) {
+  return static_cast<int>(datetime::EncodeDate(d.year, d.month, d.day));
+}
+
+CivilDate FromDayNumber(int n) {
+  CivilDate d;
+  datetime::DecodeDate(n, d.year, d.month, d.day);
+  return d;
+}
+
 std::optional<CivilDate> ParseIsoDate(const std::string& s) {
-  auto d = ParseIsoForm(s);
+  const auto d = ParseIsoForm(s);
   if (!d || d->month < 1 || d->month > 12 || d->day < 1) return std::nullopt;
   return d;
 }
@@ -151,212 +281,120 @@ std::optional<double> ParseLongitudeEast(const std::string& text) {
   return ParseWithHemisphere(text, 'E', 'W');
 }
 
+const char* GroupTitle(OptionGroup g) {
+  switch (g) {
+    case OptionGroup::Range: return "Range (one of --days, --month, --year)";
+    case OptionGroup::Place: return "Place and zone";
+    case OptionGroup::Output: return "Output";
+    case OptionGroup::Information: return "Information";
+  }
+  return "";
+}
+
+const std::vector<OptionSpec>& OptionTable() {
+  using G = OptionGroup;
+  static const std::vector<OptionSpec> table = {
+      {"--date", nullptr, "YYYY-MM-DD", G::Range, TakeDate,
+       "First day of the range (default: today). Years 1600 to 2999."},
+      {"--days", nullptr, "N", G::Range, TakeDays, "Number of days from --date (default 1)."},
+      {"--month", nullptr, "YYYY-MM", G::Range, TakeMonth, "Every day of a month."},
+      {"--year", nullptr, "YYYY", G::Range, TakeYear, "Every day of a year."},
+      {"--lat", nullptr, "DEG", G::Place, TakeLatitude,
+       "Latitude in degrees, north positive: 48.85, -33.5, 48.85N, 33.5S."},
+      {"--lon", nullptr, "DEG", G::Place, TakeLongitude,
+       "Longitude in degrees, EAST positive (as maps give it): 2.35, -71.08, 2.35E, 71.08W."},
+      {"--zone", nullptr, "ZONE", G::Place, TakeZone,
+       "A zone name of the system (Europe/Paris, America/St_Johns, Asia/Kathmandu, UTC), "
+       "applied date by date, or a fixed offset from universal time (+02:00, -03:30, +0545, "
+       "2, -4.5: any whole number of minutes within 14 hours). Default: the computer's zone "
+       "(the TZ variable, else the system's), date by date. See TIME ZONES."},
+      {"--prefs", nullptr, "FILE", G::Place, TakePrefs,
+       "Take the place and the zone from a preferences file that the window saved "
+       "(ovpref.ini), exactly as the window reads them: the zone is then the window's fixed "
+       "offset. --lat, --lon and --zone override what the file gives."},
+      {"--time", nullptr, "HH:MM", G::Place, TakeTime,
+       "Time of day added to each date handed to the calendar (default 00:00). The window "
+       "hands its calendar the date plus the clock's time of day, and the moon's standard "
+       "altitude depends on the full instant, so moonrise and moonset move by a few seconds "
+       "over a day; 00:00 gives the figures of the rise/set table. Give the window's clock "
+       "time to reproduce its labels to the second."},
+      {"--format", nullptr, "FMT", G::Output, TakeFormat,
+       "table, csv or json (default: table on a terminal, csv otherwise). CSV has one table "
+       "with a header line and LF line ends; JSON is one document and carries full "
+       "precision."},
+      {"--wide", nullptr, nullptr, G::Output, SetWide,
+       "Every column in the table (the default table fits 80 columns)."},
+      {"--phases", nullptr, nullptr, G::Output, SetPhases,
+       "Instead of the day table, the exact instants of new moon, first quarter, full moon "
+       "and last quarter in the range, beside the day on which the window lists each (in "
+       "JSON: a \"phases\" array beside the days)."},
+      {"--seasons", nullptr, nullptr, G::Output, SetSeasons,
+       "Instead of the day table, the instants of the equinoxes and solstices of each year "
+       "of the range, with the season each begins at the place (in JSON: a \"seasons\" "
+       "array beside the days)."},
+      {"--ics", nullptr, "FILE", G::Output, TakeIcs,
+       "Also write an iCalendar file: an all-day event on every phase day of the range as "
+       "the window lists it (with --phases: the exact instants, in UTC, instead). The file is "
+       "replaced whole or not at all; an existing file keeps its permissions, and through a "
+       "symbolic link the file it names is written."},
+      {"--fishing", nullptr, nullptr, G::Output, SetFishing,
+       "With --ics: also an event on every best fishing day."},
+      {"--jobs", nullptr, "N", G::Output, TakeJobs, "Threads to use (default: every core)."},
+      {"--no-progress", nullptr, nullptr, G::Output, SetNoProgress,
+       "No progress bar on standard error (it is shown for long ranges when standard error "
+       "is a terminal and standard output is not)."},
+      {"--list-zones", nullptr, nullptr, G::Information, SetListZones,
+       "Print the zone names that the system knows, one per line."},
+      {"--help", "-h", nullptr, G::Information, SetHelp, "Print this help."},
+      {"--version", nullptr, nullptr, G::Information, SetVersion,
+       "Print the version and the licence."},
+  };
+  return table;
+}
+
 ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& today) {
   ParseResult r;
   Options& o = r.options;
-  auto fail = [&r](const std::string& arg, const std::string& msg) {
-    r.error = ArgError{arg, msg};
+  auto fail = [&r](const std::string& argument, const std::string& message) {
+    r.error = ArgError{argument.empty() ? "''" : Printable(argument), message};
     return r;
   };
 
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+      return fail(arg, "unexpected argument (see --help)");
+    std::string name = arg;
     std::optional<std::string> value;
-    if (name.rfind("--", 0) == 0) {
-      size_t eq = name.find('=');
+    if (arg.rfind("--", 0) == 0) {
+      const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
       }
     }
-    bool valued = false;
-    for (const char* v : kValued)
-      if (name == v) valued = true;
-
-    if (name == "--help" || name == "-h") {
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) return fail(name, "unknown option (see --help)");
+    if (!spec->valueName) {
       if (value) return fail(name, "takes no value");
-      o.help = true;
+      spec->handle("", o);
       continue;
-    }
-    if (name == "--fishing" || name == "--phases" || name == "--no-progress") {
-      if (value) return fail(name, "takes no value");
-      if (name == "--fishing") o.fishing = true;
-      if (name == "--phases") o.phases = true;
-      if (name == "--no-progress") o.progress = false;
-      continue;
-    }
-    if (!valued) {
-      if (name.rfind("-", 0) == 0) return fail(name, "unknown option (see --help)");
-      // An empty argument would leave the report without a name.
-      return fail(name.empty() ? "''" : name, "unexpected argument (see --help)");
     }
     if (!value) {
-      // "--ics --phases" lacks the file name; it must not become one.
       if (i + 1 >= args.size() || IsOptionName(args[i + 1])) return fail(name, "needs a value");
       value = args[++i];
     }
-    const std::string& v = *value;
-
-    if (name == "--date") {
-      auto d = ParseIsoDate(v);
-      if (auto form = ParseIsoForm(v); !d && form) {
-        const bool month = form->month < 1 || form->month > 12;
-        return fail(name, "'" + v + "' does not exist: there is no " +
-                              (month ? "month " + std::to_string(form->month)
-                                     : "day " + std::to_string(form->day)));
-      }
-      if (!d) return fail(name, "'" + v + "' is not a date of the form YYYY-MM-DD");
-      if (!YearInRange(d->year)) return fail(name, "'" + v + "' is " + RangeText());
-      if (d->day > DaysInMonth(d->year, d->month))
-        return fail(name, "'" + v + "' does not exist: month " + std::to_string(d->month) +
-                              " of " + std::to_string(d->year) + " has " +
-                              std::to_string(DaysInMonth(d->year, d->month)) + " days");
-      o.date = d;
-    } else if (name == "--days") {
-      auto n = ParseCount(v);
-      if (!n && AllDigits(v, 0, v.size()) && v.find_first_not_of('0') != std::string::npos)
-        return fail(name, "'" + v + "' days run past the end of " + std::to_string(kLastYear) +
-                              ", " + RangeText());
-      if (!n || *n < 1) return fail(name, "'" + v + "' is not a positive whole number of days");
-      o.days = n;
-    } else if (name == "--month") {
-      auto d = ParseYearMonth(v);
-      if (!d) return fail(name, "'" + v + "' is not a month of the form YYYY-MM");
-      if (d->month < 1 || d->month > 12)
-        return fail(name, "'" + v + "' does not exist: there is no month " +
-                              std::to_string(d->month));
-      if (!YearInRange(d->year)) return fail(name, "'" + v + "' is " + RangeText());
-      o.month = d;
-    } else if (name == "--year") {
-      if (v.size() != 4 || !AllDigits(v, 0, 4))
-        return fail(name, "'" + v + "' is not a year of the form YYYY");
-      int y = Digits(v, 0, 4);
-      if (!YearInRange(y)) return fail(name, "'" + v + "' is " + RangeText());
-      o.year = y;
-    } else if (name == "--lat") {
-      auto d = ParseLatitude(v);
-      if (!d) return fail(name, "'" + v + "' is not a latitude (48.85, -33.5, 48.85N or 33.5S)");
-      if (std::fabs(*d) > 90) return fail(name, "'" + v + "' is beyond ±90 degrees");
-      o.latitude = d;
-    } else if (name == "--lon") {
-      auto d = ParseLongitudeEast(v);
-      if (!d) return fail(name, "'" + v + "' is not a longitude (2.35, -71.08, 2.35E or 71.08W)");
-      if (std::fabs(*d) > 180) return fail(name, "'" + v + "' is beyond ±180 degrees");
-      o.longitudeEast = d;
-    } else if (name == "--zone") {
-      auto d = ParseDecimal(v);
-      if (!d) return fail(name, "'" + v + "' is not a number of hours");
-      if (std::fabs(*d * 2 - std::round(*d * 2)) > 1e-9)
-        return fail(name, "'" + v + "' is not a multiple of 0.5 hours");
-      if (*d < -12 || *d > 14) return fail(name, "'" + v + "' is outside -12..+14 hours");
-      o.zoneHours = std::round(*d * 2) / 2;
-    } else if (name == "--prefs") {
-      if (v.empty()) return fail(name, "needs a file name");
-      o.prefsPath = v;
-    } else if (name == "--time") {
-      if (v.size() != 5 || v[2] != ':' || !AllDigits(v, 0, 2) || !AllDigits(v, 3, 5))
-        return fail(name, "'" + v + "' is not a time of the form HH:MM");
-      int h = Digits(v, 0, 2), m = Digits(v, 3, 5);
-      if (h > 23 || m > 59) return fail(name, "'" + v + "' is not a time of day (00:00-23:59)");
-      o.timeOfDayMinutes = h * 60 + m;
-    } else if (name == "--format") {
-      if (v == "table") o.format = OutputFormat::Table;
-      else if (v == "csv") o.format = OutputFormat::Csv;
-      else if (v == "json") o.format = OutputFormat::Json;
-      else return fail(name, "'" + v + "' is not one of table, csv, json");
-    } else if (name == "--ics") {
-      if (v.empty()) return fail(name, "needs a file name");
-      o.icsPath = v;
-    } else if (name == "--jobs") {
-      auto n = ParseCount(v);
-      if (!n || *n < 1 || *n > 1024) return fail(name, "'" + v + "' is not a number of threads (1-1024)");
-      o.jobs = *n;
-    }
+    if (const Problem p = spec->handle(*value, o)) return fail(name, *p);
   }
-  if (o.help) return r;
-
-  int kinds = (o.days ? 1 : 0) + (o.month ? 1 : 0) + (o.year ? 1 : 0);
-  if (kinds > 1)
-    return fail(o.year ? "--year" : "--month", "give only one of --days, --month, --year");
-  if (o.date && (o.month || o.year))
-    return fail(o.month ? "--month" : "--year", "cannot be combined with --date (use --date with --days)");
-  if (o.fishing && !o.icsPath) return fail("--fishing", "only applies to --ics FILE");
-
-  if (o.month) {
-    o.range = {CivilDate{o.month->year, o.month->month, 1},
-               DaysInMonth(o.month->year, o.month->month)};
-  } else if (o.year) {
-    o.range = {CivilDate{*o.year, 1, 1}, DayNumber({*o.year + 1, 1, 1}) - DayNumber({*o.year, 1, 1})};
-  } else {
-    CivilDate first = o.date ? *o.date : today;
-    if (!YearInRange(first.year))
-      return fail("--date", "today, " + std::to_string(first.year) + ", is " + RangeText());
-    o.range = {first, o.days ? *o.days : 1};
-    long last = long(DayNumber(first)) + o.range.count - 1;
-    if (last > DayNumber({kLastYear, 12, 31}))
-      return fail("--days", std::to_string(o.range.count) + " days from " +
-                                std::to_string(first.year) + "-" + (first.month < 10 ? "0" : "") +
-                                std::to_string(first.month) + "-" + (first.day < 10 ? "0" : "") +
-                                std::to_string(first.day) + " run past the end of " +
-                                std::to_string(kLastYear) + ", " + RangeText());
-  }
+  if (o.help || o.version || o.listZones) return r;
+  r.error = CheckCombinations(o);
+  if (!r.error) r.error = ResolveRange(o, today);
   return r;
-}
-
-std::string HelpText() {
-  return R"(Usage: selvane-almanac [options]
-
-Prints, for every day of a range and one place, the figures that the Selvane
-window shows for that day: moonrise, the moon's highest point, moonset,
-sunrise, the sun's highest point, sunset, the lit fraction and the distance of
-the moon, the phase days of the month and the best fishing days.
-
-Range (one of):
-  --date YYYY-MM-DD   first day (default: today)
-  --days N            number of days from --date (default 1)
-  --month YYYY-MM     every day of a month
-  --year YYYY         every day of a year
-                      Years 1600 to 2999.
-
-Place and zone:
-  --lat DEG           latitude, north positive: 48.85, -33.5, 48.85N, 33.5S
-  --lon DEG           longitude, EAST positive: 2.35, -71.08, 2.35E, 71.08W
-  --zone HOURS        local time = universal time + HOURS, a multiple of 0.5
-                      (default: the computer's current offset)
-  --prefs FILE        take place and zone from a saved ovpref.ini, exactly as
-                      the window reads it; --lat, --lon and --zone override it
-  --time HH:MM        time of day added to each date handed to the calendar
-                      (default 00:00). The window hands its calendar the date
-                      plus the clock's time of day, and the moon's standard
-                      altitude depends on the full instant, so moonrise and
-                      moonset move by a few seconds over a day; 00:00 gives the
-                      figures of the rise/set table. Give the window's clock
-                      time to reproduce its labels to the second.
-
-Output:
-  --format FMT        table, csv or json (default: table on a terminal,
-                      csv otherwise); json carries full precision
-  --phases            also list the exact instants of new moon, first quarter,
-                      full moon and last quarter in the range, beside the
-                      window's day for the same event
-  --ics FILE          write an iCalendar file with an all-day event on every
-                      phase day of the range as the window lists it (with
-                      --phases: the exact instants, in UTC, instead)
-  --fishing           with --ics: also an event on every best fishing day
-  --jobs N            threads to use (default: every core)
-  --no-progress       no progress bar on standard error
-  -h, --help          this text
-
-Examples:
-  selvane-almanac --date 2025-06-21 --lat 48.85N --lon 2.35E --zone 2
-  selvane-almanac --month 2025-01 --lat 42.3333 --lon 71.0833W --zone -5 --phases
-  selvane-almanac --year 2026 --prefs ovpref.ini --ics moon2026.ics --fishing
-  selvane-almanac --year 2025 --lat 59.33 --lon 18.07 --zone 1 --format json > 2025.json
-
-Exit status: 0 on success, 2 on a bad argument, an unreadable prefs file or
-an --ics range without any event (nothing is written to the --ics file then),
-1 on any other failure.
-)";
 }
 
 }  // namespace almanac

@@ -1,10 +1,14 @@
-// Command line of selvane-almanac: parsing and checking, as plain functions
-// so that every rule can be tested without running the program.
+// Command line of selvane-almanac: the options as one table (name, value,
+// handler, help text) from which the parser, --help and the manual page are
+// all made, and the checks of their combinations.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "calendar/DateTime.h"
+#include "tools/almanac/Zone.h"
 
 namespace almanac {
 
@@ -17,6 +21,11 @@ struct CivilDate {
   friend bool operator==(const CivilDate&, const CivilDate&) = default;
 };
 
+// The date-time scale's day numbers (0 is 30 December 1899), through the
+// calendar's date arithmetic.
+int DayNumber(const CivilDate& d);
+CivilDate FromDayNumber(int n);
+
 // First date and number of days of the range asked for.
 struct DayRange {
   CivilDate first;
@@ -24,36 +33,39 @@ struct DayRange {
 };
 
 // What the user asked for, before the place and zone are settled (those may
-// still come from a preferences file or from the computer's clock).
+// still come from a preferences file or from the computer).
 struct Options {
   bool help = false;
+  bool version = false;
+  bool listZones = false;
 
-  std::optional<CivilDate> date;  // --date, start of a --days range
-  std::optional<int> days;        // --days N
-  std::optional<CivilDate> month; // --month YYYY-MM (day unused)
-  std::optional<int> year;        // --year YYYY
+  std::optional<CivilDate> date;   // --date, start of a --days range
+  std::optional<int> days;         // --days N
+  std::optional<CivilDate> month;  // --month YYYY-MM (day unused)
+  std::optional<int> year;         // --year YYYY
+  DayRange range;                  // resolved from the four above
 
   // In the user's signs: north and EAST positive.
   std::optional<double> latitude;
   std::optional<double> longitudeEast;
-  std::optional<double> zoneHours;
+  std::optional<ZoneSpec> zone;
   std::optional<std::string> prefsPath;
+  int timeOfDayMinutes = 0;        // --time HH:MM
 
-  DayRange range;                 // resolved from the four above
-
-  int timeOfDayMinutes = 0;       // --time HH:MM
   OutputFormat format = OutputFormat::Auto;
+  bool wide = false;
+  bool phases = false;
+  bool seasons = false;
   std::optional<std::string> icsPath;
   bool fishing = false;
-  bool phases = false;
-  int jobs = 0;                   // 0: every core
+  int jobs = 0;                    // 0: every core
   bool progress = true;
 };
 
 // A refused command line: one line naming the argument at fault.
 struct ArgError {
-  std::string argument;  // e.g. "--lat"
-  std::string message;   // e.g. "95 is beyond ±90 degrees"
+  std::string argument;  // "--lat", shown short and printable
+  std::string message;   // "'95' is beyond 90 degrees north or south"
   std::string Text() const { return argument + ": " + message; }
 };
 
@@ -63,9 +75,27 @@ struct ParseResult {
   bool ok() const { return !error; }
 };
 
-// Parses the arguments after the program name. Checks every value on its own
-// and the combinations (one kind of range; the range inside 1600..2999);
-// `today` stands in for a missing --date.
+enum class OptionGroup { Range, Place, Output, Information };
+
+// Reads an option's value into the options, or says what is wrong with it
+// (without the option's name). Flags get an empty value.
+using OptionHandler = std::optional<std::string> (*)(const std::string& value, Options& o);
+
+struct OptionSpec {
+  const char* name;       // "--date"
+  const char* alias;      // "-h", or nullptr
+  const char* valueName;  // "YYYY-MM-DD", or nullptr for a flag
+  OptionGroup group;
+  OptionHandler handle;
+  const char* help;       // one paragraph, wrapped where it is printed
+};
+
+const std::vector<OptionSpec>& OptionTable();
+const char* GroupTitle(OptionGroup g);
+
+// Parses the arguments after the program name: every value on its own, then
+// the combinations (one kind of range, inside the supported years). `today`
+// stands in for a missing --date. "--" ends the options.
 ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& today);
 
 // "48.85", "-33.5", "48.85N", "33.5S": degrees, north positive.
@@ -73,16 +103,5 @@ std::optional<double> ParseLatitude(const std::string& text);
 // "2.35", "-71.08", "2.35E", "71.08W": degrees, EAST positive.
 std::optional<double> ParseLongitudeEast(const std::string& text);
 std::optional<CivilDate> ParseIsoDate(const std::string& text);  // YYYY-MM-DD
-
-constexpr int kFirstYear = 1600;
-constexpr int kLastYear = 2999;
-
-int DaysInMonth(int year, int month);
-// Day count since 30 December 1899 (proleptic Gregorian), as the date-time
-// values of the calendar use it.
-int DayNumber(const CivilDate& d);
-CivilDate FromDayNumber(int n);
-
-std::string HelpText();
 
 }  // namespace almanac

@@ -1,6 +1,7 @@
 #include "tools/almanac/Ics.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/almanac/Version.h"
+
 namespace almanac {
 namespace {
+
+// Written in pieces of about this size, so that a long calendar needs no
+// more memory than that.
+constexpr size_t kFlushBytes = 64 * 1024;
+constexpr int kMaxLinks = 40;
 
 std::string Two(int v) {
   char b[8];
@@ -26,12 +34,60 @@ std::string DateText(const CivilDate& d) {
 
 void Line(std::string& out, const std::string& content) { out += IcsFold(content); }
 
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string WriteAll(int fd, std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Reason(errno);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return "";
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names after following its symbolic links, also when the
+// last one points at a file that does not exist yet.
+bool FollowLinks(const std::string& path, std::string& target, std::string& problem) {
+  target = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      problem = Reason(errno);
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::vector<char> buf(static_cast<size_t>(PATH_MAX) + 1);
+    const ssize_t n = readlink(target.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) {
+      problem = Reason(errno);
+      return false;
+    }
+    const std::string link(buf.data(), static_cast<size_t>(n));
+    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  problem = Reason(ELOOP);
+  return false;
+}
+
 }  // namespace
 
 std::string IcsEscape(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+    const char c = text[i];
     switch (c) {
       case '\\': out += "\\\\"; break;
       case ';': out += "\\;"; break;
@@ -53,7 +109,7 @@ std::string IcsFold(const std::string& line) {
   size_t pos = 0;
   bool first = true;
   while (true) {
-    size_t room = first ? kMax : kMax - 1;  // a continuation starts with a blank
+    const size_t room = first ? kMax : kMax - 1;  // a continuation starts with a blank
     if (line.size() - pos <= room) {
       if (!first) out += ' ';
       out.append(line, pos, std::string::npos);
@@ -72,95 +128,151 @@ std::string IcsFold(const std::string& line) {
 }
 
 std::string IcsUtcStamp(double utc) {
-  long long secs = std::llround(utc * 86400.0);
-  long long day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-  long long rest = secs - day * 86400;
-  CivilDate d = FromDayNumber(int(day));
-  int h = int(rest / 3600), m = int(rest / 60 % 60), s = int(rest % 60);
+  const long long secs = std::llround(utc * 86400.0);
+  const long long day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+  const long long rest = secs - day * 86400;
+  const CivilDate d = FromDayNumber(static_cast<int>(day));
+  const int h = static_cast<int>(rest / 3600), m = static_cast<int>(rest / 60 % 60),
+            s = static_cast<int>(rest % 60);
   return DateText(d) + "T" + Two(h) + Two(m) + Two(s) + "Z";
 }
 
-std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
-                        const std::string& calendarName) {
+std::string IcsHead(const std::string& calendarName) {
   std::string out;
-  std::string stamp = IcsUtcStamp(dtstamp);
   Line(out, "BEGIN:VCALENDAR");
   Line(out, "VERSION:2.0");
-  Line(out, "PRODID:-//Selvane//selvane-almanac 3.3//EN");
+  Line(out, std::string("PRODID:-//Selvane//selvane-almanac ") + kVersion + "//EN");
   Line(out, "CALSCALE:GREGORIAN");
   Line(out, "METHOD:PUBLISH");
   if (!calendarName.empty()) Line(out, "X-WR-CALNAME:" + IcsEscape(calendarName));
-  for (const IcsEvent& e : events) {
-    Line(out, "BEGIN:VEVENT");
-    Line(out, "UID:" + e.uid);
-    Line(out, "DTSTAMP:" + stamp);
-    if (e.timed) {
-      Line(out, "DTSTART:" + IcsUtcStamp(e.utcInstant));
-    } else {
-      CivilDate next = FromDayNumber(DayNumber(e.date) + 1);
-      Line(out, "DTSTART;VALUE=DATE:" + DateText(e.date));
-      Line(out, "DTEND;VALUE=DATE:" + DateText(next));
-    }
-    Line(out, "SUMMARY:" + IcsEscape(e.summary));
-    if (!e.description.empty()) Line(out, "DESCRIPTION:" + IcsEscape(e.description));
-    Line(out, "TRANSP:TRANSPARENT");
-    Line(out, "END:VEVENT");
+  return out;
+}
+
+std::string IcsEventText(const IcsEvent& e, double dtstamp) {
+  std::string out;
+  Line(out, "BEGIN:VEVENT");
+  Line(out, "UID:" + e.uid);
+  Line(out, "DTSTAMP:" + IcsUtcStamp(dtstamp));
+  if (e.timed) {
+    Line(out, "DTSTART:" + IcsUtcStamp(e.utcInstant));
+  } else {
+    const CivilDate next = FromDayNumber(DayNumber(e.date) + 1);
+    Line(out, "DTSTART;VALUE=DATE:" + DateText(e.date));
+    Line(out, "DTEND;VALUE=DATE:" + DateText(next));
   }
+  Line(out, "SUMMARY:" + IcsEscape(e.summary));
+  if (!e.description.empty()) Line(out, "DESCRIPTION:" + IcsEscape(e.description));
+  Line(out, "TRANSP:TRANSPARENT");
+  Line(out, "END:VEVENT");
+  return out;
+}
+
+std::string IcsTail() {
+  std::string out;
   Line(out, "END:VCALENDAR");
   return out;
 }
 
-namespace {
+std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
+                        const std::string& calendarName) {
+  std::string out = IcsHead(calendarName);
+  for (const IcsEvent& e : events) out += IcsEventText(e, dtstamp);
+  return out + IcsTail();
+}
 
-std::string WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::strerror(errno);
-    }
-    p += n;
-    left -= size_t(n);
+std::string ReplacedFile::Open(const std::string& path) {
+  std::string problem;
+  if (!FollowLinks(path, target_, problem)) return problem;
+  struct stat st {};
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return Reason(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A pipe or a device (/dev/stdout): a rename would put a plain file in
+    // its place.
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return Reason(errno);
+    through_ = true;
+    return "";
+  }
+  std::string tmpl = target_ + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) return Reason(errno);
+  temporary_ = name.data();
+  if (exists) {
+    mode_ = st.st_mode & 07777;
+  } else {
+    // mkstemp makes the file private; a new file gets the usual rights.
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode_ = 0666 & ~mask;
   }
   return "";
 }
 
-}  // namespace
+std::string ReplacedFile::Write(std::string_view text) {
+  if (fd_ < 0) return Reason(EBADF);
+  return WriteAll(fd_, text);
+}
 
-std::string WriteFileAtomically(const std::string& path, const std::string& text) {
-  // A pipe or a device (/dev/stdout) is written through: a rename would put
-  // a plain file in its place.
-  struct stat target{};
-  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
-    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    std::string err = WriteAll(fd, text);
-    if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
+std::string ReplacedFile::Commit() {
+  if (fd_ < 0) return Reason(EBADF);
+  std::string err;
+  if (through_) {
+    if (close(fd_) != 0) err = Reason(errno);
+    fd_ = -1;
     return err;
   }
-  // Through a symlink, replace the file it names and keep the link.
-  std::string real = path;
-  if (char* resolved = realpath(path.c_str(), nullptr)) {
-    real = resolved;
-    std::free(resolved);
-  }
-  std::string tmpl = real + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return std::strerror(errno);
-  // mkstemp creates the file private; give it the usual rights under the umask.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::string err = WriteAll(fd, text);
-  if (err.empty() && fsync(fd) != 0) err = std::strerror(errno);
-  if (close(fd) != 0 && err.empty()) err = std::strerror(errno);
-  if (err.empty() && std::rename(name.data(), real.c_str()) != 0) err = std::strerror(errno);
-  if (!err.empty()) unlink(name.data());
+  if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0) err = Reason(errno);
+  if (err.empty() && fsync(fd_) != 0) err = Reason(errno);
+  if (close(fd_) != 0 && err.empty()) err = Reason(errno);
+  fd_ = -1;
+  if (err.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) err = Reason(errno);
+  if (err.empty()) temporary_.clear();
+  Discard();
   return err;
+}
+
+void ReplacedFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+std::string WriteFileAtomically(const std::string& path, const std::string& text) {
+  ReplacedFile file;
+  std::string problem = file.Open(path);
+  if (problem.empty()) problem = file.Write(text);
+  if (problem.empty()) problem = file.Commit();
+  return problem;
+}
+
+void IcsStream::Add(const IcsEvent& e) {
+  if (events_ == 0) pending_ += IcsHead(name_);
+  pending_ += IcsEventText(e, dtstamp_);
+  ++events_;
+  if (pending_.size() >= kFlushBytes) Flush();
+}
+
+void IcsStream::Flush() {
+  if (problem_.empty() && !pending_.empty()) problem_ = file_.Write(pending_);
+  pending_.clear();
+}
+
+std::string IcsStream::Finish() {
+  if (events_ == 0) {
+    file_.Discard();
+    return "";
+  }
+  pending_ += IcsTail();
+  Flush();
+  if (!problem_.empty()) {
+    file_.Discard();
+    return problem_;
+  }
+  return file_.Commit();
 }
 
 }  // namespace almanac

@@ -1,7 +1,9 @@
-// iCalendar (RFC 5545) output: all-day events and timed events in UTC.
+// iCalendar (RFC 5545) output: all-day events and timed events in UTC,
+// written as they come into a file that is replaced whole or not at all.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/almanac/Args.h"
@@ -28,14 +30,69 @@ std::string IcsFold(const std::string& line);
 // "20250113T222700Z" for a date-time value in UTC, rounded to the second.
 std::string IcsUtcStamp(double utc);
 
-// The whole calendar; dtstamp is the creation instant in UTC.
+// The parts of a calendar: its head, one event (dtstamp is the creation
+// instant in UTC), its end.
+std::string IcsHead(const std::string& calendarName);
+std::string IcsEventText(const IcsEvent& e, double dtstamp);
+std::string IcsTail();
+// A whole calendar.
 std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
                         const std::string& calendarName);
 
-// Writes text to path through a temporary file in the same folder and a
-// rename, so that the path holds either the old file or the whole new one.
-// An existing pipe or device is written through instead.
-// Returns an empty string on success, else the reason.
+// A file that is replaced whole or not at all: the text goes to a temporary
+// file in the target's folder, renamed over the target on Commit. Through a
+// symbolic link (also one whose file does not exist yet) the file it names
+// is the target and the link stays; an existing file keeps its permission
+// bits. A pipe or a device is written through instead. Every method returns
+// an empty string on success, else the reason.
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+  ~ReplacedFile() { Discard(); }
+
+  std::string Open(const std::string& path);
+  std::string Write(std::string_view text);
+  std::string Commit();
+  // Removes the temporary file; a pipe or device keeps what it was sent.
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  bool through_ = false;  // a pipe or device, written directly
+  std::string temporary_;
+  std::string target_;
+  unsigned mode_ = 0;
+};
+
+// WriteFileAtomically: ReplacedFile for one text.
 std::string WriteFileAtomically(const std::string& path, const std::string& text);
+
+// The events of one calendar written into a ReplacedFile as they come; the
+// head is written with the first event, so that a range without any event
+// sends nothing (an iCalendar object needs at least one component).
+class IcsStream {
+ public:
+  IcsStream(ReplacedFile& file, double dtstamp, std::string calendarName)
+      : file_(file), dtstamp_(dtstamp), name_(std::move(calendarName)) {}
+
+  void Add(const IcsEvent& e);
+  int Events() const { return events_; }
+  // The first failure of a write, or empty.
+  const std::string& Problem() const { return problem_; }
+  // Writes the end and commits; with no event, discards and says so.
+  std::string Finish();
+
+ private:
+  void Flush();
+
+  ReplacedFile& file_;
+  double dtstamp_;
+  std::string name_;
+  std::string pending_;
+  std::string problem_;
+  int events_ = 0;
+};
 
 }  // namespace almanac

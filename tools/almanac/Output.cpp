@@ -1,18 +1,26 @@
 #include "tools/almanac/Output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
 
-#include "core/MonthScan.h"
+#include "tools/almanac/Names.h"
+#include "tools/almanac/Seasons.h"
+#include "tools/almanac/Zone.h"
 
 namespace almanac {
 namespace {
 
+constexpr long long kMsPerDay = 86400000LL;
+constexpr double kUnixEpochDay = 25569;
+
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* fmt, ...) {
-  char buf[256];
+  char buf[512];
   va_list ap;
   va_start(ap, fmt);
   std::vsnprintf(buf, sizeof buf, fmt, ap);
@@ -22,16 +30,37 @@ std::string Format(const char* fmt, ...) {
 
 std::string HhMm(int minutes) { return Format("%02d:%02d", minutes / 60, minutes % 60); }
 
+// Whole day and milliseconds of a date-time value, the milliseconds rounded
+// as the window's texts round them and carried into the next day.
+void SplitValue(double value, long long& day, long long& ms) {
+  const double whole = std::floor(value);
+  day = static_cast<long long>(whole);
+  ms = std::llround((value - whole) * static_cast<double>(kMsPerDay));
+  if (ms >= kMsPerDay) {
+    ++day;
+    ms -= kMsPerDay;
+  }
+}
+
+// Whole day and minutes of a date-time value rounded to the minute.
+void SplitMinutes(double value, long long& day, int& minutes) {
+  const long long total = std::llround(value * 1440.0);
+  day = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
+  minutes = static_cast<int>(total - day * 1440);
+}
+
+std::string DateOfDay(long long day) { return IsoDate(FromDayNumber(static_cast<int>(day))); }
+
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += char(c);
+      out += static_cast<char>(c);
     } else if (c < 0x20) {
       out += Format("\\u%04x", c);
     } else {
-      out += char(c);
+      out += static_cast<char>(c);
     }
   }
   return out + "\"";
@@ -40,222 +69,450 @@ std::string JsonString(const std::string& s) {
 // JSON has no NaN or infinity.
 std::string JsonNumber(double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
 std::string JsonNumber(long double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
+const char* JsonBool(bool b) { return b ? "true" : "false"; }
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
-
-// "87%" -> "87"
+// "87%" -> "87", "384400 km" -> "384400"
 std::string Percent(const std::string& cycleText) {
   std::string s = cycleText;
   if (!s.empty() && s.back() == '%') s.pop_back();
   return s;
 }
-// "384400 km" -> "384400"
 std::string Kilometres(const std::string& distanceText) {
   return distanceText.substr(0, distanceText.find(' '));
 }
 
-const char* kTimeKeys[6] = {"moonrise", "moon_high", "moonset", "sunrise", "sun_high", "sunset"};
+// The CSV and JSON names of the six times, by TimeIndex.
+constexpr const char* kTimeKeys[kTimeCount] = {"moonrise", "moonset", "moon_high",
+                                               "sunrise",  "sunset",  "sun_high"};
 
-std::string PhaseLocalText(const PhaseRow& p) {
-  return IsoDate(p.localDate) + " " + HhMm(p.localMinutes);
+std::string PlaceText(const ReportHead& h) {
+  return Format("%.4f%c %.4f%c", std::fabs(h.latitude), h.latitude < 0 ? 'S' : 'N',
+                std::fabs(h.longitudeEast), h.longitudeEast < 0 ? 'W' : 'E');
 }
 
-// "2025-01-13T22:27:03Z", rounded to the second.
-std::string UtcText(double utc) {
-  long long secs = std::llround(utc * 86400.0);
-  long long day = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-  long long rest = secs - day * 86400;
-  return IsoDate(FromDayNumber(int(day))) +
-         Format("T%02d:%02d:%02dZ", int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+// "Place 48.8500N 2.3500E, zone Europe/Paris" and what follows it.
+std::string PlaceLine(const ReportHead& h) {
+  std::string line = "Place " + PlaceText(h) + ", zone " + h.zoneName;
+  if (h.zoneSource == "computer") line += " (the computer's)";
+  if (h.zoneSource == "preferences") line += " (the window's)";
+  return line;
 }
 
-std::string DaysOffText(int off) { return off == 0 ? "0" : Format("%+d", off); }
+std::string OffsetWithName(int minutes, const std::string& abbreviation) {
+  std::string t = OffsetText(minutes);
+  // A name that only repeats the offset ("+0545") says nothing more.
+  if (!abbreviation.empty() && abbreviation[0] != '+' && abbreviation[0] != '-')
+    t += " " + abbreviation;
+  return t;
+}
+
+std::string PhaseWords(const DayRecord& r, const char* PhaseKindNames::*field,
+                       const char* joiner) {
+  std::string out;
+  for (PhaseKind k : kPhaseKinds) {
+    if (!r.phaseDay[static_cast<size_t>(k)]) continue;
+    if (!out.empty()) out += joiner;
+    out += NamesOf(k).*field;
+  }
+  return out;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Pad(const std::string& s, size_t width, bool right) {
+  if (s.size() >= width) return s;
+  const std::string fill(width - s.size(), ' ');
+  return right ? fill + s : s + fill;
+}
+
+// ---- table ----------------------------------------------------------------
+
+// A column of the wide table; its width is that of its header or of the
+// widest text it can hold, whichever is more.
+struct Column {
+  const char* header;
+  bool right;
+  std::function<std::string(const DayRecord&)> text;
+  std::vector<std::string> widest;  // every text the column can hold at its widest
+  size_t width = 0;
+};
+
+std::vector<Column> WideColumns() {
+  std::vector<Column> c;
+  const auto time = [](TimeIndex i) { return [i](const DayRecord& r) { return r.texts[i]; }; };
+  std::vector<std::string> trends, seasons, signs, stages;
+  for (int i = 0; i < 4; ++i) trends.push_back(TrendName(i).words);
+  for (int i = 0; i < 4; ++i) seasons.push_back(SeasonName(i).words);
+  for (int i = 0; i < 12; ++i) signs.push_back(ZodiacName(i).words);
+  for (int i = 1; i <= 31; ++i) stages.push_back(StageName(i).words);
+  std::vector<std::string> phases;
+  for (PhaseKind k : kPhaseKinds) phases.push_back(NamesOf(k).name);
+  c.push_back({"Date", false, [](const DayRecord& r) { return IsoDate(r.date); }, {"2025-06-21"}});
+  c.push_back({"Offset", false, [](const DayRecord& r) { return OffsetText(r.offsetMinutes); },
+               {"+00:00"}});
+  const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset",  "Moon high",
+                                         "Sunrise",  "Sunset",   "Sun high"};
+  for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00"}});
+  c.push_back({"Lit", true, [](const DayRecord& r) { return r.cycleText; }, {"100%"}});
+  c.push_back({"Distance", true, [](const DayRecord& r) { return r.distanceText; }, {"406000 km"}});
+  c.push_back({"Trend", false, [](const DayRecord& r) { return std::string(TrendName(r.moonTrend).words); },
+               trends});
+  c.push_back({"Season", false, [](const DayRecord& r) { return std::string(SeasonName(r.season).words); },
+               seasons});
+  c.push_back({"Zodiac", false,
+               [](const DayRecord& r) { return std::string(ZodiacName(r.zodiacSign).words); }, signs});
+  c.push_back({"Age", true, [](const DayRecord& r) { return std::to_string(r.phaseValue); }, {"10000"}});
+  c.push_back({"Stage", false,
+               [](const DayRecord& r) { return std::string(StageName(r.phaseSlot).words); }, stages});
+  c.push_back({"Slot", true, [](const DayRecord& r) { return std::to_string(r.phaseSlot); }, {"31"}});
+  c.push_back({"Phase day", false,
+               [](const DayRecord& r) { return PhaseWords(r, &PhaseKindNames::name, " + "); },
+               phases});
+  c.push_back({"Fishing", false, [](const DayRecord& r) { return std::string(r.fishing ? "yes" : ""); },
+               {"yes"}});
+  for (Column& col : c) {
+    col.width = std::string(col.header).size();
+    for (const std::string& w : col.widest) col.width = std::max(col.width, w.size());
+  }
+  return c;
+}
+
+class TableWriter : public ReportWriter {
+ public:
+  void Begin(const ReportHead& head) override {
+    head_ = head;
+    zone_.emplace(head.zone);
+    if (head.wide) columns_ = WideColumns();
+  }
+
+  void Days(std::span<const DayRecord> rows) override {
+    for (const DayRecord& r : rows) {
+      if (!started_) {
+        // A fixed zone is its offset; a named one says the offset of the first row.
+        text_ += PlaceLine(head_) +
+                 (head_.zone.PerDate() ? ": " + OffsetWithName(r.offsetMinutes, Abbreviation(r)) : "") +
+                 TimeOfDayNote() + "\n";
+      } else if (r.offsetMinutes != offset_) {
+        text_ += Pad("", head_.wide ? 0 : 7, false) + "from " + IsoDate(r.date) + ": " +
+                 OffsetWithName(r.offsetMinutes, Abbreviation(r)) + "\n";
+      }
+      if (!started_ || (!head_.wide && r.date.year != year_)) {
+        if (started_) text_ += "\n";
+        Header(r.date.year);
+      }
+      started_ = true;
+      offset_ = r.offsetMinutes;
+      year_ = r.date.year;
+      anyFishing_ = anyFishing_ || r.fishing;
+      text_ += TrimRight(head_.wide ? WideRow(r) : Row(r)) + "\n";
+    }
+  }
+
+  void Phases(std::span<const PhaseRow> rows) override {
+    for (const PhaseRow& p : rows) {
+      if (!started_) {
+        text_ += PlaceLine(head_) + "\n";
+        text_ += Format("%-14s %-23s %-18s %s\n", "Phase", "Local", "UTC", "Window's day");
+        started_ = true;
+      }
+      std::string window = "-";
+      if (p.windowDay)
+        window = IsoDate(*p.windowDay) + (p.daysOff == 0 ? "" : Format(" (%+d)", p.daysOff));
+      text_ += Format("%-14s %-23s %-18s %s\n", PhaseKindName(p.instant.kind),
+                      LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
+                      UtcMinuteText(p.instant.utc).c_str(), window.c_str());
+    }
+  }
+
+  void Seasons(std::span<const SeasonRow> rows) override {
+    for (const SeasonRow& s : rows) {
+      if (!started_) {
+        text_ += PlaceLine(head_) + "\n";
+        text_ += Format("%-18s %-23s %-18s %s\n", "Event", "Local", "UTC", "Begins");
+        started_ = true;
+      }
+      text_ += Format("%-18s %-23s %-18s %s\n", NamesOfSeasonEvent(s.event).name,
+                      LocalMinuteText(s.utc, s.offsetMinutes).c_str(), UtcMinuteText(s.utc).c_str(),
+                      SeasonName(s.season).words);
+    }
+  }
+
+  void End() override {
+    if (!head_.wide && anyFishing_) text_ += "* best fishing day\n";
+  }
+
+ private:
+  std::string Abbreviation(const DayRecord& r) const { return zone_->Abbreviation(r.dayNumber); }
+
+  std::string TimeOfDayNote() const {
+    return head_.timeOfDayMinutes == 0 ? "" : ", calendar at " + HhMm(head_.timeOfDayMinutes);
+  }
+
+  void Header(int year) {
+    if (head_.wide) {
+      std::string line;
+      for (const Column& c : columns_) line += Pad(c.header, c.width, c.right) + " ";
+      text_ += TrimRight(line) + "\n";
+      return;
+    }
+    text_ += TrimRight(Format("%-6s %-26s %-26s", "", "Moon", "Sun")) + "\n";
+    text_ += Format("%-6d %-8s %-8s %-8s %-8s %-8s %-8s %4s %6s %s\n", year, "rise", "high", "set",
+                    "rise", "high", "set", "Lit", "km", "Phase");
+  }
+
+  static std::string Row(const DayRecord& r) {
+    std::string line = Format("%02d-%02d%c", r.date.month, r.date.day, r.fishing ? '*' : ' ');
+    for (TimeIndex i : kShownTimes) line += Format(" %-8s", r.texts[i].c_str());
+    line += Format(" %4s %6s %s", r.cycleText.c_str(), Kilometres(r.distanceText).c_str(),
+                   PhaseWords(r, &PhaseKindNames::key, "+").c_str());
+    return line;
+  }
+
+  std::string WideRow(const DayRecord& r) const {
+    std::string line;
+    for (const Column& c : columns_) line += Pad(c.text(r), c.width, c.right) + " ";
+    return line;
+  }
+
+  ReportHead head_;
+  std::optional<ZoneRule> zone_;
+  std::vector<Column> columns_;
+  bool started_ = false;
+  bool anyFishing_ = false;
+  int offset_ = 0;
+  int year_ = 0;
+};
+
+// ---- CSV ------------------------------------------------------------------
+
+class CsvWriter : public ReportWriter {
+ public:
+  void Begin(const ReportHead& head) override {
+    if (head.days) {
+      text_ +=
+          "date,utc_offset,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,"
+          "distance_km,moon_trend,moon_trend_code,season,season_code,zodiac_sign,"
+          "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing\n";
+    } else if (head.phases) {
+      text_ += "phase,utc,local,utc_offset,window_day,days_off\n";
+    } else if (head.seasons) {
+      text_ += "year,event,utc,local,utc_offset,season\n";
+    }
+  }
+
+  void Days(std::span<const DayRecord> rows) override {
+    for (const DayRecord& d : rows) {
+      text_ += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
+      for (TimeIndex i : kShownTimes) {
+        text_ += ",";
+        if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.offsetMinutes);
+      }
+      text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d\n", Percent(d.cycleText).c_str(),
+                      Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
+                      SeasonName(d.season).key, d.season, ZodiacName(d.zodiacSign).key,
+                      d.zodiacSign, d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot,
+                      PhaseDayKeys(d).c_str(), d.fishing ? 1 : 0);
+    }
+  }
+
+  void Phases(std::span<const PhaseRow> rows) override {
+    for (const PhaseRow& p : rows) {
+      text_ += Format("%s,%s,%s,%s,%s,%s\n", PhaseKindKey(p.instant.kind),
+                      UtcMinuteText(p.instant.utc).c_str(),
+                      LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
+                      OffsetText(p.offsetMinutes).c_str(),
+                      p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
+                      p.windowDay ? std::to_string(p.daysOff).c_str() : "");
+    }
+  }
+
+  void Seasons(std::span<const SeasonRow> rows) override {
+    for (const SeasonRow& s : rows) {
+      text_ += Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
+                      UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
+                      OffsetText(s.offsetMinutes).c_str(), SeasonName(s.season).key);
+    }
+  }
+
+  void End() override {}
+};
+
+// ---- JSON -----------------------------------------------------------------
+
+class JsonWriter : public ReportWriter {
+ public:
+  void Begin(const ReportHead& h) override {
+    head_ = h;
+    text_ += "{\n";
+    text_ += "  \"latitude\": " + JsonNumber(h.latitude) + ",\n";
+    text_ += "  \"longitude_east\": " + JsonNumber(h.longitudeEast) + ",\n";
+    text_ += "  \"calendar_latitude\": " + JsonNumber(static_cast<double>(h.calendarLatitude)) + ",\n";
+    text_ += "  \"calendar_longitude_west\": " +
+             JsonNumber(static_cast<double>(h.calendarLongitudeWest)) + ",\n";
+    text_ += "  \"zone\": " + JsonString(h.zoneName) + ",\n";
+    text_ += "  \"zone_source\": " + JsonString(h.zoneSource) + ",\n";
+    text_ += "  \"time_of_day\": " + JsonString(HhMm(h.timeOfDayMinutes)) + ",\n";
+    text_ += "  \"first_date\": " + JsonString(IsoDate(h.range.first)) + ",\n";
+    text_ += "  \"day_count\": " + std::to_string(h.range.count) + ",\n";
+    text_ += "  \"days\": [";
+    section_ = Section::Days;
+  }
+
+  void Days(std::span<const DayRecord> rows) override {
+    for (const DayRecord& d : rows) {
+      Separate();
+      text_ += "    {\"date\": " + JsonString(IsoDate(d.date));
+      text_ += ", \"utc_offset\": " + JsonString(OffsetText(d.offsetMinutes));
+      text_ += ", \"utc_offset_minutes\": " + std::to_string(d.offsetMinutes);
+      text_ += ", \"calendar_instant\": " + JsonString(CalendarInstant(d));
+      for (TimeIndex i : kShownTimes) {
+        const std::string key = kTimeKeys[i];
+        const bool on = d.happens[i];
+        text_ += ", \"" + key + "\": " +
+                 (on ? JsonString(LocalSecondText(d.times[i], d.offsetMinutes)) : "null");
+        text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
+        text_ += ", \"" + key + "_unix_seconds\": " +
+                 (on ? JsonNumber(UnixSeconds(d.times[i], d.offsetMinutes)) : "null");
+      }
+      text_ += ", \"lit_percent\": " + Percent(d.cycleText);
+      text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
+      text_ += ", \"distance_km\": " + JsonNumber(d.moonDistance);
+      text_ += ", \"distance_text\": " + JsonString(d.distanceText);
+      text_ += Format(", \"moon_trend\": \"%s\", \"moon_trend_code\": %d", TrendName(d.moonTrend).key,
+                      d.moonTrend);
+      text_ += Format(", \"season\": \"%s\", \"season_code\": %d", SeasonName(d.season).key,
+                      d.season);
+      text_ += Format(", \"zodiac_sign\": \"%s\", \"zodiac_sign_code\": %d",
+                      ZodiacName(d.zodiacSign).key, d.zodiacSign);
+      text_ += Format(", \"phase_value\": %d, \"phase_stage\": \"%s\", \"phase_slot\": %d",
+                      d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot);
+      const std::string keys = PhaseDayKeys(d);
+      text_ += ", \"phase_day\": " + (keys.empty() ? std::string("null") : JsonString(keys));
+      text_ += Format(", \"new_moon\": %s, \"first_quarter\": %s, \"full_moon\": %s, "
+                      "\"last_quarter\": %s, \"fishing\": %s}",
+                      JsonBool(d.phaseDay[0]), JsonBool(d.phaseDay[1]), JsonBool(d.phaseDay[2]),
+                      JsonBool(d.phaseDay[3]), JsonBool(d.fishing));
+    }
+  }
+
+  void Phases(std::span<const PhaseRow> rows) override {
+    Open(Section::Phases, "phases");
+    for (const PhaseRow& p : rows) {
+      Separate();
+      text_ += Format("    {\"phase\": \"%s\", \"utc\": %s, \"local\": %s, \"utc_offset\": %s, "
+                      "\"utc_unix_seconds\": %s, \"window_day\": %s, \"days_off\": %s}",
+                      PhaseKindKey(p.instant.kind), JsonString(UtcMinuteText(p.instant.utc)).c_str(),
+                      JsonString(LocalMinuteText(p.instant.utc, p.offsetMinutes)).c_str(),
+                      JsonString(OffsetText(p.offsetMinutes)).c_str(),
+                      JsonNumber(UnixSeconds(p.instant.utc, 0)).c_str(),
+                      p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
+                      p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
+    }
+  }
+
+  void Seasons(std::span<const SeasonRow> rows) override {
+    Open(Section::Seasons, "seasons");
+    for (const SeasonRow& s : rows) {
+      Separate();
+      text_ += Format("    {\"year\": %d, \"event\": \"%s\", \"utc\": %s, \"local\": %s, "
+                      "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"season\": \"%s\", "
+                      "\"season_code\": %d}",
+                      s.year, NamesOfSeasonEvent(s.event).key, JsonString(UtcMinuteText(s.utc)).c_str(),
+                      JsonString(LocalMinuteText(s.utc, s.offsetMinutes)).c_str(),
+                      JsonString(OffsetText(s.offsetMinutes)).c_str(),
+                      JsonNumber(UnixSeconds(s.utc, 0)).c_str(), SeasonName(s.season).key, s.season);
+    }
+  }
+
+  void End() override {
+    // Sections asked for but without rows are still there, empty.
+    if (head_.phases) Open(Section::Phases, "phases");
+    if (head_.seasons) Open(Section::Seasons, "seasons");
+    Close();
+    text_ += "\n}\n";
+  }
+
+ private:
+  enum class Section { None, Days, Phases, Seasons };
+
+  void Separate() {
+    text_ += first_ ? "\n" : ",\n";
+    first_ = false;
+  }
+  void Close() { text_ += first_ ? "]" : "\n  ]"; }
+  void Open(Section s, const char* key) {
+    if (section_ >= s) return;
+    Close();
+    text_ += Format(",\n  \"%s\": [", key);
+    section_ = s;
+    first_ = true;
+  }
+
+  static std::string CalendarInstant(const DayRecord& d) {
+    long long day = 0;
+    int minutes = 0;
+    SplitMinutes(d.calendarDate, day, minutes);
+    return DateOfDay(day) + "T" + HhMm(minutes) + OffsetText(d.offsetMinutes);
+  }
+
+  ReportHead head_;
+  Section section_ = Section::None;
+  bool first_ = true;
+};
 
 }  // namespace
 
-std::string IsoDate(const CivilDate& d) {
-  return Format("%04d-%02d-%02d", d.year, d.month, d.day);
+std::unique_ptr<ReportWriter> MakeWriter(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Csv: return std::make_unique<CsvWriter>();
+    case OutputFormat::Json: return std::make_unique<JsonWriter>();
+    case OutputFormat::Auto:
+    case OutputFormat::Table: break;
+  }
+  return std::make_unique<TableWriter>();
 }
 
-std::string ZoneText(double z) {
-  if (z == 0) return "0";
-  if (z == std::floor(z)) return Format("%+d", int(z));
-  if (z * 2 == std::floor(z * 2)) return Format("%+.1f", z);
-  return Format("%+.2f", z);
+std::string IsoDate(const CivilDate& d) { return Format("%04d-%02d-%02d", d.year, d.month, d.day); }
+
+std::string LocalSecondText(double localValue, int offsetMinutes) {
+  long long day = 0, ms = 0;
+  SplitValue(localValue, day, ms);
+  const long long s = ms / 1000;
+  return DateOfDay(day) +
+         Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) + OffsetText(offsetMinutes);
+}
+
+std::string UtcMinuteText(double utc) {
+  long long day = 0;
+  int minutes = 0;
+  SplitMinutes(utc, day, minutes);
+  return DateOfDay(day) + "T" + HhMm(minutes) + "Z";
+}
+
+std::string LocalMinuteText(double utc, int offsetMinutes) {
+  long long day = 0;
+  int minutes = 0;
+  SplitMinutes(utc + offsetMinutes / 1440.0, day, minutes);
+  return DateOfDay(day) + "T" + HhMm(minutes) + OffsetText(offsetMinutes);
+}
+
+double UnixSeconds(double localValue, int offsetMinutes) {
+  return (localValue - kUnixEpochDay) * 86400.0 - offsetMinutes * 60.0;
 }
 
 std::string ExactNumber(double v) { return Format("%.17g", v); }
 std::string ExactNumber(long double v) { return Format("%.21Lg", v); }
 
-const char* SeasonName(int season) {
-  static const char* const k[4] = {"winter", "spring", "summer", "autumn"};
-  return season >= 0 && season < 4 ? k[season] : "?";
-}
-
-const char* TrendName(int trend) {
-  static const char* const k[4] = {"new", "rising", "full", "falling"};
-  return trend >= 0 && trend < 4 ? k[trend] : "?";
-}
-
 std::string PhaseDayKeys(const DayRecord& r) {
   std::string out;
-  auto add = [&out](bool on, const char* key) {
-    if (!on) return;
+  for (PhaseKind k : kPhaseKinds) {
+    if (!r.phaseDay[static_cast<size_t>(k)]) continue;
     if (!out.empty()) out += '+';
-    out += key;
-  };
-  add(r.newMoon, "new");
-  add(r.firstQuarter, "first");
-  add(r.fullMoon, "full");
-  add(r.lastQuarter, "last");
-  return out;
-}
-
-std::vector<PhaseRow> PairWithWindowDays(const std::vector<PhaseInstant>& instants,
-                                         double zoneHours) {
-  constexpr int kReach = 4;
-  std::vector<PhaseRow> rows;
-  for (const PhaseInstant& in : instants) {
-    PhaseRow row;
-    row.instant = in;
-    long long minutes = std::llround((in.utc + zoneHours / 24.0) * 1440.0);
-    long long day = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
-    row.localDate = FromDayNumber(int(day));
-    row.localMinutes = int(minutes - day * 1440);
-
-    int best = kReach + 1;
-    const int local = int(day);
-    int lastYear = 0, lastMonth = 0;
-    selvane::TMonthScan scan;
-    for (int off = -kReach; off <= kReach; ++off) {
-      CivilDate d = FromDayNumber(local + off);
-      if (d.year < kFirstYear || d.year > kLastYear) continue;
-      if (d.year != lastYear || d.month != lastMonth) {
-        scan = selvane::ScanMonth(d.year, d.month);
-        lastYear = d.year;
-        lastMonth = d.month;
-      }
-      const std::string* text = nullptr;
-      switch (in.kind) {
-        case PhaseKind::NewMoon: text = &scan.NewMoon; break;
-        case PhaseKind::FirstQuarter: text = &scan.FirstQ; break;
-        case PhaseKind::FullMoon: text = &scan.FullMoon; break;
-        case PhaseKind::LastQuarter: text = &scan.LastQ; break;
-      }
-      for (int listedDay : ListedDays(*text)) {
-        if (listedDay == d.day && std::abs(off) < std::abs(best)) {
-          best = off;
-          row.windowDay = d;
-        }
-      }
-    }
-    row.daysOff = row.windowDay ? best : 0;
-    rows.push_back(row);
+    out += PhaseKindKey(k);
   }
-  return rows;
-}
-
-std::string FormatTable(const Report& r) {
-  std::string out;
-  out += Format("Place %.4f%c %.4f%c, zone %s, calendar instant %s of each date\n",
-                std::fabs(r.place.latitude), r.place.latitude < 0 ? 'S' : 'N',
-                std::fabs(r.longitudeEast), r.longitudeEast < 0 ? 'W' : 'E',
-                ZoneText(r.place.zoneHours).c_str(), HhMm(r.timeOfDayMinutes).c_str());
-  out += "Date        Moonrise  Moon high Moonset   Sunrise   Sun high  Sunset    Lit  "
-         "Distance  Trend   Season Zod Phase Slot Window    Fish\n";
-  for (const DayRecord& d : *r.days) {
-    out += Format("%-11s ", IsoDate(d.date).c_str());
-    for (const std::string& t : d.texts) out += Format("%-9s ", t.c_str());
-    out += Format("%4s %-9s %-7s %-6s %3d %5d %4d %-9s %s\n", d.cycleText.c_str(),
-                  d.distanceText.c_str(), TrendName(d.moonTrend), SeasonName(d.season),
-                  d.zodiacSign, d.phaseValue, d.phaseSlot, PhaseDayKeys(d).c_str(),
-                  d.fishing ? "yes" : "");
-  }
-  if (r.phases) {
-    out += Format("\nPhase instants (zone %s)   Window's day\n", ZoneText(r.place.zoneHours).c_str());
-    for (const PhaseRow& p : *r.phases) {
-      out += Format("%-14s %s   ", PhaseKindName(p.instant.kind), PhaseLocalText(p).c_str());
-      if (p.windowDay)
-        out += Format("%s (%s)\n", IsoDate(*p.windowDay).c_str(), DaysOffText(p.daysOff).c_str());
-      else
-        out += "-\n";
-    }
-  }
-  return out;
-}
-
-std::string FormatCsv(const Report& r) {
-  std::string out =
-      "date,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,distance_km,"
-      "moon_trend,season,zodiac_sign,phase_value,phase_slot,phase_day,fishing\r\n";
-  for (const DayRecord& d : *r.days) {
-    out += IsoDate(d.date);
-    for (const std::string& t : d.texts) out += "," + t;
-    out += Format(",%s,%s,%d,%d,%d,%d,%d,%s,%d\r\n", Percent(d.cycleText).c_str(),
-                  Kilometres(d.distanceText).c_str(), d.moonTrend, d.season, d.zodiacSign,
-                  d.phaseValue, d.phaseSlot, PhaseDayKeys(d).c_str(), d.fishing ? 1 : 0);
-  }
-  if (r.phases) {
-    out += "\r\nphase,utc,local,window_day,days_off\r\n";
-    for (const PhaseRow& p : *r.phases) {
-      out += Format("%s,%s,%s,%s,%s\r\n", PhaseKindKey(p.instant.kind),
-                    ExactNumber(p.instant.utc).c_str(), PhaseLocalText(p).c_str(),
-                    p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
-                    p.windowDay ? DaysOffText(p.daysOff).c_str() : "");
-    }
-  }
-  return out;
-}
-
-std::string FormatJson(const Report& r) {
-  std::string out = "{\n";
-  out += Format("  \"latitude\": %s,\n", JsonNumber(double(r.place.latitude)).c_str());
-  out += Format("  \"longitude_east\": %s,\n", JsonNumber(r.longitudeEast).c_str());
-  out += Format("  \"calendar_longitude_west\": %s,\n",
-                JsonNumber(double(r.place.longitudeWest)).c_str());
-  out += Format("  \"zone_hours\": %s,\n", JsonNumber(r.place.zoneHours).c_str());
-  out += Format("  \"time_of_day\": \"%s\",\n", HhMm(r.timeOfDayMinutes).c_str());
-  out += "  \"days\": [";
-  bool first = true;
-  for (const DayRecord& d : *r.days) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    out += "    {\"date\": " + JsonString(IsoDate(d.date));
-    out += ", \"calendar_date\": " + JsonNumber(d.calendarDate);
-    for (int i = 0; i < 6; ++i) {
-      out += Format(", \"%s\": %s, \"%s_value\": %s", kTimeKeys[i], JsonString(d.texts[i]).c_str(),
-                    kTimeKeys[i], JsonNumber(d.times[size_t(i)]).c_str());
-    }
-    out += ", \"lit_percent\": " + Percent(d.cycleText);
-    out += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
-    out += ", \"distance_km\": " + JsonNumber(d.moonDistance);
-    out += ", \"distance_text\": " + JsonString(d.distanceText);
-    out += Format(", \"moon_trend\": %d, \"season\": %d, \"zodiac_sign\": %d", d.moonTrend,
-                  d.season, d.zodiacSign);
-    out += Format(", \"phase_value\": %d, \"phase_slot\": %d", d.phaseValue, d.phaseSlot);
-    out += Format(", \"new_moon\": %s, \"first_quarter\": %s, \"full_moon\": %s, "
-                  "\"last_quarter\": %s, \"fishing\": %s}",
-                  Bool(d.newMoon), Bool(d.firstQuarter), Bool(d.fullMoon), Bool(d.lastQuarter),
-                  Bool(d.fishing));
-  }
-  out += "\n  ]";
-  if (r.phases) {
-    out += ",\n  \"phases\": [";
-    first = true;
-    for (const PhaseRow& p : *r.phases) {
-      out += first ? "\n" : ",\n";
-      first = false;
-      out += Format("    {\"phase\": \"%s\", \"utc\": %s, \"utc_text\": %s, \"local\": %s, "
-                    "\"window_day\": %s, \"days_off\": %s}",
-                    PhaseKindKey(p.instant.kind), JsonNumber(p.instant.utc).c_str(),
-                    JsonString(UtcText(p.instant.utc)).c_str(),
-                    JsonString(PhaseLocalText(p)).c_str(),
-                    p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
-                    p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
-    }
-    out += "\n  ]";
-  }
-  out += "\n}\n";
   return out;
 }
 

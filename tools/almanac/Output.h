@@ -1,47 +1,53 @@
-// The three printed forms of the almanac: an aligned table, CSV and JSON.
+// The printed forms of a report: the table (80 columns, or every column with
+// --wide), CSV (one table, a header line, LF) and JSON (one document). A
+// writer is handed the rows block by block, in order, and gives back the text
+// to write after each call, so that a long range streams.
 #pragma once
 
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
-#include "tools/almanac/DayLoop.h"
-#include "tools/almanac/Phases.h"
+#include "tools/almanac/Args.h"
+#include "tools/almanac/Records.h"
 
 namespace almanac {
 
-// An exact phase instant beside the day on which the window lists the same
-// event (nearest listed day within four days, if any).
-struct PhaseRow {
-  PhaseInstant instant;
-  CivilDate localDate;     // in the zone
-  int localMinutes = 0;    // time of day in the zone, rounded to the minute
-  std::optional<CivilDate> windowDay;
-  int daysOff = 0;         // windowDay - localDate
+class ReportWriter {
+ public:
+  virtual ~ReportWriter() = default;
+  virtual void Begin(const ReportHead& head) = 0;
+  virtual void Days(std::span<const DayRecord> rows) = 0;
+  virtual void Phases(std::span<const PhaseRow> rows) = 0;
+  virtual void Seasons(std::span<const SeasonRow> rows) = 0;
+  virtual void End() = 0;
+
+  // The text made since the last call.
+  std::string TakeText() {
+    std::string t;
+    t.swap(text_);
+    return t;
+  }
+
+ protected:
+  std::string text_;
 };
 
-std::vector<PhaseRow> PairWithWindowDays(const std::vector<PhaseInstant>& instants,
-                                         double zoneHours);
+std::unique_ptr<ReportWriter> MakeWriter(OutputFormat format);
 
-struct Report {
-  Place place;
-  double longitudeEast = 0;  // as the user gave it
-  int timeOfDayMinutes = 0;
-  const std::vector<DayRecord>* days = nullptr;
-  const std::vector<PhaseRow>* phases = nullptr;  // null without --phases
-};
-
-std::string FormatTable(const Report& r);
-std::string FormatCsv(const Report& r);
-std::string FormatJson(const Report& r);
-
-std::string IsoDate(const CivilDate& d);            // 2025-06-21
-std::string ZoneText(double zoneHours);             // "+5.5", "-5", "0"
+std::string IsoDate(const CivilDate& d);  // 2025-06-21
+// A local date-time value with its offset, to the second as the window
+// shows it: "2025-06-21T05:47:00+02:00" (the time part is the window's text).
+std::string LocalSecondText(double localValue, int offsetMinutes);
+// A universal instant to the minute: "2025-01-13T22:27Z", and the same
+// instant in local time with its offset: "2025-01-13T23:27+01:00".
+std::string UtcMinuteText(double utc);
+std::string LocalMinuteText(double utc, int offsetMinutes);
+// Seconds since 1970-01-01T00:00:00Z of a local date-time value.
+double UnixSeconds(double localValue, int offsetMinutes);
 // "%.17g": enough digits to give back the same double.
 std::string ExactNumber(double v);
 std::string ExactNumber(long double v);
-const char* SeasonName(int season);
-const char* TrendName(int trend);
 // "new", "first", "full", "last" joined by '+', or empty.
 std::string PhaseDayKeys(const DayRecord& r);
 

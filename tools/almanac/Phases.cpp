@@ -37,7 +37,7 @@ long double Elongation(double utc) {
 std::vector<PhaseInstant> FindPhaseInstants(double from, double to) {
   std::vector<PhaseInstant> out;
   if (!(to > from)) return out;
-  int steps = int(std::ceil((to - from) / kStepDays));
+  const int steps = static_cast<int>(std::ceil((to - from) / kStepDays));
   double step = (to - from) / steps;
   double t0 = from;
   long double e0 = Elongation(t0);
@@ -49,9 +49,9 @@ std::vector<PhaseInstant> FindPhaseInstants(double from, double to) {
       long double target = 90.0L * k;
       long double ahead = astro::Wrap360(target - e0);
       if (ahead == 0) {
-        out.push_back({PhaseKind(k), t0});
+        out.push_back({static_cast<PhaseKind>(k), t0});
       } else if (ahead < gained) {
-        out.push_back({PhaseKind(k), Refine(t0, t1, target)});
+        out.push_back({static_cast<PhaseKind>(k), Refine(t0, t1, target)});
       }
     }
     t0 = t1;
@@ -60,24 +60,12 @@ std::vector<PhaseInstant> FindPhaseInstants(double from, double to) {
   return out;
 }
 
-const char* PhaseKindName(PhaseKind k) {
-  switch (k) {
-    case PhaseKind::NewMoon: return "new moon";
-    case PhaseKind::FirstQuarter: return "first quarter";
-    case PhaseKind::FullMoon: return "full moon";
-    case PhaseKind::LastQuarter: return "last quarter";
-  }
-  return "";
-}
-
-const char* PhaseKindKey(PhaseKind k) {
-  switch (k) {
-    case PhaseKind::NewMoon: return "new";
-    case PhaseKind::FirstQuarter: return "first";
-    case PhaseKind::FullMoon: return "full";
-    case PhaseKind::LastQuarter: return "last";
-  }
-  return "";
+const PhaseKindNames& NamesOf(PhaseKind k) {
+  static constexpr PhaseKindNames kNames[4] = {{"new", "new moon", "New moon"},
+                                               {"first", "first quarter", "First quarter"},
+                                               {"full", "full moon", "Full moon"},
+                                               {"last", "last quarter", "Last quarter"}};
+  return kNames[static_cast<int>(k) & 3];
 }
 
 }  // namespace almanac

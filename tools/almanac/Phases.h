@@ -21,7 +21,17 @@ long double Elongation(double utc);
 // refined by bisection to below one second.
 std::vector<PhaseInstant> FindPhaseInstants(double from, double to);
 
-const char* PhaseKindName(PhaseKind k);   // "new moon", "first quarter", ...
-const char* PhaseKindKey(PhaseKind k);    // "new", "first", "full", "last"
+// The names of the four phases, in one place for every output.
+struct PhaseKindNames {
+  const char* key;      // "new", "first", "full", "last": CSV, JSON, iCalendar UIDs
+  const char* name;     // "new moon", "first quarter", ...: the table
+  const char* summary;  // "New moon", ...: iCalendar events
+};
+const PhaseKindNames& NamesOf(PhaseKind k);
+inline constexpr PhaseKind kPhaseKinds[4] = {PhaseKind::NewMoon, PhaseKind::FirstQuarter,
+                                             PhaseKind::FullMoon, PhaseKind::LastQuarter};
+
+inline const char* PhaseKindName(PhaseKind k) { return NamesOf(k).name; }
+inline const char* PhaseKindKey(PhaseKind k) { return NamesOf(k).key; }
 
 }  // namespace almanac

@@ -1,0 +1,51 @@
+// Tool tips: the zone entries that the list cuts off, and what a click on
+// each picture button and on the two approximately-equal pictures does.
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/Form1.h"
+
+namespace {
+
+// Room an entry has in its list: the list less its frame, the vertical
+// scroll bar and the item's own margins on both sides.
+int EntryRoom(const QListWidget* list) {
+  constexpr int kItemMargins = 2 * 3;
+  return list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width() -
+         kItemMargins;
+}
+
+}  // namespace
+
+void TForm1::CreateToolTips() {
+  const QFontMetrics metrics(ListBox3->font());
+  const int room = EntryRoom(ListBox3);
+  for (int row = 0; row < ListBox3->count(); ++row) {
+    QListWidgetItem* item = ListBox3->item(row);
+    if (metrics.horizontalAdvance(item->text()) > room) item->setToolTip(item->text().trimmed());
+  }
+
+  const QString weekStart = QStringLiteral("Commencer la semaine le dimanche ou le lundi");
+  // The push buttons lie over their picture buttons: the pointer meets the
+  // push button, so both carry the tip.
+  const struct {
+    QPushButton* button;
+    TImage* picture;
+    QString tip;
+  } commands[] = {
+      {Button3, exitknapp, QStringLiteral("Fermer Selvane")},
+      {Button2, hideknapp, QStringLiteral("Réduire la fenêtre vers l'icône de la lune")},
+      {ButtonSpara, saveknapp,
+       QStringLiteral("Enregistrer le lieu, le fuseau et les options dans ovpref.ini")},
+      {Buttonweek, changeknapp, weekStart},
+      {ButtonHelpknapp, helpknapp, QStringLiteral("Afficher ou masquer l'aide")},
+  };
+  for (const auto& command : commands) {
+    command.button->setToolTip(command.tip);
+    command.picture->setToolTip(command.tip);
+  }
+  Imagestrack2->setToolTip(weekStart);
+  Imagedstrack->setToolTip(weekStart);
+}

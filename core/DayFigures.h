@@ -1,0 +1,52 @@
+// One day's figures as the window shows them: the six event times and their
+// texts, the lit fraction and the distance with their texts, the moon's
+// trend, the season, the zodiac sign, the moon-age value and picture slot,
+// and the day's place in the month scan. Read off a calendar model that has
+// been refreshed for the day, place and zone.
+#pragma once
+
+#include <array>
+
+#include <QLocale>
+#include <QString>
+
+#include "calendar/ZDCalModel.h"
+#include "core/MonthScan.h"
+#include "core/TimeText.h"
+
+namespace selvane {
+
+// Moonrise, moonset, moon's highest point, sunrise, sunset, sun's highest
+// point (the order of TTimeTexts): date-time values in the calendar's zone.
+using TEventTimes = std::array<double, 6>;
+
+TEventTimes EventTimesOf(const TZDCalendarModel& calendar);
+
+// The texts of the six time labels, after the dash rule.
+TTimeTexts TimeTextsOf(const TZDCalendarModel& calendar, const QLocale& locale = QLocale());
+
+struct TDayFigures {
+  TEventTimes Times{};
+  TTimeTexts Texts;
+  long double MoonCycleValue = 0;
+  QString CycleText;  // "87%"
+  long double MoonDistance = 0;
+  QString DistanceText;  // "384400 km"
+  int MoonTrend = 0;
+  int Season = 0;
+  int ZodiacSign = 0;
+  int PhaseValue = 0;  // moon-age scale of the day, 0..10000
+  int PhaseSlot = 0;   // phase-picture slot from the day and the next day
+  bool NewMoon = false;
+  bool FirstQuarter = false;
+  bool FullMoon = false;
+  bool LastQuarter = false;
+  bool Fishing = false;
+};
+
+// The figures of day (year, month, day) from a calendar refreshed for it and
+// the month scan of its month.
+TDayFigures DayFiguresOf(const TZDCalendarModel& calendar, int year, int month, int day,
+                         const TMonthScan& scan, const QLocale& locale = QLocale());
+
+}  // namespace selvane

@@ -1,0 +1,40 @@
+// The per-day step of the day loop: what fills one DayRecord. Each thread
+// holds its own step and hands it the days of a block in date order, so a
+// step may keep what the next day can use again. The window's step computes
+// every figure through the window's own calendar model; the scan step only
+// the month scan's phase days and fishing marks (for an iCalendar file when
+// no day table is printed).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "tools/almanac/Records.h"
+#include "tools/almanac/Zone.h"
+
+namespace almanac {
+
+// The place and zone as the calendar holds them.
+struct DaySettings {
+  float latitude = 0;       // north positive
+  float longitudeWest = 0;  // WEST positive, the calendar's sign
+  ZoneSpec zone;
+  int timeOfDayMinutes = 0;
+};
+
+class DayStep {
+ public:
+  virtual ~DayStep() = default;
+  virtual void Compute(int dayNumber, DayRecord& out) = 0;
+};
+
+using DayStepFactory = std::function<std::unique_ptr<DayStep>()>;
+
+DayStepFactory WindowDaySteps(const DaySettings& s);
+DayStepFactory ScanDaySteps(const DaySettings& s);
+
+// Makes "now" of the calendar the first date of the range at the given time
+// of day, so that every model holds exactly date + time of day.
+void FixClock(const DayRange& range, int timeOfDayMinutes);
+
+}  // namespace almanac

@@ -1,0 +1,31 @@
+#include "tools/almanac/MonthFlags.h"
+
+namespace almanac {
+
+const selvane::TMonthScan& MonthFlags::Of(int year, int month) {
+  if (year != year_ || month != month_) {
+    scan_ = selvane::ScanMonth(year, month);
+    year_ = year;
+    month_ = month;
+  }
+  return scan_;
+}
+
+bool MonthFlags::Listed(const CivilDate& d, PhaseKind kind) {
+  const selvane::TMonthScan& scan = Of(d.year, d.month);
+  switch (kind) {
+    case PhaseKind::NewMoon: return scan.NewMoon.Contains(d.day);
+    case PhaseKind::FirstQuarter: return scan.FirstQ.Contains(d.day);
+    case PhaseKind::FullMoon: return scan.FullMoon.Contains(d.day);
+    case PhaseKind::LastQuarter: return scan.LastQ.Contains(d.day);
+  }
+  return false;
+}
+
+bool MonthFlags::Fishing(const CivilDate& d) {
+  // A day at value 10000 keeps the mark it had; the calendar clears the
+  // marks when its month changes, so such a day stays unmarked.
+  return Of(d.year, d.month).Marks[static_cast<size_t>(d.day)] == selvane::dmMarked;
+}
+
+}  // namespace almanac

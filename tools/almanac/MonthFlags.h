@@ -1,0 +1,25 @@
+// The window's month scan for single days: whether the window lists a day as
+// a new moon, first quarter, full moon or last quarter, and whether it marks
+// it as a best fishing day. The scan of the last month asked for is kept,
+// since the days of a block come in date order.
+#pragma once
+
+#include "core/MonthScan.h"
+#include "tools/almanac/Args.h"
+#include "tools/almanac/Phases.h"
+
+namespace almanac {
+
+class MonthFlags {
+ public:
+  const selvane::TMonthScan& Of(int year, int month);
+  bool Listed(const CivilDate& d, PhaseKind kind);
+  bool Fishing(const CivilDate& d);
+
+ private:
+  int year_ = 0;
+  int month_ = 0;
+  selvane::TMonthScan scan_;
+};
+
+}  // namespace almanac

@@ -1,0 +1,134 @@
+#include "tools/almanac/Passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "calendar/DateTime.h"
+#include "tools/almanac/Seasons.h"
+
+namespace almanac {
+namespace {
+
+// Universal days of phase search per block: a few dozen elongations.
+constexpr double kPhaseBlockDays = 32;
+// The window's day for an event lies within this many days of the instant.
+constexpr int kWindowDayReach = 4;
+
+template <typename Row>
+BlockResult Stream(int blocks, int threads, std::function<BlockWorker(std::vector<std::vector<Row>>&)> make,
+                   const std::function<bool(std::span<const Row>)>& sink) {
+  std::vector<std::vector<Row>> buffers(static_cast<size_t>(SlotsFor(threads)));
+  BlockRun run;
+  run.blocks = blocks;
+  run.threads = threads;
+  run.makeWorker = [&] { return make(buffers); };
+  run.deliver = [&](int, int slot) {
+    const std::vector<Row>& rows = buffers[static_cast<size_t>(slot)];
+    return sink(std::span<const Row>(rows.data(), rows.size()));
+  };
+  return RunBlocks(run);
+}
+
+// Universal instant of local midnight at the start of a date.
+double MidnightUtc(int dayNumber, const ZoneRule& zone) {
+  const double guess = dayNumber - zone.NoonOffsetMinutes(dayNumber) / 1440.0;
+  return dayNumber - zone.OffsetMinutesAt(guess) / 1440.0;
+}
+
+}  // namespace
+
+BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
+                       const DaySink& sink) {
+  const int first = DayNumber(range.first);
+  const int count = range.count;
+  const int blocks = (count + kDaysPerBlock - 1) / kDaysPerBlock;
+  return Stream<DayRecord>(
+      blocks, threads,
+      [&](std::vector<std::vector<DayRecord>>& buffers) -> BlockWorker {
+        std::shared_ptr<DayStep> step = steps();
+        return [step, &buffers, first, count](int block, int slot) {
+          std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
+          const int from = block * kDaysPerBlock;
+          const int to = std::min(count, from + kDaysPerBlock);
+          rows.resize(static_cast<size_t>(to - from));
+          for (int i = from; i < to; ++i) step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
+        };
+      },
+      sink);
+}
+
+PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, MonthFlags& months) {
+  PhaseRow row;
+  row.instant = instant;
+  row.offsetMinutes = zone.OffsetMinutesAt(instant.utc);
+  const long long minutes = std::llround((instant.utc + row.offsetMinutes / 1440.0) * 1440.0);
+  const int local = static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
+  row.localDate = FromDayNumber(local);
+  int best = kWindowDayReach + 1;
+  for (int off = -kWindowDayReach; off <= kWindowDayReach; ++off) {
+    const CivilDate d = FromDayNumber(local + off);
+    if (d.year < datetime::kFirstYear || d.year > datetime::kLastYear) continue;
+    if (std::abs(off) < std::abs(best) && months.Listed(d, instant.kind)) {
+      best = off;
+      row.windowDay = d;
+    }
+  }
+  row.daysOff = row.windowDay ? best : 0;
+  return row;
+}
+
+BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int threads,
+                         const PhaseSink& sink) {
+  const ZoneRule rule(zone);
+  const int first = DayNumber(range.first);
+  const double from = MidnightUtc(first, rule);
+  const double to = MidnightUtc(first + range.count, rule);
+  const int blocks = static_cast<int>(std::ceil((to - from) / kPhaseBlockDays));
+  return Stream<PhaseRow>(
+      blocks, threads,
+      [&](std::vector<std::vector<PhaseRow>>& buffers) -> BlockWorker {
+        auto zoneRule = std::make_shared<ZoneRule>(zone);
+        auto months = std::make_shared<MonthFlags>();
+        return [zoneRule, months, &buffers, from, to](int block, int slot) {
+          const double a = from + block * kPhaseBlockDays;
+          const double b = std::min(to, a + kPhaseBlockDays);
+          std::vector<PhaseRow>& rows = buffers[static_cast<size_t>(slot)];
+          rows.clear();
+          for (const PhaseInstant& p : FindPhaseInstants(a, b))
+            rows.push_back(PairWithWindowDay(p, *zoneRule, *months));
+        };
+      },
+      sink);
+}
+
+BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
+                          const SeasonSink& sink) {
+  const int firstYear = range.first.year;
+  const int lastYear = FromDayNumber(DayNumber(range.first) + range.count - 1).year;
+  return Stream<SeasonRow>(
+      lastYear - firstYear + 1, 1,
+      [&](std::vector<std::vector<SeasonRow>>& buffers) -> BlockWorker {
+        auto zoneRule = std::make_shared<ZoneRule>(zone);
+        auto seasons = std::make_shared<PlaceSeasons>(zone, southern);
+        return [zoneRule, seasons, &buffers, firstYear](int block, int slot) {
+          std::vector<SeasonRow>& rows = buffers[static_cast<size_t>(slot)];
+          rows.clear();
+          const int year = firstYear + block;
+          for (int event : kSeasonEvents) {
+            SeasonRow r;
+            r.year = year;
+            r.event = event;
+            r.utc = SeasonInstantUtc(year, event);
+            r.offsetMinutes = zoneRule->OffsetMinutesAt(r.utc);
+            r.season = seasons->Begins(event);
+            rows.push_back(r);
+          }
+        };
+      },
+      sink);
+}
+
+}  // namespace almanac

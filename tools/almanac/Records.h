@@ -1,0 +1,86 @@
+// What the almanac prints: one record per day, per phase instant and per
+// equinox or solstice, and what the head of a report says.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "tools/almanac/Args.h"
+#include "tools/almanac/Phases.h"
+#include "tools/almanac/Zone.h"
+
+namespace almanac {
+
+// The six times in the window's one order (that of its label texts):
+// moonrise, moonset, the moon's highest point, sunrise, sunset, the sun's
+// highest point.
+enum TimeIndex { tiMoonRise, tiMoonSet, tiMoonTransit, tiSunRise, tiSunSet, tiSunTransit };
+inline constexpr int kTimeCount = 6;
+// The order in which every output shows them: each body's rise, highest
+// point and set.
+inline constexpr std::array<TimeIndex, kTimeCount> kShownTimes = {
+    tiMoonRise, tiMoonTransit, tiMoonSet, tiSunRise, tiSunTransit, tiSunSet};
+
+struct DayRecord {
+  int dayNumber = 0;       // the local date as a day number
+  CivilDate date;
+  int offsetMinutes = 0;   // local time = universal time + this, for the row
+  double calendarDate = 0; // the instant handed to the calendar, local
+  // Local date-time values of the six events; `happens` is false where the
+  // window shows "-" (the body neither rises nor sets; for the moon its
+  // highest point is hidden too). `texts` are the window's label texts.
+  std::array<double, kTimeCount> times{};
+  std::array<bool, kTimeCount> happens{};
+  std::array<std::string, kTimeCount> texts;
+  long double moonCycleValue = 0;  // lit fraction 0..1
+  std::string cycleText;           // "87%"
+  long double moonDistance = 0;    // km
+  std::string distanceText;        // "384400 km"
+  int moonTrend = 0;
+  int season = 0;                  // at the place: its hemisphere, its zone
+  int zodiacSign = 0;
+  int phaseValue = 0;              // the window's moon-age scale, 0..10000
+  int phaseSlot = 0;               // the window's phase picture slot, 1..31
+  std::array<bool, 4> phaseDay{};  // listed by the window's month scan, by PhaseKind
+  bool fishing = false;
+};
+
+// An exact phase instant beside the day on which the window lists the same
+// event (the nearest listed day within four days, if any).
+struct PhaseRow {
+  PhaseInstant instant;
+  int offsetMinutes = 0;  // the zone's offset at the instant
+  CivilDate localDate;
+  std::optional<CivilDate> windowDay;
+  int daysOff = 0;        // windowDay - localDate
+};
+
+// An equinox or solstice. The event numbers follow the astronomy library:
+// 1 March equinox, 2 June solstice, 3 September equinox, 0 December solstice.
+struct SeasonRow {
+  int year = 0;
+  int event = 0;
+  double utc = 0;         // date-time value, universal time
+  int offsetMinutes = 0;  // the zone's offset at the instant
+  int season = 0;         // the season it begins at the place
+};
+
+// The head of a report: place, zone and which parts follow.
+struct ReportHead {
+  double latitude = 0;       // north positive, as given
+  double longitudeEast = 0;  // east positive, as given
+  float calendarLatitude = 0;
+  float calendarLongitudeWest = 0;  // the calendar's sign: west positive
+  ZoneSpec zone;
+  std::string zoneName;             // "Europe/Paris", "+05:45"
+  std::string zoneSource;           // "--zone", "computer", "preferences"
+  int timeOfDayMinutes = 0;
+  DayRange range;
+  bool days = true;
+  bool phases = false;
+  bool seasons = false;
+  bool wide = false;
+};
+
+}  // namespace almanac

@@ -1,0 +1,48 @@
+// The seasons at a place: the equinoxes and solstices in universal time,
+// their local dates in the place's zone, and the season of a date for the
+// place's hemisphere.
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "tools/almanac/Zone.h"
+
+namespace almanac {
+
+// The events in time order through a year, by the astronomy library's
+// numbers (the number is also the season each begins in the north:
+// 1 spring, 2 summer, 3 autumn, 0 winter).
+inline constexpr std::array<int, 4> kSeasonEvents = {1, 2, 3, 0};
+
+struct SeasonEventNames {
+  const char* key;   // "march_equinox"
+  const char* name;  // "March equinox"
+};
+const SeasonEventNames& NamesOfSeasonEvent(int event);
+
+// The instant of an event of a year, universal time (date-time value).
+double SeasonInstantUtc(int year, int event);
+
+// The calendar's season rule with the start days taken as the local dates
+// of the instants in the place's zone; south of the equator the seasons are
+// the other way round. One per thread (it keeps the years it has seen).
+class PlaceSeasons {
+ public:
+  PlaceSeasons(const ZoneSpec& zone, bool southern) : zone_(zone), southern_(southern) {}
+
+  // 0 winter, 1 spring, 2 summer, 3 autumn.
+  int SeasonOf(int dayNumber, int year);
+  // The season an event begins at the place.
+  int Begins(int event) const;
+
+ private:
+  // Local start days of spring, summer, autumn and winter of a year.
+  const std::array<int, 4>& StartDays(int year);
+
+  ZoneRule zone_;
+  bool southern_;
+  std::map<int, std::array<int, 4>> years_;
+};
+
+}  // namespace almanac

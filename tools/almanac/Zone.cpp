@@ -1,0 +1,214 @@
+#include "tools/almanac/Zone.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTime>
+
+#include "tools/almanac/Numbers.h"
+
+namespace almanac {
+namespace {
+
+// Julian day number of day 0 of the date-time values, 30 December 1899.
+constexpr qint64 kJulianDayOfDayZero = 2415019;
+// Day 0 of the date-time values counted from 1 January 1970.
+constexpr double kUnixEpochDay = 25569;
+
+// Where Qt (and the C library) look for the zone files, in that order.
+QStringList ZoneDirectories() {
+  QStringList dirs;
+  const QString tzdir = qEnvironmentVariable("TZDIR");
+  if (!tzdir.isEmpty()) dirs << tzdir;
+  dirs << QStringLiteral("/usr/share/zoneinfo") << QStringLiteral("/usr/lib/zoneinfo");
+  return dirs;
+}
+
+bool IsZoneFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(4) == "TZif";
+}
+
+// The copies under posix/ and right/ repeat every name; posixrules and
+// localtime are the database's own settings, not zones.
+bool IsDatabaseSetting(const QString& name) {
+  return name.startsWith(QLatin1String("posix/")) || name.startsWith(QLatin1String("right/")) ||
+         name == QLatin1String("posixrules") || name == QLatin1String("localtime");
+}
+
+// A relative name of plain parts: no way out of the zone directory.
+bool IsPlainRelativeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+int RoundToMinutes(int seconds) {
+  return static_cast<int>(std::lround(static_cast<double>(seconds) / 60.0));
+}
+
+QDate DateOfDayNumber(int dayNumber) {
+  return QDate::fromJulianDay(kJulianDayOfDayZero + dayNumber);
+}
+
+// "+02:00", "-03:30", "2", "-4.5", "+0545": minutes, or why not.
+std::optional<int> OffsetMinutes(const std::string& text, std::string& why) {
+  const std::string shown = Quoted(text);
+  const std::string forms = " (+02:00, -03:30, +0545, 2, -4.5)";
+  size_t i = 0;
+  int sign = 1;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    sign = text[i] == '-' ? -1 : 1;
+    ++i;
+  }
+  const std::string body = text.substr(i);
+  long long minutes = 0;
+  const size_t colon = body.find(':');
+  if (colon != std::string::npos) {
+    const std::string hours = body.substr(0, colon), mins = body.substr(colon + 1);
+    const auto h = WholeNumber(hours), m = WholeNumber(mins);
+    if (hours.empty() || hours.size() > 2 || mins.size() != 2 || !h || !m) {
+      why = shown + " is not an offset" + forms;
+      return std::nullopt;
+    }
+    if (*m > 59) {
+      why = shown + " has more than 59 minutes";
+      return std::nullopt;
+    }
+    minutes = *h * 60 + *m;
+  } else if (i == 1 && body.size() == 4 && WholeNumber(body)) {
+    const long long hhmm = *WholeNumber(body);
+    if (hhmm % 100 > 59) {
+      why = shown + " has more than 59 minutes";
+      return std::nullopt;
+    }
+    minutes = hhmm / 100 * 60 + hhmm % 100;
+  } else {
+    const auto hours = DecimalNumber(body);
+    if (!hours || body.empty() || body[0] == '+' || body[0] == '-') {
+      why = shown + " is not an offset" + forms;
+      return std::nullopt;
+    }
+    if (std::fabs(*hours) > kMaxOffsetMinutes / 60.0 + 1) {
+      why = shown + " is more than 14 hours from universal time";
+      return std::nullopt;
+    }
+    const double exact = *hours * 60.0;
+    minutes = std::llround(exact);
+    if (std::fabs(exact - static_cast<double>(minutes)) > 1e-6) {
+      why = shown + " hours is not a whole number of minutes";
+      return std::nullopt;
+    }
+  }
+  if (minutes > kMaxOffsetMinutes) {
+    why = shown + " is more than 14 hours from universal time";
+    return std::nullopt;
+  }
+  return sign * static_cast<int>(minutes);
+}
+
+}  // namespace
+
+ZoneParse ParseZone(const std::string& text) {
+  ZoneParse r;
+  if (text.empty()) {
+    r.error = "needs an offset or a zone name";
+    return r;
+  }
+  const char c = text[0];
+  const bool offsetLike = c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+  if (offsetLike) {
+    if (const auto minutes = OffsetMinutes(text, r.error)) r.zone = ZoneSpec::Fixed(*minutes);
+    return r;
+  }
+  if (!IsKnownZoneName(text)) {
+    r.error = "unknown time zone " + Quoted(text) + "; --list-zones prints the names the system knows";
+    return r;
+  }
+  r.zone = ZoneSpec::Named(text);
+  return r;
+}
+
+bool IsKnownZoneName(const std::string& name) {
+  if (!IsPlainRelativeName(name) || IsDatabaseSetting(QString::fromStdString(name))) return false;
+  const QByteArray id = QByteArray::fromStdString(name);
+  if (QTimeZone::isTimeZoneIdAvailable(id)) return true;
+  for (const QString& dir : ZoneDirectories()) {
+    if (IsZoneFile(dir + QLatin1Char('/') + QString::fromStdString(name)))
+      return QTimeZone(id).isValid();
+  }
+  return false;
+}
+
+std::vector<std::string> KnownZoneNames() {
+  std::set<std::string> names;
+  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) names.insert(id.toStdString());
+  for (const QString& dir : ZoneDirectories()) {
+    if (!QDir(dir).exists()) continue;
+    const QDir root(dir);
+    QDirIterator it(dir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString name = root.relativeFilePath(path);
+      if (!IsDatabaseSetting(name) && IsZoneFile(path)) names.insert(name.toStdString());
+    }
+    break;
+  }
+  return {names.begin(), names.end()};
+}
+
+std::string OffsetText(int minutes) {
+  char b[16];
+  const int a = std::abs(minutes);
+  std::snprintf(b, sizeof b, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+  return b;
+}
+
+ZoneRule::ZoneRule(const ZoneSpec& spec) : spec_(spec) {
+  if (spec.kind == ZoneSpec::Kind::Named) zone_ = QTimeZone(QByteArray::fromStdString(spec.name));
+  if (spec.kind == ZoneSpec::Kind::Computer) zone_ = QTimeZone::systemTimeZone();
+}
+
+int ZoneRule::NoonOffsetMinutes(int dayNumber) const {
+  if (!spec_.PerDate()) return spec_.fixedMinutes;
+  const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), zone_);
+  return RoundToMinutes(noon.offsetFromUtc());
+}
+
+int ZoneRule::OffsetMinutesAt(double utc) const {
+  if (!spec_.PerDate()) return spec_.fixedMinutes;
+  const double ms = std::round((utc - kUnixEpochDay) * 86400000.0);
+  const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc());
+  return RoundToMinutes(zone_.offsetFromUtc(at));
+}
+
+std::string ZoneRule::Abbreviation(int dayNumber) const {
+  if (!spec_.PerDate()) return {};
+  const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), zone_);
+  return zone_.abbreviation(noon).toStdString();
+}
+
+std::string ZoneRule::Name() const {
+  switch (spec_.kind) {
+    case ZoneSpec::Kind::Named: return spec_.name;
+    case ZoneSpec::Kind::Computer: return zone_.id().toStdString();
+    case ZoneSpec::Kind::Fixed:
+    case ZoneSpec::Kind::Window: break;
+  }
+  return OffsetText(spec_.fixedMinutes);
+}
+
+}  // namespace almanac
