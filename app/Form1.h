@@ -130,6 +130,13 @@ class TForm1 : public QWidget {
   // The tray component's two operations.
   void HideApplication();
   void ShowApplication();
+  // While the window is hidden or minimised, the timers whose ticks change
+  // only its hidden widgets (the dot's blink, its running bars, the picture
+  // buttons' highlight reset) sleep; when it shows again their ticks of the
+  // time between are replayed, so that the widgets stand as if the timers
+  // had run.
+  void RestTimers();
+  void WakeTimers();
   // Another start in the same folder asked for the window: shown, normal
   // and raised, out of the tray if it was hidden there.
   void BringToFront();
@@ -259,6 +266,9 @@ class TForm1 : public QWidget {
   TImage* ImageNumber(int n) const;
   // The tray phase icon holder TrayIcon<n>, n = 1..28.
   const QIcon& TrayIconNumber(int n) const;
+  // Phase pictures are drawn when first needed: this draws a picture still
+  // held as a stand-in, except while the window is hidden to the tray.
+  void DrawPhasePicture(TImage* image);
   // Selects a list entry from code (no handler runs); an index outside the
   // list leaves it without a selection.
   static void SelectIndex(QListWidget* list, int index);
@@ -308,6 +318,10 @@ class TForm1 : public QWidget {
   static void EndOpenDialogs();
   // Puts the tray phase icon of slot `slot` into Traymoon and shows it anew.
   void UpdateTrayIcon(int slot);
+  // Goes on drawing, between events, the phase pictures not held yet, those
+  // the running animation shows next first.
+  void DrawPhasePicturesAhead();
+  QObject* PhasePictureKeeper = nullptr;
   // Dot blink, first part of Timer4Timer.
   void BlinkPrick();
   // The four bars back beside the dot, each along its own direction.

@@ -40,9 +40,12 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
   list->setFont(font);
   list->setFrameShape(QFrame::Box);
   list->setLineWidth(1);
+  // Each item gets its height before it joins the list: a change to an item
+  // in the list notifies the view.
   for (const QString& entry : entries) {
-    auto* item = new QListWidgetItem(entry, list);
+    auto* item = new QListWidgetItem(entry);
     item->setSizeHint(QSize(0, 13));
+    list->addItem(item);
   }
   return list;
 }

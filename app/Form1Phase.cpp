@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moon age, the phase picture and its animation, and the month scan.
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
@@ -38,7 +42,89 @@ int ClampPicture(int n) { return n < 1 ? 1 : (n > selvane::PictureCount ? selvan
 TImage* TForm1::ImageNumber(int n) const { return this->*kImageMembers[ClampPicture(n) - 1]; }
 
 const QIcon& TForm1::TrayIconNumber(int n) const {
-  return this->*kTrayIconMembers[ClampPicture(n) - 1];
+  // A holder gets its icon when first asked for: only the one in use is drawn.
+  QIcon& icon = const_cast<TForm1*>(this)->*kTrayIconMembers[ClampPicture(n) - 1];
+  if (icon.isNull()) icon = form1::TrayPicture(ClampPicture(n));
+  return icon;
+}
+
+namespace {
+
+// The phase pictures: the window stands ready with black stand-ins and
+// shows a picture only while its slot is shown; each is drawn once and then
+// held packed. The picture an animation step shows is unpacked (or, if it is
+// not held yet, drawn) just before the step shows it. Once the first frame is
+// on the screen the 28 pictures are drawn one per turn of the event loop,
+// those the running animation will show first. A window hidden to the tray
+// draws none until it is shown again.
+class TPhasePictureKeeper : public QObject {
+ public:
+  explicit TPhasePictureKeeper(TForm1* form) : QObject(form), form_(form) {
+    form->installEventFilter(this);
+    form1::AfterFirstFrame(form, [this] {
+      framed_ = true;
+      Next();
+    });
+  }
+
+  // Runs the next drawing step soon, unless one is due already.
+  void Next() {
+    if (!framed_ || scheduled_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+      scheduled_ = false;
+      Step();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Show) {
+      if (TImage* image = form_->PhaseImages[static_cast<std::size_t>(form_->ShownSlot)]) {
+        if (!image->isHidden()) form1::DrawPending(image);
+      }
+      Next();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Step() {
+    if (form_->HiddenToTray == 1 && !form_->isVisible()) return;
+    const int n = NextPicture();
+    if (n == 0) return;
+    form1::PreparePicture(form_->ImageNumber(n));
+    held_[static_cast<std::size_t>(n)] = true;
+    Next();
+  }
+
+  int NextPicture() const {
+    int slot = form_->ShownSlot;
+    while (slot != form_->TargetSlot) {
+      slot = selvane::StepSlot(slot, form_->TargetSlot);
+      const int n = selvane::SlotPicture(slot);
+      if (!held_[static_cast<std::size_t>(n)]) return n;
+    }
+    for (int n = 1; n <= selvane::PictureCount; ++n)
+      if (!held_[static_cast<std::size_t>(n)]) return n;
+    return 0;
+  }
+
+  TForm1* form_;
+  std::array<bool, selvane::PictureCount + 1> held_{};
+  bool framed_ = false;
+  bool scheduled_ = false;
+};
+
+}  // namespace
+
+void TForm1::DrawPhasePicture(TImage* image) {
+  if (HiddenToTray == 1 && !isVisible()) return;
+  form1::DrawPending(image);
+}
+
+void TForm1::DrawPhasePicturesAhead() {
+  if (PhasePictureKeeper) static_cast<TPhasePictureKeeper*>(PhasePictureKeeper)->Next();
 }
 
 void TForm1::CreatePhaseComponents() {
@@ -56,11 +142,11 @@ void TForm1::CreatePhaseComponents() {
     image->setObjectName(name);
     const int top = n == 28 ? 2 : (n == 25 ? 8 : 5);
     image->setGeometry(5, top, 300, 300);
-    image->setPixmap(form1::Picture(name));
+    form1::HoldPending(image);
     image->hide();
     this->*kImageMembers[n - 1] = image;
-    this->*kTrayIconMembers[n - 1] = form1::TrayPicture(n);
   }
+  PhasePictureKeeper = new TPhasePictureKeeper(this);
   Label9 = form1::MakeLabel(Panel1, "Label9", 2, 294, QStringLiteral("+/- 1 jour"), false);
 
   Button1 = new QPushButton(QStringLiteral("Show moonphase"), this);
@@ -77,7 +163,10 @@ void TForm1::FillPhaseImages() {
 
 void TForm1::HideAllPhasePictures() {
   for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
-    if (TImage* image = PhaseImages[static_cast<std::size_t>(slot)]) image->hide();
+    if (TImage* image = PhaseImages[static_cast<std::size_t>(slot)]) {
+      image->hide();
+      form1::ReleasePicture(image);
+    }
   }
 }
 
@@ -117,15 +206,21 @@ void TForm1::Button1Click() {
 
   if (trayIconDue || HiddenToTray == 1) UpdateTrayIcon(TargetSlot);
   if (StartHiddenPending == 0) Timer1->SetEnabled(true);
+  DrawPhasePicturesAhead();
 }
 
 void TForm1::Timer1Timer() {
   HideAllPhasePictures();
   ShownSlot = selvane::StepSlot(ShownSlot, TargetSlot);
-  if (TImage* image = PhaseImages[static_cast<std::size_t>(ShownSlot)]) image->show();
+  if (TImage* image = PhaseImages[static_cast<std::size_t>(ShownSlot)]) {
+    DrawPhasePicture(image);
+    image->show();
+  }
   if (ShownSlot == TargetSlot) {
     Timer1->SetEnabled(false);
     if (HiddenToTray == 1) HideApplication();
+  } else {
+    DrawPhasePicturesAhead();
   }
 }
 

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/Form1.h"
@@ -84,7 +86,9 @@ void FitWithin(QLabel* label, int right) {
 
 // The picture-button steps shared by the five buttons.
 void Highlight(TImage* normal, TImage* highlight) {
-  if (!normal->isHidden()) highlight->show();
+  if (normal->isHidden()) return;
+  form1::DrawPending(highlight);
+  highlight->show();
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QString& caption) {
@@ -94,12 +98,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QStrin
   return button;
 }
 
+enum class Drawn { Now, AfterFirstFrame, Never };
+
+// The picture buttons' pictures lie beneath the push buttons, out of sight:
+// they are drawn just after the first frame.
 TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
-                  bool withPicture = true) {
+                  Drawn drawn = Drawn::Now) {
   auto* image = new TImage(parent);
   image->setObjectName(QString::fromLatin1(name));
   image->setGeometry(geometry);
-  if (withPicture) image->setPixmap(form1::Picture(QString::fromLatin1(name)));
+  if (drawn == Drawn::Now) image->setPixmap(form1::Picture(QString::fromLatin1(name)));
+  if (drawn == Drawn::AfterFirstFrame) form1::HoldPending(image, true);
   image->setVisible(shown);
   return image;
 }
@@ -117,21 +126,21 @@ void Underline(QLabel* label) {
 
 void TForm1::CreateCommandComponents() {
   // The picture buttons lie beneath the push buttons, which cover them.
-  exitimg = MakeImage(this, "exitimg", QRect(690, 16, 99, 16));
-  exitimg2 = MakeImage(this, "exitimg2", QRect(690, 16, 99, 16), false);
-  exitknapp = MakeImage(this, "exitknapp", QRect(688, 15, 105, 19), true, false);
-  hideimg = MakeImage(this, "hideimg", QRect(690, 45, 99, 16));
-  hideimg2 = MakeImage(this, "hideimg2", QRect(690, 45, 99, 16), false);
-  hideknapp = MakeImage(this, "hideknapp", QRect(688, 44, 105, 19), true, false);
-  saveimg = MakeImage(this, "saveimg", QRect(690, 74, 99, 16));
-  saveimg2 = MakeImage(this, "saveimg2", QRect(690, 74, 99, 16), false);
-  saveknapp = MakeImage(this, "saveknapp", QRect(688, 72, 105, 20), true, false);
-  changeimg = MakeImage(this, "changeimg", QRect(690, 101, 98, 18));
-  changeimg2 = MakeImage(this, "changeimg2", QRect(690, 101, 98, 18), false);
-  changeknapp = MakeImage(this, "changeknapp", QRect(688, 100, 105, 20), true, false);
-  Helpimg = MakeImage(this, "Helpimg", QRect(690, 130, 99, 16));
-  helpimg2 = MakeImage(this, "helpimg2", QRect(690, 130, 99, 16), false);
-  helpknapp = MakeImage(this, "helpknapp", QRect(688, 129, 105, 20), true, false);
+  exitimg = MakeImage(this, "exitimg", QRect(690, 16, 99, 16), true, Drawn::AfterFirstFrame);
+  exitimg2 = MakeImage(this, "exitimg2", QRect(690, 16, 99, 16), false, Drawn::AfterFirstFrame);
+  exitknapp = MakeImage(this, "exitknapp", QRect(688, 15, 105, 19), true, Drawn::Never);
+  hideimg = MakeImage(this, "hideimg", QRect(690, 45, 99, 16), true, Drawn::AfterFirstFrame);
+  hideimg2 = MakeImage(this, "hideimg2", QRect(690, 45, 99, 16), false, Drawn::AfterFirstFrame);
+  hideknapp = MakeImage(this, "hideknapp", QRect(688, 44, 105, 19), true, Drawn::Never);
+  saveimg = MakeImage(this, "saveimg", QRect(690, 74, 99, 16), true, Drawn::AfterFirstFrame);
+  saveimg2 = MakeImage(this, "saveimg2", QRect(690, 74, 99, 16), false, Drawn::AfterFirstFrame);
+  saveknapp = MakeImage(this, "saveknapp", QRect(688, 72, 105, 20), true, Drawn::Never);
+  changeimg = MakeImage(this, "changeimg", QRect(690, 101, 98, 18), true, Drawn::AfterFirstFrame);
+  changeimg2 = MakeImage(this, "changeimg2", QRect(690, 101, 98, 18), false, Drawn::AfterFirstFrame);
+  changeknapp = MakeImage(this, "changeknapp", QRect(688, 100, 105, 20), true, Drawn::Never);
+  Helpimg = MakeImage(this, "Helpimg", QRect(690, 130, 99, 16), true, Drawn::AfterFirstFrame);
+  helpimg2 = MakeImage(this, "helpimg2", QRect(690, 130, 99, 16), false, Drawn::AfterFirstFrame);
+  helpknapp = MakeImage(this, "helpknapp", QRect(688, 129, 105, 20), true, Drawn::Never);
 
   Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
   Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));
@@ -301,6 +310,36 @@ void TForm1::CreateHelpPanel() {
   PanelHelp->hide();
 }
 
+namespace {
+
+// Puts the window's resting timers to sleep once it is hidden or minimised
+// (after the event that hid it has run to its end: the first tick of Timer4
+// hides the window and then readies it), and wakes them when it is back.
+class TRestWatch : public QObject {
+ public:
+  explicit TRestWatch(TForm1* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != form_) return false;
+    const bool away = event->type() == QEvent::Hide ||
+                      (event->type() == QEvent::WindowStateChange && form_->isMinimized());
+    const bool back = event->type() == QEvent::Show ||
+                      (event->type() == QEvent::WindowStateChange && !form_->isMinimized());
+    if (away) {
+      QTimer::singleShot(0, form_, [form = form_] { form->RestTimers(); });
+    } else if (back) {
+      form_->WakeTimers();
+    }
+    return false;
+  }
+
+ private:
+  TForm1* form_;
+};
+
+}  // namespace
+
 void TForm1::CreateTray() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -325,6 +364,7 @@ void TForm1::CreateTray() {
   // back from the task bar is then the way out of the hidden state, so that
   // the end of an animation does not minimise it again.
   Traymoon->OnRestored = [this] { HiddenToTray = 0; };
+  new TRestWatch(this);
 }
 
 // ---- visibility ---------------------------------------------------------------------
@@ -336,6 +376,56 @@ void TForm1::ShowApplication() { Traymoon->ShowApplication(); }
 void TForm1::Button2Click() {
   HiddenToTray = 1;
   HideApplication();
+}
+
+void TForm1::RestTimers() {
+  if (isVisible() && !isMinimized()) return;  // back already
+  Timerprickrorlig->Sleep();
+  Timer5->Sleep();
+  // Timer4's first tick readies the window: it sleeps only after that.
+  if (FormReady == 1) Timer4->Sleep();
+}
+
+void TForm1::WakeTimers() {
+  const qint64 now = TTimer::Now();
+  // A highlight reset stands for all that fell due.
+  if (Timer5->Asleep() && Timer5->Enabled() && Timer5->NextTickAt() <= now) {
+    Timer5->ReplayNextTick();
+    const qint64 late = now - Timer5->NextTickAt();
+    if (late >= 0) Timer5->Skip((late / Timer5->Interval() + 1) * Timer5->Interval());
+  }
+
+  // The dot's blink and its bars, tick by tick in the order they fall due.
+  // The blink shows the dot (and puts the bars back beside it) once a cycle,
+  // so that the dot and the bars stand alike after every whole cycle: all
+  // but the last of them are passed over.
+  TTimer* blink = Timer4->Asleep() ? Timer4 : nullptr;
+  TTimer* bars = Timerprickrorlig->Asleep() ? Timerprickrorlig : nullptr;
+  qint64 blinkTicks[3] = {-1, -1, -1};  // the last three, latest first
+  while (true) {
+    const qint64 blinkAt = blink ? blink->NextTickAt() : -1;
+    const qint64 barsAt = bars ? bars->NextTickAt() : -1;
+    const bool blinkDue = blinkAt >= 0 && blinkAt <= now;
+    const bool barsDue = barsAt >= 0 && barsAt <= now;
+    if (!blinkDue && !barsDue) break;
+    if (blinkDue && (!barsDue || blinkAt <= barsAt)) {
+      const qint64 cycle = blinkTicks[1] >= 0 ? blinkAt - blinkTicks[1] : 0;
+      if (bars && cycle > 0 && cycle % bars->Interval() == 0 && now - blinkAt > 2 * cycle) {
+        const qint64 skipped = ((now - blinkAt) / cycle - 1) * cycle;
+        blink->Skip(skipped);
+        bars->Skip(skipped);
+        blinkTicks[0] = blinkTicks[1] = blinkTicks[2] = -1;
+        continue;
+      }
+      blinkTicks[2] = blinkTicks[1];
+      blinkTicks[1] = blinkTicks[0];
+      blinkTicks[0] = blinkAt;
+      blink->ReplayNextTick();
+    } else {
+      bars->ReplayNextTick();
+    }
+  }
+  for (TTimer* timer : {Timerprickrorlig, Timer5, Timer4}) timer->Wake();
 }
 
 void TForm1::Open1Click() {

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FormPictures.h"
 
+#include <utility>
+#include <vector>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/pictures/Pictures.h"
@@ -11,12 +16,54 @@
 namespace form1 {
 
 namespace {
+constexpr const char* kPendingProperty = "selvanePendingPicture";
+
+QPixmap StandIn(const QLabel* label, qreal devicePixelRatio) {
+  return pictures::BlankPicture(pictures::PictureSizeByName(label->objectName()), devicePixelRatio);
+}
+
 // Before a window exists the highest ratio of all screens is the best
 // guess: a picture too fine for its screen is only scaled down.
 qreal DevicePixelRatio() {
   const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
   return app ? app->devicePixelRatio() : 1.0;
 }
+
+// Holds the work to run after a window's first frame; a child of the window.
+class FirstFrameWatch : public QObject {
+ public:
+  explicit FirstFrameWatch(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("FirstFrameWatch"));
+    window->installEventFilter(this);
+  }
+  void Add(std::function<void()> work) {
+    work_.push_back(std::move(work));
+    if (framed_) Schedule();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && !framed_) {
+      framed_ = true;
+      window_->removeEventFilter(this);
+      Schedule();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Schedule() {
+    QTimer::singleShot(0, this, [this] {
+      std::vector<std::function<void()>> work;
+      work.swap(work_);
+      for (const auto& w : work) w();
+    });
+  }
+
+  QWidget* window_;
+  bool framed_ = false;
+  std::vector<std::function<void()>> work_;
+};
 
 class RatioFollower : public QObject {
  public:
@@ -57,6 +104,55 @@ QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 
 QIcon WindowIcon() { return pictures::ApplicationIcon(); }
 
+void PrepareFirstFrame() {
+  pictures::PrepareInBackground({QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
+                                 QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"),
+                                 QStringLiteral("prickvanst"), QStringLiteral("prickupp"),
+                                 QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
+                                 QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
+                                DevicePixelRatio());
+}
+
+void EndPreparing() { pictures::EndBackground(); }
+
+void HoldPending(QLabel* label, bool soon) {
+  label->setPixmap(StandIn(label, DevicePixelRatio()));
+  label->setProperty(kPendingProperty, true);
+  if (soon) AfterFirstFrame(label->window(), [label = QPointer<QLabel>(label)] {
+      if (label) DrawPending(label);
+    });
+}
+
+void ReleasePicture(QLabel* label) {
+  if (IsPending(label)) return;
+  label->setPixmap(StandIn(label, label->pixmap().devicePixelRatio()));
+  label->setProperty(kPendingProperty, true);
+}
+
+void PreparePicture(const QLabel* label) {
+  pictures::PreparePictureByName(label->objectName(), label->pixmap().devicePixelRatio());
+}
+
+void AfterFirstFrame(QWidget* window, std::function<void()> work) {
+  auto* watch = window->findChild<FirstFrameWatch*>(QStringLiteral("FirstFrameWatch"), Qt::FindDirectChildrenOnly);
+  if (!watch) watch = new FirstFrameWatch(window);
+  watch->Add(std::move(work));
+}
+
+bool IsPending(const QLabel* label) { return label->property(kPendingProperty).toBool(); }
+
+bool DrawPending(QLabel* label) {
+  if (!IsPending(label)) return false;
+  // The pictures that come and go with each step share one image between
+  // them.
+  static QImage canvas;
+  const QPixmap picture = pictures::PictureByName(label->objectName(), label->pixmap().devicePixelRatio(), canvas);
+  if (picture.isNull()) return false;
+  label->setPixmap(picture);
+  label->setProperty(kPendingProperty, false);
+  return true;
+}
+
 void FollowDevicePixelRatio(QWidget* window) { new RatioFollower(window); }
 
 int RenderPicturesAt(QWidget* window, qreal devicePixelRatio) {
@@ -65,7 +161,8 @@ int RenderPicturesAt(QWidget* window, qreal devicePixelRatio) {
     const QPixmap shown = label->pixmap();
     if (shown.isNull() || label->objectName().isEmpty()) continue;
     if (qFuzzyCompare(shown.devicePixelRatio(), devicePixelRatio)) continue;
-    const QPixmap fresh = Picture(label->objectName(), devicePixelRatio);
+    const QPixmap fresh =
+        IsPending(label) ? StandIn(label, devicePixelRatio) : Picture(label->objectName(), devicePixelRatio);
     if (fresh.isNull()) continue;
     label->setPixmap(fresh);
     ++replaced;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Widgets.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,30 +15,99 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+namespace {
+// The time of the tick being replayed, -1 outside a replay.
+qint64 replayedTickAt = -1;
+}  // namespace
+
+std::function<qint64()> TTimer::ClockFunction;
+
+qint64 TTimer::Now() {
+  if (replayedTickAt >= 0) return replayedTickAt;
+  if (ClockFunction) return ClockFunction();
+  static QElapsedTimer clock = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
+  return clock.elapsed();
+}
+
 TTimer::TTimer(int intervalMs, bool enabled, QObject* parent)
     : QObject(parent), interval_(intervalMs), enabled_(enabled) {
   timer_.setInterval(interval_);
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-    if (OnTimer) OnTimer();
-  });
-  if (enabled_) timer_.start();
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  if (enabled_) {
+    due_ = Now() + interval_;
+    timer_.start();
+  }
+}
+
+void TTimer::Tick() {
+  if (firstDelay_) {
+    firstDelay_ = false;
+    timer_.setInterval(interval_);  // from this tick on, the whole interval again
+  }
+  due_ = Now() + interval_;
+  if (OnTimer) OnTimer();
+}
+
+int TTimer::RemainingMs() const {
+  if (!enabled_) return -1;
+  if (asleep_) return static_cast<int>(std::max<qint64>(0, due_ - Now()));
+  return timer_.remainingTime();
 }
 
 void TTimer::SetInterval(int ms) {
   if (ms == interval_) return;
   interval_ = ms;
+  due_ = Now() + ms;
+  if (asleep_) return;
+  firstDelay_ = false;
   timer_.setInterval(ms);  // restarts a running timer: the count starts afresh
 }
 
 void TTimer::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  due_ = Now() + interval_;
+  if (asleep_) return;
   if (on) {
+    firstDelay_ = false;
     timer_.start(interval_);
   } else {
     timer_.stop();
   }
 }
+
+void TTimer::Sleep() {
+  if (asleep_) return;
+  asleep_ = true;
+  firstDelay_ = false;
+  timer_.stop();
+}
+
+void TTimer::StartAwake(qint64 firstMs) {
+  firstDelay_ = firstMs != interval_;
+  timer_.start(static_cast<int>(std::clamp<qint64>(firstMs, 0, interval_)));
+}
+
+void TTimer::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (enabled_) StartAwake(due_ - Now());
+}
+
+void TTimer::ReplayNextTick() {
+  if (!enabled_) return;
+  const qint64 previous = replayedTickAt;
+  replayedTickAt = due_;
+  due_ += interval_;
+  if (OnTimer) OnTimer();
+  replayedTickAt = previous;
+}
+
+void TTimer::Skip(qint64 ms) { due_ += ms; }
 
 TImage::TImage(QWidget* parent) : QLabel(parent) {
   setMouseTracking(true);

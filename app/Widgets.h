@@ -24,6 +24,12 @@ class QSystemTrayIcon;
 // A timer whose interval and enabled state change only on a real change (a
 // change starts the count afresh); QTimer::setInterval restarts even for the
 // same value.
+//
+// A timer can also sleep: it keeps its interval, its enabled state and its
+// schedule, but does not wake the program. The ticks that fall due meanwhile
+// can be replayed, each as if it came at its own time (a change of interval
+// made by the handler counts from that time), before the timer wakes and
+// goes on with its schedule.
 class TTimer : public QObject {
  public:
   TTimer(int intervalMs, bool enabled, QObject* parent = nullptr);
@@ -31,16 +37,37 @@ class TTimer : public QObject {
   int Interval() const { return interval_; }
   bool Enabled() const { return enabled_; }
   // Milliseconds to the next tick; -1 while disabled.
-  int RemainingMs() const { return timer_.remainingTime(); }
+  int RemainingMs() const;
   void SetInterval(int ms);
   void SetEnabled(bool on);
+
+  void Sleep();
+  void Wake();
+  bool Asleep() const { return asleep_; }
+  // When the next tick is due on the clock below; -1 while disabled.
+  qint64 NextTickAt() const { return enabled_ ? due_ : -1; }
+  // Runs the next tick on the schedule now, as if the clock showed its time.
+  void ReplayNextTick();
+  // Moves the schedule on by `ms` without running the ticks in between.
+  void Skip(qint64 ms);
+
+  // Milliseconds on a steady clock; during a replay the replayed tick's time.
+  static qint64 Now();
+  // Replaceable so that tests can let time pass.
+  static std::function<qint64()> ClockFunction;
 
   std::function<void()> OnTimer;
 
  private:
+  void Tick();
+  void StartAwake(qint64 firstMs);
+
   QTimer timer_;
   int interval_;
   bool enabled_;
+  bool asleep_ = false;
+  bool firstDelay_ = false;  // awake, with the rest of a slept interval still to run
+  qint64 due_ = 0;
 };
 
 // A picture with the pointer events of the window's picture components; a

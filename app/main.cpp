@@ -3,15 +3,33 @@
 #include <QApplication>
 #include <QFont>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/Program.h"
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+  // Pictures of a few hundred kilobytes come and go (a phase picture is
+  // unpacked for each step of the animation). glibc would raise its limit
+  // for mapping such blocks on their own after the first was freed and then
+  // keep them in a heap that does not shrink; a fixed limit returns each to
+  // the system when it goes.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  // On X11 each frame handed over in shared memory comes back as an event
+  // when the server is done with it: with the dot's bars moving ten times a
+  // second that doubles the program's wake-ups. The frames are small; the
+  // socket carries them as fast.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
   // the pictures are rendered for the exact ratio.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(argc, argv);
+  form1::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
@@ -22,5 +40,7 @@ int main(int argc, char* argv[]) {
   font.setPixelSize(11);
   QApplication::setFont(font);
 
-  return form1::RunProgram();
+  const int status = form1::RunProgram();
+  form1::EndPreparing();
+  return status;
 }

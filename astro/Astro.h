@@ -81,6 +81,14 @@ Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n);
 TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t,
                         Extended latitude, Extended longitude);
 
+// All three events of one body and day from one set of 0h positions; each
+// equals what BodyEventTime gives for it.
+struct TSkyEventTimes {
+  TDateTime Rise = 0, Set = 0, Transit = 0;
+};
+TSkyEventTimes BodyEventTimes(bool isSun, TDateTime t, Extended latitude,
+                              Extended longitude);
+
 TDateTime SolarRiseTime(TDateTime t, Extended latitude, Extended longitude);
 TDateTime SolarSetTime(TDateTime t, Extended latitude, Extended longitude);
 TDateTime SolarTransitTime(TDateTime t, Extended latitude, Extended longitude);

@@ -130,7 +130,22 @@ constexpr RotTable MakeRotTable() {
 
 constexpr RotTable kRotTable = MakeRotTable();
 
-}  // namespace
+struct SeriesRotTable {
+  SeriesRot r[kSteps];
+};
+
+constexpr SeriesRotTable MakeSeriesRotTable() {
+  SeriesRotTable t{};
+  for (int k = 0; k < kSteps; ++k) t.r[k] = {static_cast<double>(kRotTable.r[k].c), static_cast<double>(kRotTable.r[k].s)};
+  return t;
+}
+
+constexpr SeriesRotTable kSeriesRotTable = MakeSeriesRotTable();
+
+struct TableStep {
+  unsigned index;
+  Extended restDeg;
+};
 
 // The long double sinl and cosl cost well over 100 ns each and the series
 // need dozens per call: the angle goes to the nearest table step and the
@@ -138,7 +153,7 @@ constexpr RotTable kRotTable = MakeRotTable();
 // read from the significand after adding 1.5 * 2^63, which rounds to an
 // integer without the costly change of the FPU control word a cast makes;
 // a - k * step is exact, since step has six significant bits.
-Rot DegRot(Extended a) {
+inline TableStep NearestStep(Extended a) {
   static_assert(std::numeric_limits<Extended>::digits == 64,
                 "the step count is read from an x87 80-bit significand");
   constexpr Extended kShifter = 0x1.8p63L;
@@ -146,8 +161,22 @@ Rot DegRot(Extended a) {
   const Extended k = shifted - kShifter;
   std::uint64_t significand;
   std::memcpy(&significand, &shifted, sizeof significand);
-  const Rot& step = kRotTable.r[significand & (kSteps - 1)];
-  return step * SmallRot((a - k * kStepDeg) * kPi * kInv180);
+  return {static_cast<unsigned>(significand & (kSteps - 1)), a - k * kStepDeg};
+}
+
+}  // namespace
+
+Rot DegRot(Extended a) {
+  const TableStep step = NearestStep(a);
+  return kRotTable.r[step.index] * SmallRot(step.restDeg * kPi * kInv180);
+}
+
+// The rest is exact in extended precision; in double it is off by at most
+// 2^-53 of at most 0.0123 radian.
+SeriesRot DegSeriesRot(Extended a) {
+  const TableStep step = NearestStep(a);
+  constexpr double kRadPerDeg = static_cast<double>(kPi * kInv180);
+  return kSeriesRotTable.r[step.index] * SmallSeriesRot(static_cast<double>(step.restDeg) * kRadPerDeg);
 }
 
 Extended JulianCenturies(TDateTime t) { return (DateTimeToJulianDay(t) - 2451545.0L) / 36525; }

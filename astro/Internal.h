@@ -20,17 +20,38 @@ inline constexpr Extended kAuKm = 149597869.0L;
 // sum of their angles, which lets a series get every term's sine and cosine
 // from its base angles without a trigonometric call per term.
 // No default member values: scratch arrays of these stay uninitialised.
-struct Rot {
-  Extended c, s;
+template <class Real>
+struct BasicRot {
+  Real c, s;
 };
+
+using Rot = BasicRot<Extended>;
+// The periodic series run on these. The weights of a sum add up to at most
+// 3e7 of its units and no sum has more than 66 terms: the few units of
+// 2^-53 that each product of double rotations adds stay below 2e-13 degree
+// in longitude and latitude and 5e-10 km in distance, far inside what the
+// extended results need (the series precision tests hold them to that).
+using SeriesRot = BasicRot<double>;
 
 inline constexpr Rot kNoTurn{1, 0};
 
-inline Rot operator*(const Rot& a, const Rot& b) {
+template <class Real>
+inline BasicRot<Real> operator*(const BasicRot<Real>& a, const BasicRot<Real>& b) {
   return {a.c * b.c - a.s * b.s, a.c * b.s + a.s * b.c};
 }
 
+template <class Real>
+inline BasicRot<Real> Inverse(const BasicRot<Real>& a) {
+  return {a.c, -a.s};
+}
+
+inline SeriesRot ToSeries(const Rot& r) { return {static_cast<double>(r.c), static_cast<double>(r.s)}; }
+inline Rot ToExtended(const SeriesRot& r) { return {r.c, r.s}; }
+
 Rot DegRot(Extended a);  // the angle in degrees, reduced as DegSin does
+// The same reduction in extended precision, the rest in double: for angles
+// that only enter the series.
+SeriesRot DegSeriesRot(Extended a);
 
 // An angle of at most about 0.01 radian (first omitted terms below 1e-23).
 inline Rot SmallRot(Extended x) {
@@ -40,20 +61,30 @@ inline Rot SmallRot(Extended x) {
   return {c, s};
 }
 
-// e^{ikx} for k = -N..N from e^{ix}.
+// The same in double, for angles of at most 0.04 radian (first omitted
+// terms below 2e-17 of the result).
+inline SeriesRot SmallSeriesRot(double x) {
+  const double z = x * x;
+  const double s = x * (1 + z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040))));
+  const double c = 1 + z * (-1.0 / 2 + z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320))));
+  return {c, s};
+}
+
+// e^{ikx} for k = -N..N from e^{ix}, by the recurrence
+// e^{ikx} = 2 cos x e^{i(k-1)x} - e^{i(k-2)x}: two products a step where a
+// complex product takes four.
 template <int N>
 struct Powers {
-  explicit Powers(const Rot& r) {
-    p[N] = kNoTurn;
+  explicit Powers(const SeriesRot& r) {
+    const double twoCos = 2 * r.c;
+    p[N] = {1, 0};
     p[N + 1] = r;
-    p[N - 1] = Rot{r.c, -r.s};
-    for (int k = 2; k <= N; ++k) {
-      p[N + k] = p[N + k - 1] * r;
-      p[N - k] = Rot{p[N + k].c, -p[N + k].s};
-    }
+    for (int k = 2; k <= N; ++k)
+      p[N + k] = {twoCos * p[N + k - 1].c - p[N + k - 2].c, twoCos * p[N + k - 1].s - p[N + k - 2].s};
+    for (int k = 1; k <= N; ++k) p[N - k] = Inverse(p[N + k]);
   }
-  const Rot& operator[](int k) const { return p[N + k]; }
-  Rot p[2 * N + 1];
+  const SeriesRot& operator[](int k) const { return p[N + k]; }
+  SeriesRot p[2 * N + 1];
 };
 
 // Multipliers of the base angles D, M, M', F, Omega of one series row.
@@ -106,6 +137,11 @@ inline Rot NearRot(Extended deg) {
   return DegRot(deg);
 }
 
+inline SeriesRot NearSeriesRot(Extended deg) {
+  if (deg > -0.5L && deg < 0.5L) return SmallSeriesRot(static_cast<double>(deg * kPi * kInv180));
+  return DegSeriesRot(deg);
+}
+
 struct Nutation {
   Extended dpsi = 0;      // degrees
   Extended deps = 0;      // degrees (only when asked for)
@@ -115,26 +151,37 @@ struct Nutation {
 // The moon's mean elements of one instant, as angles and as rotations.
 struct MoonArgs {
   Extended T, Lp;
-  Rot d, m, mp, f, lp;
+  SeriesRot d, m, mp, f, lp;
 };
 
 MoonArgs MoonArguments(Extended T);
 
-Nutation ComputeNutation(Extended T, bool withObliquity);
+// Without the obliquity, deps stays 0.
+Nutation ComputeNutation(Extended T, bool withObliquity = true);
 // The same from the moon's elements: the nutation's own arguments differ from
 // them by a fraction of a degree, so only that difference is turned.
-Nutation NutationFromMoon(const MoonArgs& moon, bool withObliquity);
+Nutation NutationFromMoon(const MoonArgs& moon);
+// Sine of the nutation's node argument, from the moon's elements.
+Extended SinOmegaFromMoon(const MoonArgs& moon);
 void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut);
 
 // Ecliptic longitude (before nutation) and distance of the sun.
-void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut);
-void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, const Nutation& nut);
+void SolarEcliptic(TSkyPosition& pos, Extended T, Extended sinOmega);
+void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, Extended sinOmega);
 // Ecliptic longitude (before nutation), latitude and distance of the moon;
 // with lonLat false only the distance.
 void LunarEcliptic(TSkyPosition& pos, const MoonArgs& moon, bool lonLat);
 
-void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
-                           Extended heightMetres, Extended moonDistanceKm);
+// The observer's place on the spheroid, rho sin phi' and rho cos phi'.
+struct Geocentre {
+  Extended rhoSin, rhoCos;
+};
+
+Geocentre ObserverGeocentre(Extended latitude, Extended heightMetres);
+// The horizontal parallax of the moon at that distance, degrees.
+Extended LunarParallax(Extended moonDistanceKm);
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place, Extended longitude,
+                           Extended moonDistanceKm);
 
 // The working values one BodyEventTime call shares with its corrections.
 struct EventContext {

@@ -19,15 +19,15 @@ struct PhaseTriangle {
 };
 
 PhaseTriangle Phase(TDateTime t) {
-  // Only the ecliptic longitudes are needed: the equatorial step is skipped,
-  // and the one nutation in longitude serves sun and moon alike.
+  // Only the difference of the ecliptic longitudes counts: the nutation in
+  // longitude, added to both, cancels and is left out, and the equatorial
+  // step is skipped. The sun still needs the node's sine.
   const MoonArgs args = MoonArguments(JulianCenturies(t));
-  const Nutation nut = NutationFromMoon(args, false);
   TSkyPosition s, l;
-  SolarEclipticFromMoon(s, args, nut);
+  SolarEclipticFromMoon(s, args, SinOmegaFromMoon(args));
   LunarEcliptic(l, args, true);
-  const Extended sunLon = Wrap360(s.EclipticLon + nut.dpsi);
-  const Extended moonLon = Wrap360(l.EclipticLon + nut.dpsi);
+  const Extended sunLon = s.EclipticLon;
+  const Extended moonLon = Wrap360(l.EclipticLon);
 
   // cos psi is the product itself and sin psi its complement: no arc
   // cosine is needed to turn back and forth.
@@ -67,7 +67,7 @@ Extended LunarDistanceKm(TDateTime t) {
 Extended SolarDistanceAu(TDateTime t) {
   const Extended T = JulianCenturies(t);
   TSkyPosition s;
-  SolarEcliptic(s, T, Nutation{});  // the distance does not depend on the nutation
+  SolarEcliptic(s, T, 0);  // the distance does not depend on the nutation
   return s.Distance * (1 / kAuKm);
 }
 

@@ -47,44 +47,38 @@ bool EventCorrection(const EventContext& cx, TSkyEvent event, Extended m, Extend
   return Finite(correction);
 }
 
-void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
-                           Extended heightMetres, Extended moonDistanceKm) {
+Geocentre ObserverGeocentre(Extended latitude, Extended heightMetres) {
   const Rot lat = DegRot(latitude);
   const Rot u = DegRot(DegArcTan(kPolarRatio * kPolarRatio * (lat.s / lat.c)));
   const Extended hr = heightMetres / kEquatorialRadiusM;
-  const Extended rhoSin = kPolarRatio * u.s + hr * lat.s;
-  const Extended rhoCos = u.c + hr * lat.c;
+  return {kPolarRatio * u.s + hr * lat.s, u.c + hr * lat.c};
+}
+
+Extended LunarParallax(Extended moonDistanceKm) {
   static const Extended sinSunParallax = DegSin(8.794L / 3600);
-  const Extended p = DegArcSin(sinSunParallax / (moonDistanceKm / kAuKm));
+  return DegArcSin(sinSunParallax / (moonDistanceKm / kAuKm));
+}
+
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place, Extended longitude,
+                           Extended moonDistanceKm) {
+  const Extended p = LunarParallax(moonDistanceKm);
   pos.Parallax = p;
 
   const Extended alpha = pos.RightAscension, delta = pos.Declination;
   const Rot H = DegRot(GreenwichSiderealDeg(t) - longitude - alpha);
   const Rot dec = DegRot(delta);
   const Extended sinP = DegRot(p).s;
-  const Extended den = dec.c - rhoCos * sinP * H.c;
-  const Extended dAlpha = DegArcTan(-rhoCos * sinP * H.s / den);
+  const Extended den = dec.c - place.rhoCos * sinP * H.c;
+  const Extended dAlpha = DegArcTan(-place.rhoCos * sinP * H.s / den);
   pos.RightAscension = alpha + dAlpha;
-  pos.Declination = DegArcTan((dec.s - rhoSin * sinP) * DegRot(dAlpha).c / den);
+  pos.Declination = DegArcTan((dec.s - place.rhoSin * sinP) * DegRot(dAlpha).c / den);
 }
 
 }  // namespace detail
 
-namespace {
-
-TSkyPosition BodyPosition(bool isSun, TDateTime t, Extended latitude, Extended longitude) {
-  if (isSun) return SolarPosition(t);
-  TSkyPosition p = LunarPosition(t);
-  // LunarPosition's distance is the very value LunarDistanceKm gives for t.
-  TopocentricAtDistance(p, t, latitude, longitude, 0, p.Distance);
-  return p;
-}
-
-}  // namespace
-
 void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                    Extended heightMetres) {
-  TopocentricAtDistance(pos, t, latitude, longitude, heightMetres, LunarDistanceKm(t));
+  TopocentricAtDistance(pos, t, ObserverGeocentre(latitude, heightMetres), longitude, LunarDistanceKm(t));
 }
 
 Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n) {
@@ -98,25 +92,37 @@ Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n) {
   return y2 + (n / 2) * (a + b + n * c);
 }
 
-TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latitude,
-                        Extended longitude) {
+TSkyEventTimes BodyEventTimes(bool isSun, TDateTime t, Extended latitude, Extended longitude) {
   EventContext cx;
   cx.latitude = latitude;
   cx.longitude = longitude;
-  if (isSun) {
-    cx.h0 = -0.8333L;
-  } else {
-    const TSkyPosition p = BodyPosition(false, t, latitude, longitude);
-    cx.h0 = 0.7275L * p.Parallax - 34.0L / 60;
-  }
 
   // floor, not a cast: before 1900 the values are negative.
   const Extended d = std::floor(t);
   cx.theta0 = GreenwichSiderealDeg(static_cast<TDateTime>(d));
+  Extended dayDistance = 0;  // the moon's, at 0h of d
+  const Geocentre place = isSun ? Geocentre{0, 0} : ObserverGeocentre(latitude, 0);
   for (int k = 0; k < 3; ++k) {
-    const TSkyPosition p = BodyPosition(isSun, static_cast<TDateTime>(d + (k - 1)), latitude, longitude);
+    const TDateTime tk = static_cast<TDateTime>(d + (k - 1));
+    TSkyPosition p;
+    if (isSun) {
+      p = SolarPosition(tk);
+    } else {
+      p = LunarPosition(tk);
+      if (k == 1) dayDistance = p.Distance;
+      // LunarPosition's distance is the very value LunarDistanceKm gives for tk.
+      TopocentricAtDistance(p, tk, place, longitude, p.Distance);
+    }
     cx.ra[k] = p.RightAscension;
     cx.dec[k] = p.Declination;
+  }
+  if (isSun) {
+    cx.h0 = -0.8333L;
+  } else {
+    // The standard altitude takes the parallax of t itself, which needs the
+    // distance alone; at 0h that is the middle position's.
+    const Extended distance = static_cast<Extended>(t) == d ? dayDistance : LunarDistanceKm(t);
+    cx.h0 = 0.7275L * LunarParallax(distance) - 34.0L / 60;
   }
 
   const Rot lat = DegRot(latitude), dec = DegRot(cx.dec[1]);
@@ -140,13 +146,23 @@ TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latit
   }
   if (!ok || !Finite(m0) || !Finite(m1) || !Finite(m2)) m0 = m1 = m2 = 0;
 
+  TSkyEventTimes times;
+  times.Rise = static_cast<TDateTime>(d + m1);
+  times.Set = static_cast<TDateTime>(d + m2);
+  times.Transit = static_cast<TDateTime>(d + m0);
+  return times;
+}
+
+TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latitude,
+                        Extended longitude) {
+  const TSkyEventTimes times = BodyEventTimes(isSun, t, latitude, longitude);
   switch (event) {
     case seRise:
-      return static_cast<TDateTime>(d + m1);
+      return times.Rise;
     case seSet:
-      return static_cast<TDateTime>(d + m2);
+      return times.Set;
     default:
-      return static_cast<TDateTime>(d + m0);
+      return times.Transit;
   }
 }
 

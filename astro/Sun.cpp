@@ -30,28 +30,41 @@ namespace detail {
 
 namespace {
 
-Nutation NutationSeries(Extended T, const Rot& rD, const Rot& rM, const Rot& rMp, const Rot& rF,
-                        const Rot& rOm, bool withObliquity) {
+Nutation NutationSeries(Extended T, const SeriesRot& rD, const SeriesRot& rM, const SeriesRot& rMp,
+                        const SeriesRot& rF, const SeriesRot& rOm, bool withObliquity) {
   const Powers<2> pD(rD), pM(rM), pMp(rMp), pF(rF), pOm(rOm);
 
   constexpr const auto& plan = kNutationPlan;
-  Rot a[plan.nA], b[plan.nB];
+  SeriesRot a[plan.nA], b[plan.nB];
   for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
   for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]] * pOm[plan.bOm[k]];
 
-  Extended lon = 0, obl = 0;
-  const Extended tenthT = T * 0.1L;
+  double lon = 0, obl = 0;
+  const double tenthT = static_cast<double>(T * 0.1L);
   for (std::size_t i = 0; i < tables::kNutationRows; ++i) {
     const auto& r = tables::kNutation[i];
-    const Rot z = a[plan.ia[i]] * b[plan.ib[i]];
+    const SeriesRot z = a[plan.ia[i]] * b[plan.ib[i]];
     lon += z.s * (r.lonConst + r.lonPerCenturyTenths * tenthT);
     if (withObliquity) obl += z.c * (r.oblConst + r.oblPerCenturyTenths * tenthT);
   }
   Nutation n;
-  n.dpsi = lon * 0.0001L / 3600;
-  n.deps = obl * 0.0001L / 3600;
+  n.dpsi = static_cast<Extended>(lon) * 0.0001L / 3600;
+  n.deps = static_cast<Extended>(obl) * 0.0001L / 3600;
   n.sinOmega = rOm.s;
   return n;
+}
+
+// The nutation's arguments minus the moon's, coefficient by coefficient
+// (the node is the moon's L' - F).
+Extended OmegaMinusMoonNode(Extended T) {
+  const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+  return (125.04452L - (218.3164591L - 93.2720993L)) + (-1934.136261L - (481267.88134236L - 483202.0175273L)) * T +
+         (0.0020708L - (-0.0013268L + 0.0034029L)) * T2 + T3 / 450000 - (T3 / 538841 + T3 / 3526000) +
+         (T4 / 65194000 + T4 / 863310000);
+}
+
+SeriesRot OmegaFromMoon(const MoonArgs& moon) {
+  return moon.lp * Inverse(moon.f) * NearSeriesRot(OmegaMinusMoonNode(moon.T));
 }
 
 }  // namespace
@@ -63,12 +76,11 @@ Nutation ComputeNutation(Extended T, bool withObliquity) {
   const Extended Mp = 134.96298L + 477198.867398L * T + 0.0086972L * T2 + T3 / 56250;
   const Extended F = 93.27191L + 483202.017538L * T - 0.0036825L * T2 + T3 / 327270;
   const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T2 + T3 / 450000;
-  return NutationSeries(T, DegRot(D), DegRot(M), DegRot(Mp), DegRot(F), DegRot(Om), withObliquity);
+  return NutationSeries(T, DegSeriesRot(D), DegSeriesRot(M), DegSeriesRot(Mp), DegSeriesRot(F),
+                        DegSeriesRot(Om), withObliquity);
 }
 
-Nutation NutationFromMoon(const MoonArgs& moon, bool withObliquity) {
-  // Each difference is the nutation's argument polynomial minus the moon's,
-  // coefficient by coefficient (the node is the moon's L' - F).
+Nutation NutationFromMoon(const MoonArgs& moon) {
   const Extended T = moon.T, T2 = T * T, T3 = T2 * T, T4 = T3 * T;
   const Extended dD = (297.85036L - 297.8502042L) + (445267.11148L - 445267.1115168L) * T +
                       (-0.0019142L + 0.00163L) * T2 + T3 / 189474 - T3 / 545868 + T4 / 113065000;
@@ -78,14 +90,11 @@ Nutation NutationFromMoon(const MoonArgs& moon, bool withObliquity) {
                        (0.0086972L - 0.008997L) * T2 + T3 / 56250 - T3 / 69699 + T4 / 14712000;
   const Extended dF = (93.27191L - 93.2720993L) + (483202.017538L - 483202.0175273L) * T +
                       (-0.0036825L + 0.0034029L) * T2 + T3 / 327270 + T3 / 3526000 - T4 / 863310000;
-  const Extended dOm = (125.04452L - (218.3164591L - 93.2720993L)) +
-                       (-1934.136261L - (481267.88134236L - 483202.0175273L)) * T +
-                       (0.0020708L - (-0.0013268L + 0.0034029L)) * T2 + T3 / 450000 -
-                       (T3 / 538841 + T3 / 3526000) + (T4 / 65194000 + T4 / 863310000);
-  const Rot fInv{moon.f.c, -moon.f.s};
-  return NutationSeries(T, moon.d * NearRot(dD), moon.m * NearRot(dM), moon.mp * NearRot(dMp),
-                        moon.f * NearRot(dF), moon.lp * fInv * NearRot(dOm), withObliquity);
+  return NutationSeries(T, moon.d * NearSeriesRot(dD), moon.m * NearSeriesRot(dM), moon.mp * NearSeriesRot(dMp),
+                        moon.f * NearSeriesRot(dF), OmegaFromMoon(moon), true);
 }
+
+Extended SinOmegaFromMoon(const MoonArgs& moon) { return OmegaFromMoon(moon).s; }
 
 void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
   const Extended eps0 = 84381.448L - 46.815L * T - 0.00059L * T * T + 0.001813L * T * T * T;
@@ -104,7 +113,7 @@ void FinishApparent(TSkyPosition& pos, Extended T, const Nutation& nut) {
 
 namespace {
 
-void SolarEclipticWith(TSkyPosition& pos, Extended T, const Rot& m, const Nutation& nut) {
+void SolarEclipticWith(TSkyPosition& pos, Extended T, const Rot& m, Extended sinOmega) {
   const Extended T2 = T * T;
   const Extended L0 = 280.46645L + 36000.76983L * T + 0.0003032L * T2;
   const Extended e = 0.016708617L - 0.000042037L * T - 0.0000001236L * T2;
@@ -113,40 +122,42 @@ void SolarEclipticWith(TSkyPosition& pos, Extended T, const Rot& m, const Nutati
   const Extended C = (1.9146L - 0.004817L * T - 0.000014L * T2) * m.s +
                      (0.019993L - 0.000101L * T) * sin2M + 0.00029L * sin3M;
   const Extended sun = Wrap360(L0 + C);
-  const Rot c = DegRot(C);
+  // C is at most 1.92 degrees, within the short series' reach; the distance
+  // needs cos v only to a part in 1e-16.
+  const SeriesRot c = SmallSeriesRot(static_cast<double>(C * kPi * kInv180));
   const Extended cosV = m.c * c.c - m.s * c.s;
   const Extended R = 1.000001018L * (1 - e * e) / (1 + e * cosV) * kAuKm;
-  pos.EclipticLon = Wrap360(sun - 0.00569L - 0.00478L * nut.sinOmega - (20.4898L / 3600) / (R / kAuKm));
+  pos.EclipticLon = Wrap360(sun - 0.00569L - 0.00478L * sinOmega - (20.4898L / 3600) / (R / kAuKm));
   pos.EclipticLat = 0;
   pos.Distance = R;
 }
 
 }  // namespace
 
-void SolarEcliptic(TSkyPosition& pos, Extended T, const Nutation& nut) {
+void SolarEcliptic(TSkyPosition& pos, Extended T, Extended sinOmega) {
   const Extended M = 357.5291L + 35999.0503L * T - 0.0001559L * T * T - 0.00000048L * T * T * T;
-  SolarEclipticWith(pos, T, DegRot(M), nut);
+  SolarEclipticWith(pos, T, DegRot(M), sinOmega);
 }
 
-void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, const Nutation& nut) {
+void SolarEclipticFromMoon(TSkyPosition& pos, const MoonArgs& moon, Extended sinOmega) {
   const Extended T = moon.T, T2 = T * T, T3 = T2 * T;
   const Extended dM = (357.5291L - 357.5291092L) + (35999.0503L - 35999.0502909L) * T +
                       (-0.0001559L + 0.0001536L) * T2 - 0.00000048L * T3 - T3 / 24490000;
-  SolarEclipticWith(pos, T, moon.m * NearRot(dM), nut);
+  SolarEclipticWith(pos, T, ToExtended(moon.m * NearSeriesRot(dM)), sinOmega);
 }
 
 }  // namespace detail
 
 void FinishApparentPosition(TSkyPosition& pos, TDateTime t) {
   const Extended T = JulianCenturies(t);
-  FinishApparent(pos, T, ComputeNutation(T, true));
+  FinishApparent(pos, T, ComputeNutation(T));
 }
 
 TSkyPosition SolarPosition(TDateTime t) {
   const Extended T = JulianCenturies(t);
-  const Nutation nut = ComputeNutation(T, true);
+  const Nutation nut = ComputeNutation(T);
   TSkyPosition pos;
-  SolarEcliptic(pos, T, nut);
+  SolarEcliptic(pos, T, nut.sinOmega);
   FinishApparent(pos, T, nut);
   return pos;
 }

@@ -294,9 +294,11 @@ void TZDCalendarModel::CalcMoonData(double zoneHours, double date) {
   const double t = zoneHours / 24.0;
   const astro::Extended lat = latitude_;
   const astro::Extended lon = longitude_;
-  moonRise_ = astro::LunarRiseTime(date, lat, lon) + t;
-  moonSet_ = astro::LunarSetTime(date, lat, lon) + t;
-  moonTransit_ = astro::LunarTransitTime(date, lat, lon) + t;
+  // One pass gives the three events, each as LunarRiseTime etc. would.
+  const astro::TSkyEventTimes moon = astro::BodyEventTimes(false, date, lat, lon);
+  moonRise_ = moon.Rise + t;
+  moonSet_ = moon.Set + t;
+  moonTransit_ = moon.Transit + t;
   moonCycleValue_ = astro::LunarIlluminatedFraction(std::floor(date) + t);
 }
 
@@ -305,9 +307,10 @@ void TZDCalendarModel::CalcSunData(double zoneHours, double date) {
   const double t = zoneHours / 24.0;
   const astro::Extended lat = latitude_;
   const astro::Extended lon = longitude_;
-  sunRise_ = astro::SolarRiseTime(date, lat, lon) + t;
-  sunSet_ = astro::SolarSetTime(date, lat, lon) + t;
-  sunTransit_ = astro::SolarTransitTime(date, lat, lon) + t;
+  const astro::TSkyEventTimes sun = astro::BodyEventTimes(true, date, lat, lon);
+  sunRise_ = sun.Rise + t;
+  sunSet_ = sun.Set + t;
+  sunTransit_ = sun.Transit + t;
 }
 
 // ---- notifications ----------------------------------------------------------------

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pictures/Pictures.h"
 
+#include "app/pictures/MoonFace.h"
+
+#include <QFile>
+#include <QResource>
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,10 +21,18 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace pictures {
 namespace {
@@ -29,23 +42,53 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------- cache ----
 
 // Images, not pixmaps, are cached: a QImage may outlive the application
-// object at exit, a QPixmap may not.
+// object at exit, a QPixmap may not. A picture that another thread is
+// drawing is waited for, not drawn twice.
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
   static QMutex mutex;
-  static QHash<QString, QImage> cache;
+  static QHash<QString, std::shared_future<QImage>> cache;
+  std::promise<QImage> promise;
+  std::shared_future<QImage> image;
+  bool mine = false;
   {
     QMutexLocker lock(&mutex);
     auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
+    if (it != cache.constEnd()) {
+      image = *it;
+    } else {
+      image = promise.get_future().share();
+      cache.insert(key, image);
+      mine = true;
+    }
   }
-  QImage image = make();
-  QMutexLocker lock(&mutex);
-  cache.insert(key, image);
-  return image;
+  if (mine) {
+    try {
+      promise.set_value(make());
+    } catch (...) {
+      promise.set_exception(std::current_exception());
+      QMutexLocker lock(&mutex);
+      cache.remove(key);
+    }
+  }
+  return image.get();
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
   return QStringLiteral("%1/%2/%3").arg(QLatin1String(kind)).arg(index).arg(dpr, 0, 'g', 6);
+}
+
+// A resource read once: its pages of the program file need not stay in
+// memory (they are read back from the file if it is ever read again).
+void ForgetPages(const QResource& resource) {
+#ifdef __linux__
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(resource.data());
+  const auto end = begin + static_cast<std::uintptr_t>(std::max<qint64>(0, resource.size()));
+  const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+  if (begin != 0 && first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+  Q_UNUSED(resource);
+#endif
 }
 
 qreal SaneDpr(qreal dpr) { return (dpr > 0.0 && std::isfinite(dpr)) ? std::clamp<qreal>(dpr, 0.25, 8.0) : 1.0; }
@@ -69,11 +112,6 @@ QFont PixelFont(int pixels, bool bold) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
-}
-
-double Smoothstep(double edge0, double edge1, double x) {
-  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-  return t * t * (3.0 - 2.0 * t);
 }
 
 // ----------------------------------------------------------- the stages ----
@@ -105,224 +143,54 @@ const StageEntry& EntryOf(int imageNumber) {
 
 // ------------------------------------------------------- moon rendering ----
 
-uint32_t Hash3(int x, int y, int z) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
-               static_cast<uint32_t>(z) * 0xcb1ab31fu;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return h;
-}
-
-double Lattice(int x, int y, int z) { return (Hash3(x, y, z) & 0xffffff) / double(0xffffff); }
-
-// Smooth value noise in 0..1.
-double ValueNoise(double x, double y, double z) {
-  const int xi = int(std::floor(x)), yi = int(std::floor(y)), zi = int(std::floor(z));
-  const double fx = x - xi, fy = y - yi, fz = z - zi;
-  const double u = fx * fx * (3 - 2 * fx), v = fy * fy * (3 - 2 * fy), w = fz * fz * (3 - 2 * fz);
-  auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
-  const double x00 = lerp(Lattice(xi, yi, zi), Lattice(xi + 1, yi, zi), u);
-  const double x10 = lerp(Lattice(xi, yi + 1, zi), Lattice(xi + 1, yi + 1, zi), u);
-  const double x01 = lerp(Lattice(xi, yi, zi + 1), Lattice(xi + 1, yi, zi + 1), u);
-  const double x11 = lerp(Lattice(xi, yi + 1, zi + 1), Lattice(xi + 1, yi + 1, zi + 1), u);
-  return lerp(lerp(x00, x10, v), lerp(x01, x11, v), w);
-}
-
-double Fractal(double x, double y, double z, int octaves) {
-  double sum = 0, amp = 0.5, norm = 0, f = 1;
-  for (int i = 0; i < octaves; ++i) {
-    sum += amp * ValueNoise(x * f, y * f, z * f);
-    norm += amp;
-    amp *= 0.5;
-    f *= 2.03;
-  }
-  return sum / norm;
-}
-
 struct Vec3 {
   double x, y, z;
 };
 double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// Unit vector of a selenographic position: x east (right as seen from the
-// northern hemisphere), y north, z towards the earth.
-Vec3 FromLatLon(double latDeg, double lonDeg) {
-  const double la = latDeg * kPi / 180, lo = lonDeg * kPi / 180;
-  return {std::cos(la) * std::sin(lo), std::sin(la), std::cos(la) * std::cos(lo)};
-}
-
-struct Mare {
-  Vec3 centre;
-  double radius;  // angular radius, radians
-  double weight;
-};
-
-struct Crater {
-  Vec3 centre;
-  double radius;   // angular radius, radians
-  double cosReach; // cosine of the distance beyond which it has no effect
-  double rim;      // brightness of the rim
-  double floor;    // darkening (>0) or brightening (<0) of the floor
-};
-
-struct Surface {
-  std::vector<Mare> maria;
-  std::vector<Crater> craters;
-  std::vector<Crater> rayCraters;
-};
-
-Mare M(double lat, double lon, double radiusDeg, double weight) {
-  return {FromLatLon(lat, lon), radiusDeg * kPi / 180, weight};
-}
-
-const Surface& MoonSurface() {
-  static const Surface surface = [] {
-    Surface s;
-    // The near side's maria as a sum of soft blobs; the sum is cut by a
-    // noisy threshold, so neighbouring blobs merge into irregular seas.
-    s.maria = {
-        M(35, -18, 13, 1.0),  M(40, -5, 7, 0.8),   M(28, -30, 9, 0.9),   M(25, -10, 8, 0.8),   // Imbrium
-        M(28, 17, 8, 1.0),    M(22, 12, 5, 0.7),                                              // Serenitatis
-        M(8, 30, 9, 1.0),     M(2, 23, 5, 0.8),    M(14, 36, 5, 0.8),    M(5, 38, 5, 0.7),    // Tranquillitatis
-        M(17, 59, 5.5, 1.1),                                                                  // Crisium
-        M(-6, 50, 6.5, 0.9),  M(-1, 55, 4, 0.7),   M(-12, 53, 4, 0.7),                        // Fecunditatis
-        M(-15, 35, 4.5, 0.9),                                                                 // Nectaris
-        M(20, -57, 11, 0.9),  M(8, -52, 10, 0.9),  M(32, -53, 9, 0.85),  M(-3, -42, 8, 0.8),  // Procellarum
-        M(45, -45, 6, 0.7),   M(12, -64, 7, 0.8),  M(-8, -58, 6, 0.6),   M(2, -30, 6, 0.55),
-        M(-20, -16, 7.5, 0.9), M(-12, -22, 5, 0.7),                                           // Nubium, Cognitum
-        M(-24, -39, 4.5, 1.0),                                                                // Humorum
-        M(8, -31, 4.5, 0.6),                                                                  // Insularum
-        M(56, -25, 5, 0.65),  M(57, -8, 5, 0.7),   M(56, 8, 5, 0.65),    M(55, 24, 4.5, 0.6), // Frigoris
-        M(13, 4, 3.5, 0.8),   M(2, 1, 2.5, 0.55),  M(-4, 7, 2.5, 0.5),                        // Vaporum, Medii
-        M(-5, -68, 3, 1.0),                                                                   // Grimaldi
-        M(51.6, -9.4, 1.5, 1.3),                                                              // Plato's floor
-        M(-52, 30, 3, 0.4),   M(-45, 60, 3, 0.5),                                             // small southern patches
-    };
-    auto crater = [](std::vector<Crater>& into, double lat, double lon, double radiusDeg, double rim, double floor) {
-      const double r = radiusDeg * kPi / 180;
-      into.push_back({FromLatLon(lat, lon), r, std::cos(std::min(kPi, r * 1.6)), rim, floor});
-    };
-    crater(s.rayCraters, -43.3, -11.2, 2.6, 0.5, -0.3);   // Tycho
-    crater(s.rayCraters, 9.6, -20.1, 2.8, 0.35, -0.15);   // Copernicus
-    crater(s.rayCraters, 8.1, -38.0, 1.1, 0.35, -0.25);   // Kepler
-    crater(s.craters, 23.7, -47.4, 1.2, 0.6, -0.5);       // Aristarchus
-    crater(s.craters, -11.4, 26.4, 3.0, 0.25, 0.05);      // Theophilus
-    crater(s.craters, -29.3, -8.7, 4.0, 0.18, 0.05);      // Walter
-    crater(s.craters, -58.4, -14.3, 3.8, 0.18, 0.08);     // Clavius
-    crater(s.craters, -20.0, 60.0, 2.2, 0.22, 0.05);      // Petavius
-    crater(s.craters, -9.2, -1.9, 3.0, 0.15, 0.05);       // Ptolemaeus
-    // A scatter of small highland craters, fixed seed so every run draws the same moon.
-    uint32_t seed = 20260101u;
-    auto next = [&seed] {
-      seed = seed * 1664525u + 1013904223u;
-      return (seed >> 8) / double(1u << 24);
-    };
-    for (int i = 0; i < 90; ++i) {
-      const double lat = std::asin(next() * 2 - 1) * 180 / kPi;
-      const double lon = next() * 176 - 88;
-      const double r = 0.5 + next() * next() * 2.4;
-      crater(s.craters, lat, lon, r, 0.06 + 0.12 * next(), 0.02 + 0.06 * next());
-    }
-    return s;
-  }();
-  return surface;
-}
-
-// Albedo (0..1) of the surface point p.
-double Albedo(const Vec3& p) {
-  const Surface& s = MoonSurface();
-  const double grain = Fractal(p.x * 14 + 11, p.y * 14 + 7, p.z * 14 + 3, 5);
-  const double blotch = Fractal(p.x * 5 + 31, p.y * 5 + 17, p.z * 5 + 13, 3);
-  // Warp the point a little before asking the maria, for ragged shores.
-  const Vec3 w{p.x + 0.07 * (Fractal(p.x * 6 + 1, p.y * 6, p.z * 6, 3) - 0.5),
-               p.y + 0.07 * (Fractal(p.x * 6, p.y * 6 + 5, p.z * 6, 3) - 0.5), p.z};
-  double field = 0;
-  for (const Mare& m : s.maria) {
-    const double c = Dot(w, m.centre);
-    if (c < 0) continue;
-    const double d2 = 2.0 * (1.0 - c) / (m.radius * m.radius);  // (distance / radius)^2, small angles
-    field += m.weight * std::exp(-0.9 * d2);
-  }
-  const double mare = Smoothstep(0.18, 0.62, field + 0.30 * (blotch - 0.5));
-  const double deep = Smoothstep(0.6, 1.3, field);
-  double a = 0.60 + 0.22 * (grain - 0.5) + 0.10 * (blotch - 0.5);    // highlands
-  const double sea = 0.25 - 0.06 * deep + 0.08 * (grain - 0.5) + 0.10 * (blotch - 0.5);
-  a += (sea - a) * mare;
-  for (const Crater& c : s.craters) {
-    const double cd = Dot(p, c.centre);
-    if (cd < c.cosReach) continue;
-    const double d = std::sqrt(2.0 * (1.0 - cd)) / c.radius;
-    const double rim = std::exp(-std::pow((d - 1.0) / 0.3, 2));
-    a += 0.12 * c.rim * rim - 0.18 * c.floor * Smoothstep(1.0, 0.5, d);
-  }
-  for (const Crater& c : s.rayCraters) {
-    const double cd = Dot(p, c.centre);
-    const double d = std::sqrt(std::max(0.0, 2.0 * (1.0 - cd))) / c.radius;
-    if (d < 1.6) {
-      const double rim = std::exp(-std::pow((d - 1.0) / 0.3, 2));
-      a += 0.2 * c.rim * rim - 0.2 * c.floor * Smoothstep(1.0, 0.4, d);
-    }
-    // A bright halo and soft rays running away from the crater.
-    const double reach = c.radius * (c.rim > 0.4 ? 14.0 : 6.0);
-    const double dist = d * c.radius;
-    if (dist < reach) {
-      const Vec3 q{p.x - c.centre.x * cd, p.y - c.centre.y * cd, p.z - c.centre.z * cd};
-      const double ang = std::atan2(q.y, q.x);
-      const double ray = std::pow(std::max(0.0, 0.5 + 0.5 * std::sin(ang * 7.0 + 0.7) * std::sin(ang * 5.0 + 2.1)), 4.0) *
-                         (0.4 + 0.6 * grain);
-      const double fade = 1.0 - dist / reach;
-      a += (0.16 * ray * fade + 0.22 * fade * fade * fade * fade) * Smoothstep(0.8, 1.6, d);
-    }
-  }
-  return std::clamp(a, 0.05, 1.0);
-}
 
 double LinearToSrgb(double v) {
   v = std::clamp(v, 0.0, 1.0);
   return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
-// The disc's albedo seen from the earth, one value per device pixel, disc
-// centred in a square of the phase picture's size. The 28 pictures share it.
-struct AlbedoMap {
-  int size = 0;
-  double centre = 0, radius = 0;
-  std::vector<float> value;   // negative outside the disc
-  std::vector<float> relief;  // -0.5..0.5, roughness that frays the terminator
-};
+// The face the 28 pictures of one pixel ratio share: embedded for the
+// ratios the build drew it for, drawn here for any other. It is let go once
+// all 28 pictures of its ratio are held.
+QMutex faceMutex;
+QHash<QString, std::shared_ptr<const MoonFace>> faces;
 
-const AlbedoMap& AlbedoMapFor(qreal dpr) {
-  static QMutex mutex;
-  static QHash<QString, std::shared_ptr<const AlbedoMap>> maps;
-  QMutexLocker lock(&mutex);
-  auto& slot = maps[Key("albedo", 0, dpr)];
+std::shared_ptr<const MoonFace> MoonFaceFor(qreal dpr) {
+  QMutexLocker lock(&faceMutex);
+  auto& slot = faces[Key("face", 0, dpr)];
   if (!slot) {
-    auto map = std::make_shared<AlbedoMap>();
-    map->size = qRound(kPhasePictureSize * dpr);
-    map->centre = map->size / 2.0;
-    map->radius = kPhaseDiscRadius * dpr;
-    map->value.assign(size_t(map->size) * map->size, -1.0f);
-    map->relief.assign(size_t(map->size) * map->size, 0.0f);
-    for (int y = 0; y < map->size; ++y)
-      for (int x = 0; x < map->size; ++x) {
-        const double nx = (x + 0.5 - map->centre) / map->radius;
-        const double ny = (map->centre - (y + 0.5)) / map->radius;
-        const double r2 = nx * nx + ny * ny;
-        if (r2 > std::pow(1.0 + 1.0 / map->radius, 2)) continue;
-        const double r = std::sqrt(r2), rr = std::min(r, 1.0);
-        const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
-        map->value[size_t(y) * map->size + x] = float(Albedo(n));
-        map->relief[size_t(y) * map->size + x] = float(Fractal(n.x * 16 + 3, n.y * 16 + 9, n.z * 16 + 1, 4) - 0.5);
-      }
-    slot = map;
+    const int size = qRound(kPhasePictureSize * dpr);
+    const double radius = kPhaseDiscRadius * dpr;
+    auto face = std::make_shared<MoonFace>();
+    bool embedded = false;
+    if (dpr == 1.0 || dpr == 2.0) {
+      const QResource resource(dpr == 1.0 ? QStringLiteral(":/selvane/moonface.bin")
+                                          : QStringLiteral(":/selvane/moonface@2x.bin"));
+      const QByteArray bytes = resource.uncompressedData();
+      embedded = DecodeMoonFace(std::string_view(bytes.constData(), size_t(bytes.size())), *face) &&
+                 face->size == size && face->radius == radius;
+      ForgetPages(resource);
+    }
+    if (!embedded) *face = DrawMoonFace(size, radius);
+    slot = face;
   }
-  return *slot;
+  return slot;
+}
+
+void ReleaseMoonFace(qreal dpr) {
+  QMutexLocker lock(&faceMutex);
+  faces.remove(Key("face", 0, dpr));
 }
 
 QImage RenderPhase(int imageNumber, qreal dpr) {
   const PhaseStage stage = PhaseStageOf(imageNumber);
-  const AlbedoMap& map = AlbedoMapFor(dpr);
+  const std::shared_ptr<const MoonFace> face = MoonFaceFor(dpr);
+  const MoonFace& map = *face;
   QImage image(map.size, map.size, QImage::Format_RGB32);
   image.fill(Qt::black);
   image.setDevicePixelRatio(dpr);
@@ -367,6 +235,112 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
     }
   }
   return image;
+}
+
+// ------------------------------------------------ held phase pictures ----
+
+// A phase picture as it is held between uses: for each row the pixels from
+// its first to its last one that is not black, as three planes (the red
+// channel's step from the pixel before, green's from red, blue's from
+// green), packed with zlib; all else is black. It unpacks to the very image
+// it was made from in a millisecond, at about an eighth of its memory.
+struct PackedPhase {
+  QSize size;
+  qreal dpr = 1;
+  std::vector<std::pair<int, int>> spans;  // first and end (exclusive) of each row
+  QByteArray planes;
+};
+
+PackedPhase Pack(const QImage& image) {
+  PackedPhase packed;
+  packed.size = image.size();
+  packed.dpr = image.devicePixelRatio();
+  const int w = image.width(), h = image.height();
+  packed.spans.resize(size_t(h));
+  qsizetype count = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    int first = 0, end = w;
+    while (first < w && (line[first] & 0xffffff) == 0) ++first;
+    while (end > first && (line[end - 1] & 0xffffff) == 0) --end;
+    packed.spans[size_t(y)] = {first, end};
+    count += end - first;
+  }
+  QByteArray planes(3 * count, Qt::Uninitialized);
+  auto* red = reinterpret_cast<uchar*>(planes.data());
+  uchar* green = red + count;
+  uchar* blue = green + count;
+  qsizetype i = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    int previous = 0;
+    for (int x = packed.spans[size_t(y)].first; x < packed.spans[size_t(y)].second; ++x, ++i) {
+      const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+      red[i] = uchar(r - previous);
+      green[i] = uchar(g - r);
+      blue[i] = uchar(b - g);
+      previous = r;
+    }
+  }
+  packed.planes = qCompress(planes, 6);
+  packed.planes.squeeze();  // qCompress leaves room for the worst case
+  return packed;
+}
+
+// Into `canvas` when nothing else holds it and it has the size, else into a
+// new image.
+QImage Unpack(const PackedPhase& packed, QImage* canvas = nullptr) {
+  const QByteArray planes = qUncompress(packed.planes);
+  QImage image;
+  if (canvas && canvas->size() == packed.size && canvas->format() == QImage::Format_RGB32 && canvas->isDetached()) {
+    image = std::move(*canvas);
+  } else {
+    image = QImage(packed.size, QImage::Format_RGB32);
+  }
+  image.fill(Qt::black);
+  image.setDevicePixelRatio(packed.dpr);
+  const qsizetype count = planes.size() / 3;
+  const auto* red = reinterpret_cast<const uchar*>(planes.constData());
+  const uchar* green = red + count;
+  const uchar* blue = green + count;
+  qsizetype i = 0;
+  for (int y = 0; y < packed.size.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    uchar r = 0;
+    for (int x = packed.spans[size_t(y)].first; x < packed.spans[size_t(y)].second && i < count; ++x, ++i) {
+      r = uchar(r + red[i]);
+      const uchar g = uchar(r + green[i]);
+      const uchar b = uchar(g + blue[i]);
+      line[x] = qRgb(r, g, b);
+    }
+  }
+  if (canvas) *canvas = image;
+  return image;
+}
+
+QMutex phaseMutex;
+QHash<QString, std::shared_ptr<const PackedPhase>> heldPhases;
+
+// The phase picture, drawn and packed on its first use; with `unpack` false
+// only made sure of, and a null image returned.
+QImage HeldPhase(int imageNumber, qreal dpr, bool unpack, QImage* canvas = nullptr) {
+  const QString key = Key("phase", imageNumber, dpr);
+  std::shared_ptr<const PackedPhase> held;
+  {
+    QMutexLocker lock(&phaseMutex);
+    held = heldPhases.value(key);
+  }
+  if (held) return unpack ? Unpack(*held, canvas) : QImage();
+  QImage image = RenderPhase(imageNumber, dpr);
+  auto packed = std::make_shared<const PackedPhase>(Pack(image));
+  bool all = true;
+  {
+    QMutexLocker lock(&phaseMutex);
+    heldPhases.insert(key, packed);
+    for (int n = 1; n <= kPhasePictureCount && all; ++n) all = heldPhases.contains(Key("phase", n, dpr));
+  }
+  if (all) ReleaseMoonFace(dpr);
+  return unpack ? image : QImage();
 }
 
 // Lit part of a disc as a path: the half disc on the lit side, plus or minus
@@ -666,10 +640,74 @@ QPointF PhaseDiscCentre(int imageNumber) {
 QImage PhaseImage(int imageNumber, qreal dpr) {
   dpr = SaneDpr(dpr);
   EntryOf(imageNumber);
-  return Cached(Key("phase", imageNumber, dpr), [=] { return RenderPhase(imageNumber, dpr); });
+  return HeldPhase(imageNumber, dpr, true);
+}
+
+QImage PhaseImage(int imageNumber, qreal dpr, QImage& canvas) {
+  dpr = SaneDpr(dpr);
+  EntryOf(imageNumber);
+  return HeldPhase(imageNumber, dpr, true, &canvas);
+}
+
+void PreparePhaseImage(int imageNumber, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  EntryOf(imageNumber);
+  HeldPhase(imageNumber, dpr, false);
 }
 
 QPixmap PhasePicture(int imageNumber, qreal dpr) { return ToPixmap(PhaseImage(imageNumber, dpr)); }
+
+namespace {
+
+QImage BackgroundImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); });
+}
+
+QImage WorldMapImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); });
+}
+
+QImage DotImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("dot", 0, dpr), [=] { return RenderDot(dpr); });
+}
+
+QImage CrossHairLineImage(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
+  return Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); });
+}
+
+QImage RunningBarImage(Qt::Orientation o, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  const QSize size = o == Qt::Horizontal ? QSize(5, 2) : QSize(2, 5);
+  return Cached(Key("bar", int(o), dpr), [=] { return RenderWhite(size, dpr); });
+}
+
+QImage ButtonImage(PictureButton button, ButtonState state, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); });
+}
+
+QImage ApproxSignImage(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("approx", 0, dpr), [=] { return RenderApprox(dpr); });
+}
+
+QImage PhaseSymbolImage(PrincipalPhase phase, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  return Cached(Key("symbol", int(phase), dpr), [=] { return RenderSymbol(phase, dpr); });
+}
+
+QImage VerticalLetteringImage(int which, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  if (which != 31 && which != 32) return {};
+  return Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); });
+}
+
+}  // namespace
 
 QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr) {
   dpr = SaneDpr(dpr);
@@ -684,57 +722,27 @@ QIcon TrayPhaseIcon(int imageNumber) {
   return icon;
 }
 
-QPixmap BackgroundPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); }));
-}
+QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
 
-QPixmap WorldMapPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); }));
-}
+QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }
 
-QPixmap DotPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("dot", 0, dpr), [=] { return RenderDot(dpr); }));
-}
+QPixmap DotPicture(qreal dpr) { return ToPixmap(DotImage(dpr)); }
 
-QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
-  return ToPixmap(Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
-}
+QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) { return ToPixmap(CrossHairLineImage(o, dpr)); }
 
-QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  const QSize size = o == Qt::Horizontal ? QSize(5, 2) : QSize(2, 5);
-  return ToPixmap(Cached(Key("bar", int(o), dpr), [=] { return RenderWhite(size, dpr); }));
-}
+QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) { return ToPixmap(RunningBarImage(o, dpr)); }
 
 QSize ButtonPictureSize(PictureButton button) {
   return button == PictureButton::Change ? QSize(98, 18) : QSize(99, 16);
 }
 
-QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); }));
-}
+QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) { return ToPixmap(ButtonImage(button, state, dpr)); }
 
-QPixmap ApproxSignPicture(qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("approx", 0, dpr), [=] { return RenderApprox(dpr); }));
-}
+QPixmap ApproxSignPicture(qreal dpr) { return ToPixmap(ApproxSignImage(dpr)); }
 
-QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  return ToPixmap(Cached(Key("symbol", int(phase), dpr), [=] { return RenderSymbol(phase, dpr); }));
-}
+QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) { return ToPixmap(PhaseSymbolImage(phase, dpr)); }
 
-QPixmap VerticalLetteringPicture(int which, qreal dpr) {
-  dpr = SaneDpr(dpr);
-  if (which != 31 && which != 32) return {};
-  return ToPixmap(Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); }));
-}
+QPixmap VerticalLetteringPicture(int which, qreal dpr) { return ToPixmap(VerticalLetteringImage(which, dpr)); }
 
 QPixmap ApplicationIconPixmap(int size, qreal dpr) {
   dpr = SaneDpr(dpr);
@@ -742,35 +750,122 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr) {
   return ToPixmap(Cached(Key("appicon", size, dpr), [=] { return RenderAppIcon(size, dpr); }));
 }
 
+namespace {
+
+QMutex iconReadMutex;
+QHash<QString, QImage> iconsReadAhead;
+
+// An icon file as an image, premultiplied as a pixmap holds it; one read in
+// the background is handed out once.
+QImage ReadIconFile(const QString& file) {
+  {
+    QMutexLocker lock(&iconReadMutex);
+    const QImage ahead = iconsReadAhead.take(file);
+    if (!ahead.isNull()) return ahead;
+  }
+  return QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString IconFile(int size) { return QStringLiteral(":/selvane/icons/selvane-%1.png").arg(size); }
+
+// The icon's files, each read only when a size is asked for and not kept:
+// a window hands every size to the desktop once, when it is first shown.
+// Each answer is the one a QIcon holding all the files would give.
+class IconFilesEngine : public QIconEngine {
+ public:
+  explicit IconFilesEngine(QList<std::pair<QSize, QString>> files) : files_(std::move(files)) {}
+
+  QIconEngine* clone() const override { return new IconFilesEngine(files_); }
+  QString key() const override { return QStringLiteral("SelvaneIconFiles"); }
+  bool isNull() override { return files_.isEmpty(); }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode == QIcon::Normal && state == QIcon::Off)
+      for (const auto& file : files_) sizes << file.first;
+    return sizes;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return IconFor(size).actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    // A file of the very size, asked for as it is: read straight from it,
+    // as an image (a pixmap read from a file, like what a QIcon hands out,
+    // would stay in the pixmap cache).
+    if (mode == QIcon::Normal && state == QIcon::Off)
+      for (const auto& file : files_)
+        if (file.first == size) return QPixmap::fromImage(ReadIconFile(file.second));
+    return IconFor(size).pixmap(size, 1.0, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    IconFor(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+ private:
+  // The file a full icon would take for `size`: the smallest that is not
+  // smaller, else the largest; as an icon of that file alone.
+  QIcon IconFor(const QSize& size) const {
+    const std::pair<QSize, QString>* best = nullptr;
+    for (const auto& file : files_) {
+      const bool fits = file.first.width() >= size.width() && file.first.height() >= size.height();
+      const bool bestFits = best && best->first.width() >= size.width() && best->first.height() >= size.height();
+      const qint64 area = qint64(file.first.width()) * file.first.height();
+      const qint64 bestArea = best ? qint64(best->first.width()) * best->first.height() : 0;
+      if (!best || (fits && (!bestFits || area < bestArea)) || (!fits && !bestFits && area > bestArea)) best = &file;
+    }
+    QIcon icon;
+    if (best) icon.addFile(best->second, best->first);
+    return icon;
+  }
+
+  QList<std::pair<QSize, QString>> files_;
+};
+
+}  // namespace
+
 QIcon ApplicationIcon() {
-  QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ApplicationIconPixmap(size, 1.0));
-  return icon;
+  // The sizes tools/make-icons.sh wrote from ApplicationIconPixmap: reading
+  // one costs a fraction of drawing it.
+  QList<std::pair<QSize, QString>> files;
+  for (int size : kApplicationIconSizes) {
+    const QString file = IconFile(size);
+    if (!QFile::exists(file)) {
+      QIcon drawn;
+      for (int each : kApplicationIconSizes) drawn.addPixmap(ApplicationIconPixmap(each, 1.0));
+      return drawn;
+    }
+    files.append({QSize(size, size), file});
+  }
+  return QIcon(new IconFilesEngine(files));
 }
 
 namespace {
 
 struct Named {
   QString name;
-  std::function<QPixmap(qreal)> make;
+  std::function<QImage(qreal)> make;
+  QSize size;
 };
 
 const std::vector<Named>& NamedPictures() {
   static const std::vector<Named> table = [] {
     std::vector<Named> t;
     for (int i = 1; i <= kPhasePictureCount; ++i)
-      t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhasePicture(i, d); }});
-    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundPicture(d); }});
-    t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapPicture(d); }});
-    t.push_back({QStringLiteral("prick"), [](qreal d) { return DotPicture(d); }});
+      t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhaseImage(i, d); },
+                   QSize(kPhasePictureSize, kPhasePictureSize)});
+    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundImage(d); }, kBackgroundSize});
+    t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapImage(d); }, kWorldMapSize});
+    t.push_back({QStringLiteral("prick"), [](qreal d) { return DotImage(d); }, QSize(4, 4)});
     for (const char* n : {"vansterhoger1", "vansterhoger2"})
-      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Horizontal, d); }});
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Horizontal, d); },
+                     QSize(kWorldMapSize.width(), 1)});
     for (const char* n : {"uppner1", "uppner2"})
-      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLinePicture(Qt::Vertical, d); }});
+      t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Vertical, d); },
+                     QSize(1, kWorldMapSize.height())});
     for (const char* n : {"prickvanst", "prickhoger"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Horizontal, d); }});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Horizontal, d); }, QSize(5, 2)});
     for (const char* n : {"prickupp", "prickner"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarPicture(Qt::Vertical, d); }});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Vertical, d); }, QSize(2, 5)});
     const std::array<std::tuple<const char*, const char*, PictureButton>, 5> buttons{{
         {"exitimg", "exitimg2", PictureButton::Exit},
         {"hideimg", "hideimg2", PictureButton::Hide},
@@ -780,16 +875,21 @@ const std::vector<Named>& NamedPictures() {
     }};
     for (const auto& [normal, highlight, b] : buttons) {
       const PictureButton button = b;
-      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonPicture(button, ButtonState::Normal, d); }});
-      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonPicture(button, ButtonState::Highlight, d); }});
+      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonImage(button, ButtonState::Normal, d); },
+                   ButtonPictureSize(button)});
+      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonImage(button, ButtonState::Highlight, d); },
+                   ButtonPictureSize(button)});
     }
-    for (const char* n : {"Imagestrack2", "Imagedstrack"}) t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignPicture(d); }});
-    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::New, d); }});
-    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::FirstQuarter, d); }});
-    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::Full, d); }});
-    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolPicture(PrincipalPhase::LastQuarter, d); }});
-    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringPicture(31, d); }});
-    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringPicture(32, d); }});
+    for (const char* n : {"Imagestrack2", "Imagedstrack"})
+      t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignImage(d); }, QSize(10, 7)});
+    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::New, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::FirstQuarter, d); },
+                 QSize(30, 30)});
+    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::Full, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::LastQuarter, d); },
+                 QSize(30, 30)});
+    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringImage(31, d); }, QSize(9, 38)});
+    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringImage(32, d); }, QSize(11, 50)});
     return t;
   }();
   return table;
@@ -799,7 +899,7 @@ const std::vector<Named>& NamedPictures() {
 
 QPixmap PictureByName(QStringView name, qreal dpr) {
   for (const Named& n : NamedPictures())
-    if (name == n.name) return n.make(dpr);
+    if (name == n.name) return ToPixmap(n.make(dpr));
   return {};
 }
 
@@ -807,6 +907,70 @@ QStringList PictureNames() {
   QStringList names;
   for (const Named& n : NamedPictures()) names << n.name;
   return names;
+}
+
+namespace {
+int PhaseImageNumber(QStringView name) {
+  for (int i = 1; i <= kPhasePictureCount; ++i)
+    if (name == QStringLiteral("Image%1").arg(i)) return i;
+  return 0;
+}
+}  // namespace
+
+QPixmap PictureByName(QStringView name, qreal dpr, QImage& canvas) {
+  if (const int n = PhaseImageNumber(name)) return ToPixmap(PhaseImage(n, dpr, canvas));
+  return PictureByName(name, dpr);
+}
+
+void PreparePictureByName(QStringView name, qreal dpr) {
+  if (const int n = PhaseImageNumber(name)) PreparePhaseImage(n, dpr);
+}
+
+namespace {
+std::thread background;
+}  // namespace
+
+void PrepareInBackground(const QStringList& names, qreal dpr) {
+  EndBackground();
+  background = std::thread([names, dpr] {
+    for (const QString& name : names)
+      for (const Named& n : NamedPictures())
+        if (name == n.name) n.make(dpr);
+    // The icon last: the window hands it to the desktop when it is shown.
+    for (int size : kApplicationIconSizes) {
+      const QString file = IconFile(size);
+      QImage image = ReadIconFile(file);
+      QMutexLocker lock(&iconReadMutex);
+      iconsReadAhead.insert(file, image);
+    }
+  });
+}
+
+void EndBackground() {
+  if (background.joinable()) background.join();
+}
+
+QSize PictureSizeByName(QStringView name) {
+  for (const Named& n : NamedPictures())
+    if (name == n.name) return n.size;
+  return {};
+}
+
+QPixmap BlankPicture(QSize logical, qreal dpr) {
+  dpr = SaneDpr(dpr);
+  if (logical.isEmpty()) return {};
+  // Keyed by both sides: no picture is wider than 1000 pixels. One bit a
+  // pixel: a stand-in is black and seldom seen.
+  const QImage image = Cached(Key("blank", logical.width() * 1000 + logical.height(), dpr), [=] {
+    QImage mono = NewImage(logical, dpr, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(0);
+    return mono;
+  });
+  // Kept as it is, so that every stand-in shares the one image.
+  QPixmap pixmap = QPixmap::fromImage(image, Qt::NoFormatConversion);
+  pixmap.setDevicePixelRatio(image.devicePixelRatio());
+  return pixmap;
 }
 
 }  // namespace pictures

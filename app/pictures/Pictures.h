@@ -43,9 +43,17 @@ PhaseStage PhaseStageOf(int imageNumber);
 QPointF PhaseDiscCentre(int imageNumber);
 
 // Moon phase picture Image1..Image28, 300 x 300, black ground (std::out_of_range outside 1..28).
+// Each is drawn once per ratio and then held packed, at an eighth of its
+// memory: every call unpacks a copy of its own.
 QPixmap PhasePicture(int imageNumber, qreal dpr = 1.0);
 // The same as a QImage (RGB32), for tests and for writing files.
 QImage PhaseImage(int imageNumber, qreal dpr = 1.0);
+// The same, unpacked into `canvas` when nothing else holds that image (then
+// the one returned shares it): a window that shows one phase picture at a
+// time unpacks each into the same memory.
+QImage PhaseImage(int imageNumber, qreal dpr, QImage& canvas);
+// Draws and holds the picture if it is not held yet, without unpacking it.
+void PreparePhaseImage(int imageNumber, qreal dpr = 1.0);
 
 // Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px (std::out_of_range outside 1..28).
 QIcon TrayPhaseIcon(int imageNumber);
@@ -82,7 +90,9 @@ QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr = 1.0);
 // Vertical lettering beside the phase days: which 31 gives Image31 (9 x 38, "jours"), 32 Image32 (11 x 50, "du mois").
 QPixmap VerticalLetteringPicture(int which, qreal dpr = 1.0);
 
-// Application and window icon (a moon), 16..256 px.
+// Application and window icon (a moon), 16..256 px, as tools/make-icons.sh
+// wrote it into assets/icons/ from ApplicationIconPixmap.
+inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 QIcon ApplicationIcon();
 // One size of the application icon, transparent ground.
 QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
@@ -92,7 +102,31 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 // "Image31", ...); a null pixmap for an unknown name.
 QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 
+// Draws these pictures, and reads the application icon's files, on a thread
+// of their own while the window is being built: what the window then asks
+// for is ready, or is waited for rather than drawn twice. For pictures
+// without text (the window's thread sets up its fonts meanwhile).
+void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
+// Waits for that thread to end; before the application object goes.
+void EndBackground();
+
+// PictureByName, with a phase picture unpacked into `canvas` as PhaseImage
+// does it.
+QPixmap PictureByName(QStringView name, qreal dpr, QImage& canvas);
+
+// Draws and holds, without unpacking, a picture that is held packed (the
+// phase pictures); nothing for any other name.
+void PreparePictureByName(QStringView name, qreal dpr = 1.0);
+
 // Every component name that PictureByName knows.
 QStringList PictureNames();
+
+// Logical size of the picture of a component name (an empty size for an
+// unknown name), without drawing it.
+QSize PictureSizeByName(QStringView name);
+
+// A black picture of that size, one per size and ratio however often it is
+// asked for: what a component holds until its own picture is drawn.
+QPixmap BlankPicture(QSize logical, qreal dpr = 1.0);
 
 }  // namespace pictures

@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The library's hot paths, and one calendar refresh's worth of astronomy
+// beside its yardstick: 25 000 long double sincosl calls timed in the same
+// run, so that the ratio holds on a machine of any speed.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +29,12 @@ void BM_LunarPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_LunarPosition);
 
+void BM_SolarPosition(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(SolarPosition(Instant(i++)));
+}
+BENCHMARK(BM_SolarPosition);
+
 void BM_LunarIlluminatedFraction(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(LunarIlluminatedFraction(Instant(i++)));
@@ -40,8 +53,20 @@ void BM_SolarRiseTime(benchmark::State& state) {
 }
 BENCHMARK(BM_SolarRiseTime);
 
+void BM_LunarEventTimes(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(BodyEventTimes(false, Instant(i++), kLat, kLon));
+}
+BENCHMARK(BM_LunarEventTimes);
+
+void BM_SolarEventTimes(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(BodyEventTimes(true, Instant(i++), kLat, kLon));
+}
+BENCHMARK(BM_SolarEventTimes);
+
 // What the calendar asks for one selected day: 97 illuminated fractions,
-// both distances and the six events at one place.
+// both distances and the three events of each body at one place.
 void BM_RefreshWorth(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
@@ -49,12 +74,61 @@ void BM_RefreshWorth(benchmark::State& state) {
     Extended sum = 0;
     for (int k = 0; k < 97; ++k) sum += LunarIlluminatedFraction(day - 48 + k * 0.75);
     sum += LunarDistanceKm(day) + SolarDistanceAu(day);
-    sum += LunarRiseTime(day, kLat, kLon) + LunarSetTime(day, kLat, kLon) + LunarTransitTime(day, kLat, kLon);
-    sum += SolarRiseTime(day, kLat, kLon) + SolarSetTime(day, kLat, kLon) + SolarTransitTime(day, kLat, kLon);
+    const TSkyEventTimes moon = BodyEventTimes(false, day, kLat, kLon);
+    const TSkyEventTimes sun = BodyEventTimes(true, day, kLat, kLon);
+    sum += moon.Rise + moon.Set + moon.Transit + sun.Rise + sun.Set + sun.Transit;
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_RefreshWorth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshWorth)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: 25 000 sine-and-cosine pairs in extended precision.
+void BM_Reference_Sincosl25000(benchmark::State& state) {
+  std::vector<long double> angles(25000);
+  for (std::size_t k = 0; k < angles.size(); ++k) angles[k] = 0.001L + 0.37L * static_cast<long double>(k % 1000);
+  for (auto _ : state) {
+    long double sum = 0;
+    for (long double a : angles) {
+      long double s, c;
+      sincosl(a, &s, &c);
+      sum += s + c;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_Reference_Sincosl25000)->Unit(benchmark::kMicrosecond);
+
+// Keeps the real time of every run (aggregates: the median) and prints
+// the refresh beside its yardstick once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      times_[r.run_name.function_name] = r.GetAdjustedRealTime() * UnitScale(r.time_unit);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto refresh = times_.find("BM_RefreshWorth");
+    const auto yardstick = times_.find("BM_Reference_Sincosl25000");
+    if (refresh == times_.end() || yardstick == times_.end() || yardstick->second <= 0) return;
+    std::printf("\nOne refresh worth %.1f us, 25 000 sincosl %.1f us: ratio %.4f (target <= 0.031)\n",
+                refresh->second * 1e6, yardstick->second * 1e6, refresh->second / yardstick->second);
+  }
+
+ private:
+  static double UnitScale(benchmark::TimeUnit u) {
+    switch (u) {
+      case benchmark::kNanosecond: return 1e-9;
+      case benchmark::kMicrosecond: return 1e-6;
+      case benchmark::kMillisecond: return 1e-3;
+      default: return 1;
+    }
+  }
+  std::map<std::string, double> times_;
+};
 
 // One day of the window's figures and the same in the sky-accurate mode, for
 // the ratio between them: six events, the lit fraction and the distance.
@@ -103,4 +177,11 @@ BENCHMARK(BM_SkyCenturyTwoThreads)->Unit(benchmark::kSecond)->Iterations(1)->Use
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -26,6 +26,7 @@
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
+#include "app/FormPictures.h"
 
 namespace {
 
@@ -425,6 +426,29 @@ TEST_F(FormTest, AnimationClimbsSlotBySlotAndStops) {
     ++ticks;
   }
   EXPECT_EQ(ticks, 29);
+}
+
+TEST_F(FormTest, EachStepShowsItsOwnPictureAndGivesThePreviousBack) {
+  TForm1& f = Create();
+  // Nothing is shown before the first step: every picture waits as a stand-in.
+  for (int n = 1; n <= selvane::PictureCount; ++n) EXPECT_TRUE(form1::IsPending(f.ImageNumber(n))) << n;
+  f.ShownSlot = 1;
+  f.TargetSlot = 9;
+  f.Timer1->SetEnabled(true);
+  while (f.Timer1->Enabled()) {
+    f.Timer1Timer();
+    const TImage* shown = f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)];
+    EXPECT_FALSE(form1::IsPending(shown));
+    EXPECT_EQ(shown->pixmap().toImage(),
+              form1::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage())
+        << shown->objectName().toStdString();
+    for (int n = 1; n <= selvane::PictureCount; ++n) {
+      if (f.ImageNumber(n) != shown) {
+        EXPECT_TRUE(form1::IsPending(f.ImageNumber(n))) << n;
+      }
+    }
+  }
+  EXPECT_EQ(f.ShownSlot, 9);
 }
 
 // ---- date lists --------------------------------------------------------------------------------------

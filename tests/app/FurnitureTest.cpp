@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command column with the picture buttons beneath it, the help panel,
 // week start, start option, the link labels and the window's static texts.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QUrl>
 
 #include "tests/support/TrayFixture.h"
+#include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
 #include "calendar/ZDCal.h"
 
@@ -91,6 +94,29 @@ TEST_F(FurnitureTest, CommandColumnCoversItsPictureButtons) {
   EXPECT_EQ(f.Imagedstrack->geometry(), QRect(686, 313, 10, 7));
   EXPECT_FALSE(f.Imagestrack2->pixmap().isNull());
   EXPECT_EQ(f.childAt(690, 285), f.Imagestrack2);
+}
+
+TEST_F(FurnitureTest, PictureButtonsAreDrawnJustAfterTheFirstFrame) {
+  TForm1& f = Create();
+  const TImage* const pictures[] = {f.exitimg, f.exitimg2, f.hideimg, f.hideimg2, f.saveimg,
+                                    f.saveimg2, f.changeimg, f.changeimg2, f.Helpimg, f.helpimg2};
+  // Beneath the push buttons, out of sight: the first frame does without them.
+  for (const TImage* image : pictures) EXPECT_TRUE(form1::IsPending(image)) << image->objectName().toStdString();
+  // A highlight that is asked for before that is drawn at once.
+  f.saveknappMouseMove();
+  EXPECT_TRUE(Shown(f.saveimg2));
+  EXPECT_FALSE(form1::IsPending(f.saveimg2));
+
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return std::none_of(std::begin(pictures), std::end(pictures), [](const TImage* i) { return form1::IsPending(i); });
+  }));
+  for (const TImage* image : pictures) {
+    EXPECT_EQ(image->pixmap().toImage(),
+              form1::Picture(image->objectName(), image->pixmap().devicePixelRatio()).toImage())
+        << image->objectName().toStdString();
+  }
 }
 
 struct KnappCase {

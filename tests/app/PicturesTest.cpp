@@ -3,17 +3,22 @@
 // instead writes every picture (and contact sheets) as PNG files into DIR.
 #include "app/pictures/Pictures.h"
 
+#include "app/pictures/MoonFace.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -279,6 +284,116 @@ TEST(Background, SunPanelLightAndSkyDark) {
 
 TEST(Background, SameEveryTime) {
   EXPECT_EQ(pictures::BackgroundPicture(1.0).toImage(), pictures::BackgroundPicture(1.0).toImage());
+}
+
+// ---- held phase pictures, the moon's face, the icon's files ------------------------
+
+TEST(PhasePictures, HeldPicturesUnpackToTheVeryPicturesDrawn) {
+  // A ratio no other test asks for: the first call draws, the later ones unpack.
+  for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
+    const QImage drawn = PhaseImage(n, 1.25);
+    const QImage held = PhaseImage(n, 1.25);
+    ASSERT_EQ(held.size(), drawn.size()) << "Image" << n;
+    EXPECT_EQ(held.format(), QImage::Format_RGB32);
+    EXPECT_DOUBLE_EQ(held.devicePixelRatio(), 1.25);
+    EXPECT_TRUE(held == drawn) << "Image" << n;
+    EXPECT_NE(held.constBits(), drawn.constBits()) << "each call hands out its own copy";
+  }
+  // One canvas for pictures shown one at a time: reused once let go.
+  QImage canvas;
+  const uchar* first = nullptr;
+  {
+    const QImage shown = PhaseImage(3, 1.25, canvas);
+    EXPECT_TRUE(shown == PhaseImage(3, 1.25));
+    first = shown.constBits();
+  }
+  const QImage next = PhaseImage(4, 1.25, canvas);
+  EXPECT_EQ(next.constBits(), first);
+  EXPECT_TRUE(next == PhaseImage(4, 1.25));
+  const QImage another = PhaseImage(5, 1.25, canvas);  // `next` still holds the canvas
+  EXPECT_NE(another.constBits(), first);
+  EXPECT_TRUE(next == PhaseImage(4, 1.25));
+  EXPECT_TRUE(another == PhaseImage(5, 1.25));
+  // Drawn and held without unpacking, then asked for: the same picture.
+  pictures::PreparePhaseImage(7, 0.75);
+  EXPECT_EQ(PhaseImage(7, 0.75).size(), QSize(225, 225));
+  EXPECT_GT(MeasureLit(7, 0.75).fraction, 0.4);
+}
+
+TEST(MoonFace, EmbeddedFacesAreTheOnesTheCodeDraws) {
+  const struct {
+    const char* resource;
+    int size;
+    double radius;
+  } cases[] = {{":/selvane/moonface.bin", 300, 141}, {":/selvane/moonface@2x.bin", 600, 282}};
+  for (const auto& c : cases) {
+    QFile file(QString::fromLatin1(c.resource));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.resource;
+    const QByteArray bytes = file.readAll();
+    pictures::MoonFace embedded;
+    ASSERT_TRUE(pictures::DecodeMoonFace(std::string_view(bytes.constData(), size_t(bytes.size())), embedded));
+    const pictures::MoonFace drawn = pictures::DrawMoonFace(c.size, c.radius);
+    EXPECT_EQ(embedded.size, drawn.size);
+    EXPECT_EQ(embedded.radius, drawn.radius);
+    EXPECT_EQ(embedded.centre, drawn.centre);
+    EXPECT_TRUE(embedded.value == drawn.value) << c.resource;
+    EXPECT_TRUE(embedded.relief == drawn.relief) << c.resource;
+  }
+}
+
+TEST(MoonFace, FormKeepsEveryFloatAndRefusesDamage) {
+  const pictures::MoonFace face = pictures::DrawMoonFace(48, 21.5);
+  const std::string bytes = pictures::EncodeMoonFace(face);
+  pictures::MoonFace back;
+  ASSERT_TRUE(pictures::DecodeMoonFace(bytes, back));
+  EXPECT_EQ(back.size, 48);
+  EXPECT_EQ(back.radius, 21.5);
+  EXPECT_TRUE(back.value == face.value);
+  EXPECT_TRUE(back.relief == face.relief);
+  EXPECT_GT(std::count_if(face.value.begin(), face.value.end(), [](float v) { return v >= 0; }), 1400);
+
+  pictures::MoonFace untouched;
+  untouched.size = 7;
+  for (size_t at : {size_t(0), size_t(9), bytes.size() / 2, bytes.size() - 1}) {
+    std::string damaged = bytes;
+    damaged[at] = char(damaged[at] ^ 0x10);
+    EXPECT_FALSE(pictures::DecodeMoonFace(damaged, untouched)) << "byte " << at;
+  }
+  EXPECT_FALSE(pictures::DecodeMoonFace(std::string_view(bytes).substr(0, bytes.size() - 9), untouched));
+  EXPECT_FALSE(pictures::DecodeMoonFace(bytes + "x", untouched));
+  EXPECT_FALSE(pictures::DecodeMoonFace({}, untouched));
+  EXPECT_EQ(untouched.size, 7) << "a refused form leaves the face as it was";
+}
+
+TEST(ApplicationIcon, ReadsTheSizesTheCodeDraws) {
+  const QIcon icon = pictures::ApplicationIcon();
+  QList<QSize> sizes;
+  for (int size : pictures::kApplicationIconSizes) sizes << QSize(size, size);
+  EXPECT_EQ(icon.availableSizes(), sizes);
+  for (int size : pictures::kApplicationIconSizes) {
+    const QImage read = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = pictures::ApplicationIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(read == drawn) << "assets/icons/selvane-" << size << ".png is not what the code draws: run tools/make-icons.sh";
+  }
+  // Between the sizes the next larger one, scaled down.
+  EXPECT_EQ(icon.pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
+  EXPECT_EQ(icon.actualSize(QSize(300, 300)), QSize(256, 256));
+}
+
+TEST(BlankPicture, OneStandInForEachSizeAndRatio) {
+  const QPixmap one = pictures::BlankPicture(QSize(300, 300), 2.0);
+  EXPECT_EQ(one.size(), QSize(600, 600));
+  EXPECT_DOUBLE_EQ(one.devicePixelRatio(), 2.0);
+  EXPECT_EQ(one.toImage().pixelColor(300, 300), QColor(Qt::black));
+  EXPECT_EQ(pictures::BlankPicture(QSize(300, 300), 2.0).cacheKey(), one.cacheKey());
+  EXPECT_NE(pictures::BlankPicture(QSize(99, 16), 2.0).cacheKey(), one.cacheKey());
+  EXPECT_TRUE(pictures::BlankPicture(QSize(), 1.0).isNull());
+  EXPECT_EQ(pictures::PictureSizeByName(u"Image25"), QSize(300, 300));
+  EXPECT_EQ(pictures::PictureSizeByName(u"changeimg2"), QSize(98, 18));
+  EXPECT_EQ(pictures::PictureSizeByName(u"nothing"), QSize());
+  for (const QString& name : pictures::PictureNames())
+    EXPECT_EQ(pictures::PictureSizeByName(name), pictures::PictureByName(name).deviceIndependentSize().toSize())
+        << name.toStdString();
 }
 
 // -------------------------------------------------------------------------

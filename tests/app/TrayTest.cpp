@@ -351,3 +351,168 @@ TEST_F(TrayTest, HelpPanelLeavesThePhasePictureAsItWas) {
 }
 
 }  // namespace
+
+#include "app/FormPictures.h"
+#include "app/pictures/Pictures.h"
+
+namespace {
+
+// ---- resting while hidden -------------------------------------------------------------
+
+// A clock that only moves when the test says so.
+class RestTest : public TrayFixture {
+ protected:
+  void SetUp() override {
+    TrayFixture::SetUp();
+    TTimer::ClockFunction = [this] { return now_; };
+  }
+  void TearDown() override {
+    TTimer::ClockFunction = nullptr;
+    TrayFixture::TearDown();
+  }
+
+  // Where the timers' ticks leave what a person would see.
+  struct Seen {
+    bool dot;
+    QPoint dotAt, left, right, up, down;
+    bool highlights;
+    qint64 blinkDue, barsDue, resetDue;
+    bool operator==(const Seen&) const = default;
+  };
+  static Seen Look(const TForm1& f) {
+    bool highlights = false;
+    for (const TImage* image : {f.hideimg2, f.exitimg2, f.saveimg2, f.changeimg2, f.helpimg2})
+      highlights = highlights || !image->isHidden();
+    return {!f.prick->isHidden(), f.prick->pos(), f.prickvanst->pos(), f.prickhoger->pos(),
+            f.prickupp->pos(), f.prickner->pos(), highlights, f.Timer4->NextTickAt(),
+            f.Timerprickrorlig->NextTickAt(), f.Timer5->NextTickAt()};
+  }
+
+  // Hidden to the tray, with the resting timers asleep.
+  void Hide(TForm1& f) {
+    f.Button2Click();
+    QCoreApplication::processEvents();
+  }
+
+  // The plain way for a hidden window: every tick that falls due runs at its
+  // time, earliest first.
+  static void RunEveryTick(TForm1& f, qint64 until) {
+    while (true) {
+      TTimer* next = nullptr;
+      for (TTimer* timer : {f.Timer4, f.Timerprickrorlig, f.Timer5}) {
+        const qint64 due = timer->NextTickAt();
+        if (due >= 0 && due <= until && (!next || due < next->NextTickAt())) next = timer;
+      }
+      if (!next) return;
+      next->ReplayNextTick();
+    }
+  }
+
+  qint64 now_ = 1000000;
+};
+
+TEST_F(RestTest, HiddenWindowsRestingTimersDoNotWakeIt) {
+  TForm1& f = CreateReady();
+  Hide(f);
+  for (TTimer* timer : {f.Timer4, f.Timerprickrorlig, f.Timer5}) {
+    EXPECT_TRUE(timer->Asleep());
+    EXPECT_TRUE(timer->Enabled());  // as the handlers see them
+  }
+  EXPECT_EQ(f.Timer4->Interval(), f.prick->isHidden() ? 2000 : 1000);
+  EXPECT_EQ(f.Timerprickrorlig->Interval(), 100);
+  // The others go on: the relaunch, and the animation a date change starts.
+  EXPECT_FALSE(f.Timerstartaom->Asleep());
+  EXPECT_FALSE(f.Timer1->Asleep());
+  f.Open1Click();
+  for (TTimer* timer : {f.Timer4, f.Timerprickrorlig, f.Timer5}) EXPECT_FALSE(timer->Asleep());
+}
+
+TEST_F(RestTest, ShownAgainTheDotAndItsBarsStandAsIfTheTimersHadRun) {
+  for (const qint64 rest : {qint64(40), qint64(2350), qint64(10000), qint64(3600050)}) {
+    SCOPED_TRACE(rest);
+    TForm1& f = CreateReady();
+    Hide(f);
+    f.hideknappMouseMove();  // a highlight that no reset has put out yet
+    // A second window, hidden alike, where every tick runs in turn.
+    auto other = std::make_unique<TForm1>();
+    other->show();
+    other->Timer4Timer();
+    Settle(*other);
+    other->Button2Click();
+    QCoreApplication::processEvents();
+    other->hideknappMouseMove();
+    for (TTimer* timer : {other->Timer4, other->Timerprickrorlig, other->Timer5}) {
+      TTimer* mine = timer == other->Timer4 ? f.Timer4 : timer == other->Timer5 ? f.Timer5 : f.Timerprickrorlig;
+      timer->Skip(mine->NextTickAt() - timer->NextTickAt());
+    }
+    other->prickvanst->move(f.prickvanst->pos());
+    other->prickhoger->move(f.prickhoger->pos());
+    other->prickupp->move(f.prickupp->pos());
+    other->prickner->move(f.prickner->pos());
+    other->prick->setVisible(!f.prick->isHidden());
+    ASSERT_EQ(Look(*other), Look(f));
+
+    now_ += rest;
+    RunEveryTick(*other, now_);
+    f.Open1Click();
+    const Seen shown = Look(f), plain = Look(*other);
+    EXPECT_EQ(shown.dot, plain.dot);
+    EXPECT_EQ(shown.left, plain.left);
+    EXPECT_EQ(shown.right, plain.right);
+    EXPECT_EQ(shown.up, plain.up);
+    EXPECT_EQ(shown.down, plain.down);
+    EXPECT_EQ(shown.highlights, plain.highlights);
+    if (rest >= 300) {
+      EXPECT_FALSE(shown.highlights);
+    }
+    EXPECT_EQ(shown.blinkDue, plain.blinkDue);
+    EXPECT_EQ(shown.barsDue, plain.barsDue);
+    EXPECT_EQ(shown.resetDue, plain.resetDue);
+    // Awake again, on that schedule (Qt may run such a timer 5% late or early).
+    EXPECT_NEAR(f.Timer4->RemainingMs(), shown.blinkDue - now_, 110);
+    EXPECT_NEAR(f.Timerprickrorlig->RemainingMs(), shown.barsDue - now_, 10);
+    other.reset();
+    form_.reset();
+  }
+}
+
+TEST_F(RestTest, ReplayedTickCountsAChangeOfIntervalFromItsOwnTime) {
+  TTimer timer(1000, true);
+  std::vector<qint64> seen;
+  timer.OnTimer = [&] {
+    seen.push_back(TTimer::Now());
+    timer.SetInterval(timer.Interval() == 1000 ? 2000 : 1000);
+  };
+  const qint64 start = timer.NextTickAt();
+  timer.Sleep();
+  now_ += 10000;
+  while (timer.NextTickAt() <= now_) timer.ReplayNextTick();
+  EXPECT_EQ(seen, (std::vector<qint64>{start, start + 2000, start + 3000, start + 5000, start + 6000, start + 8000,
+                                       start + 9000}));
+  EXPECT_EQ(timer.NextTickAt(), start + 11000);
+  EXPECT_EQ(timer.RemainingMs(), start + 11000 - now_);
+  timer.SetEnabled(false);
+  EXPECT_EQ(timer.NextTickAt(), -1);
+  EXPECT_EQ(timer.RemainingMs(), -1);
+  timer.Wake();
+  EXPECT_FALSE(timer.Asleep());
+  EXPECT_EQ(timer.RemainingMs(), -1);
+}
+
+// ---- phase pictures while hidden --------------------------------------------------------
+
+TEST_F(TrayTest, HiddenWindowDrawsNoPhasePictureUntilItIsShown) {
+  TForm1& f = CreateReady();
+  f.Button2Click();
+  f.ZDCalendar->SetDay(f.ZDCalendar->Day() == 5 ? 12 : 5);
+  Settle(f);
+  TImage* shown = f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)];
+  ASSERT_FALSE(shown->isHidden());
+  EXPECT_TRUE(form1::IsPending(shown));
+  f.Open1Click();
+  EXPECT_FALSE(form1::IsPending(shown));
+  EXPECT_EQ(shown->pixmap().toImage(),
+            form1::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage());
+}
+
+}  // namespace

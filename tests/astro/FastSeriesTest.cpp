@@ -125,4 +125,40 @@ TEST_F(FastSeries, EventTimesAgree) {
   }
 }
 
+TEST_F(FastSeries, SharedEventTimesAgreeOnWholeDaysAndWithinThem) {
+  // The three events of a day come from one set of 0h positions; at 0h the
+  // moon's standard altitude reuses the middle position's distance, at any
+  // other time of day it takes the distance of that instant.
+  const struct {
+    Extended lat, lon;
+  } places[] = {{48.85L, -2.35L}, {-33.9L, -151.2L}, {69.65L, -18.96L}};
+  std::vector<TDateTime> days;
+  for (TDateTime t : Instants(100, 4)) {
+    days.push_back(std::floor(t));
+    days.push_back(t);
+  }
+  days.push_back(45829);
+  days.push_back(-73046);
+  for (TDateTime t : days) {
+    for (const auto& p : places) {
+      for (bool sun : {true, false}) {
+        const TSkyEventTimes times = BodyEventTimes(sun, t, p.lat, p.lon);
+        const TDateTime got[] = {times.Rise, times.Set, times.Transit};
+        TDateTime plain[3];
+        for (TSkyEvent e : {seRise, seSet, seTransit}) {
+          EXPECT_EQ(got[e], BodyEventTime(sun, e, t, p.lat, p.lon)) << t << " sun " << sun << " event " << e;
+          plain[e] = ref::BodyEventTime(sun, e, t, p.lat, p.lon);
+        }
+        for (TSkyEvent e : {seRise, seSet, seTransit}) {
+          if (plain[seRise] == plain[seSet] && e != seTransit) {
+            EXPECT_EQ(times.Rise, times.Set) << t;
+            continue;
+          }
+          EXPECT_TRUE(Agrees("event", got[e], plain[e])) << t << " sun " << sun << " event " << e << " at " << p.lat;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
