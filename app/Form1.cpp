@@ -60,6 +60,17 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString
   return label;
 }
 
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown,
+                  TDrawn drawn) {
+  auto* image = new TImage(parent);
+  image->setObjectName(QString::fromLatin1(name));
+  image->setGeometry(geometry);
+  if (drawn == TDrawn::Now) image->setPixmap(Picture(QString::fromLatin1(name)));
+  if (drawn == TDrawn::AfterFirstFrame) HoldPending(image, true);
+  image->setVisible(shown);
+  return image;
+}
+
 void FitToText(QLabel* label) {
   const QFontMetrics metrics(label->font());
   const QSize size(std::max(1, metrics.horizontalAdvance(label->text())), metrics.height());

@@ -293,6 +293,8 @@ class TForm1 : public QWidget {
   void CreateCommandComponents();
   void CreateHelpPanel();
   void CreateStaticTexts();
+  // The notice, the credit line with the picture source, and the two links.
+  void CreateNoticeAndLinks();
   void CreateTray();
   void CreateTimers();
   void CreateToolTips();
@@ -349,6 +351,12 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
 // A check box with black background and bold white text.
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption);
+// When a picture component gets its picture: at once, just after the
+// window's first frame (out of sight until then), or never (a frame only).
+enum class TDrawn { Now, AfterFirstFrame, Never };
+// The one factory of picture components: named after its picture.
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
+                  TDrawn drawn = TDrawn::Now);
 // Keeps a label's right edge at `right` after its text changes.
 void AlignRight(QLabel* label, int right);
 // Sizes a label to its text at its current top-left corner.
