@@ -23,7 +23,7 @@
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
 
-using selvane::TMemospara;
+using core::TMemospara;
 
 std::function<void(const QString&)> TForm1::MessageFunction;
 std::function<void(const QString&, const QString&)> TForm1::LaunchFunction;
@@ -41,7 +41,7 @@ void TForm1::DefaultLaunch(const QString& program, const QString& directory) {
 
 void TForm1::DefaultLink(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
-namespace form1 {
+namespace app {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, bool bold,
                   const QColor& color, int pixelSize) {
@@ -82,7 +82,7 @@ void AlignRight(QLabel* label, int right) {
   label->move(right - label->width(), label->y());
 }
 
-}  // namespace form1
+}  // namespace app
 
 TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 
@@ -95,10 +95,10 @@ TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), in
   if (QSystemTrayIcon::isSystemTrayAvailable()) flags |= Qt::Tool;
   setWindowFlags(flags);
   setWindowTitle(QString::fromUtf8(kCaption));
-  setWindowIcon(form1::WindowIcon());
+  setWindowIcon(app::WindowIcon());
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(form1::kFontPx);
+  font.setPixelSize(app::kFontPx);
   setFont(font);
   setFixedSize(800, 480);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -127,7 +127,7 @@ void TForm1::CreateComponents() {
   Image29 = new TImage(this);
   Image29->setObjectName(QStringLiteral("Image29"));
   Image29->setGeometry(0, 0, 800, 480);
-  Image29->setPixmap(form1::Picture(QStringLiteral("Image29")));
+  Image29->setPixmap(app::Picture(QStringLiteral("Image29")));
 
   CreatePhaseComponents();
   CreateDateComponents();
@@ -204,14 +204,14 @@ void TForm1::FormCreate() {
   FormReady = 0;
   StartHiddenPending = 0;
 
-  if (!Memospara.LoadFromFile(QString::fromLatin1(selvane::kPrefsFileName))) {
-    ShowMessage(selvane::kLoadErrorText);
+  if (!Memospara.LoadFromFile(QString::fromLatin1(core::kPrefsFileName))) {
+    ShowMessage(core::kLoadErrorText);
   }
   // A bad numeric line is reported once; everything below then reads that
   // line's default.
   ReportBadNumericLines();
 
-  using namespace selvane;
+  using namespace core;
   SelectIndex(ListLat1, Memospara.IntOrDefault(plLatDegrees));
   SelectIndex(ListLong1, Memospara.IntOrDefault(plLongDegrees));
   SelectIndex(ListLat2, Memospara.IntOrDefault(plLatHundredths));
@@ -267,7 +267,7 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::ZoneAgreesWithTheList() const {
-  using namespace selvane;
+  using namespace core;
   const int k = SelectedIndex(ListBox3);
   if (k < 0) return false;
   const double shown = ZoneHoursOf(Checksommar->isChecked() ? 1 : 0, k,
@@ -278,11 +278,11 @@ bool TForm1::ZoneAgreesWithTheList() const {
 }
 
 void TForm1::ReportBadNumericLines() {
-  for (int line = 0; line < selvane::plCount; ++line) {
-    if (!selvane::IsNumericLine(line)) continue;
+  for (int line = 0; line < core::plCount; ++line) {
+    if (!core::IsNumericLine(line)) continue;
     const QString text = Memospara.Line(line);
-    if (!selvane::StrictInt(text)) {
-      ShowMessage(selvane::ConversionErrorText(text));
+    if (!core::StrictInt(text)) {
+      ShowMessage(core::ConversionErrorText(text));
       return;
     }
   }
@@ -304,10 +304,10 @@ void TForm1::Timer4Timer() {
 // ---- save, close, relaunch -------------------------------------------------------
 
 void TForm1::ButtonSparaClick() {
-  if (Memospara.SaveToFile(QString::fromLatin1(selvane::kPrefsFileName))) {
-    ShowMessage(selvane::kSaveDoneText);
+  if (Memospara.SaveToFile(QString::fromLatin1(core::kPrefsFileName))) {
+    ShowMessage(core::kSaveDoneText);
   } else {
-    ShowMessage(selvane::kSaveErrorText);
+    ShowMessage(core::kSaveErrorText);
   }
 }
 

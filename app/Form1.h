@@ -145,7 +145,7 @@ class TForm1 : public QWidget {
   bool HasClosed() const { return closed_; }
 
   // ---- state ----------------------------------------------------------------
-  selvane::TMemospara Memospara;
+  core::TMemospara Memospara;
   int FormReady = 0;
   int StartHiddenPending = 0;
   int HiddenToTray = 0;
@@ -157,9 +157,9 @@ class TForm1 : public QWidget {
   std::uint16_t SelYear = 0;
   std::uint16_t SelMonth = 0;
   std::uint16_t SelDay = 0;
-  selvane::TPhaseDate PhaseDate;
+  core::TPhaseDate PhaseDate;
   // Slot 1..31 -> its picture component; index 0 unused.
-  std::array<TImage*, selvane::SlotCount + 1> PhaseImages{};
+  std::array<TImage*, core::SlotCount + 1> PhaseImages{};
   int TargetSlot = 1;
   int ShownSlot = 1;
 
@@ -312,7 +312,7 @@ class TForm1 : public QWidget {
   // The fishing marks of the calendar's month, after the calendar cleared
   // them on a change of month.
   void MarkFishingDays(int year, int month);
-  void ApplyFishingMarks(const selvane::TMonthScan& scan);
+  void ApplyFishingMarks(const core::TMonthScan& scan);
   // The year and month lists select the calendar's year and month.
   void ShowCalendarMonthInLists();
   // Ends every dialog still open, so that a closing window leaves no modal
@@ -341,7 +341,7 @@ class TForm1 : public QWidget {
 };
 
 // Font and size helpers shared by the component builders.
-namespace form1 {
+namespace app {
 constexpr int kFontPx = 11;
 // A label at (x, y) sized to its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text,
@@ -361,4 +361,4 @@ TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool
 void AlignRight(QLabel* label, int right);
 // Sizes a label to its text at its current top-left corner.
 void FitToText(QLabel* label);
-}  // namespace form1
+}  // namespace app

@@ -25,7 +25,7 @@ int SelectedNumber(const QListWidget* list) {
 
 }  // namespace
 
-namespace form1 {
+namespace app {
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
                       const QStringList& entries) {
@@ -74,15 +74,15 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry
   return box;
 }
 
-}  // namespace form1
+}  // namespace app
 
 void TForm1::CreateDateComponents() {
   QStringList years;
-  for (int year = datetime::kFirstYear; year <= datetime::kLastYear; ++year) years << QString::number(year);
-  ListBox1 = form1::MakeList(this, "ListBox1", QRect(311, 104, 50, 129), years);
+  for (int year = calendar::kFirstYear; year <= calendar::kLastYear; ++year) years << QString::number(year);
+  ListBox1 = app::MakeList(this, "ListBox1", QRect(311, 104, 50, 129), years);
   QStringList months;
   for (int month = 1; month <= 12; ++month) months << QString::number(month);
-  ListBox2 = form1::MakeList(this, "ListBox2", QRect(363, 104, 41, 129), months);
+  ListBox2 = app::MakeList(this, "ListBox2", QRect(363, 104, 41, 129), months);
 
   ZDCalendar = new TZDCalendar(this);
   ZDCalendar->setObjectName(QStringLiteral("ZDCalendar"));
@@ -102,20 +102,20 @@ void TForm1::CreateDateComponents() {
 
   const QColor white = Qt::white;
   const QColor black = Qt::black;
-  uppgang = form1::MakeLabel(this, "uppgang", 686, 182, kUnwritten, true, white);
-  hogstupp = form1::MakeLabel(this, "hogstupp", 686, 214, kUnwritten, true, white);
-  nedgang = form1::MakeLabel(this, "nedgang", 686, 246, kUnwritten, true, white);
-  OrvikVarde = form1::MakeLabel(this, "OrvikVarde", 700, 278, kUnwritten, true, white);
-  mandistans = form1::MakeLabel(this, "mandistans", 700, 310, kUnwritten, true, white);
-  soluppgang = form1::MakeLabel(this, "soluppgang", 686, 356, kUnwritten, true, black);
-  solhogstupp = form1::MakeLabel(this, "solhogstupp", 686, 387, kUnwritten, true, black);
-  solnedgang = form1::MakeLabel(this, "solnedgang", 686, 419, kUnwritten, true, black);
+  uppgang = app::MakeLabel(this, "uppgang", 686, 182, kUnwritten, true, white);
+  hogstupp = app::MakeLabel(this, "hogstupp", 686, 214, kUnwritten, true, white);
+  nedgang = app::MakeLabel(this, "nedgang", 686, 246, kUnwritten, true, white);
+  OrvikVarde = app::MakeLabel(this, "OrvikVarde", 700, 278, kUnwritten, true, white);
+  mandistans = app::MakeLabel(this, "mandistans", 700, 310, kUnwritten, true, white);
+  soluppgang = app::MakeLabel(this, "soluppgang", 686, 356, kUnwritten, true, black);
+  solhogstupp = app::MakeLabel(this, "solhogstupp", 686, 387, kUnwritten, true, black);
+  solnedgang = app::MakeLabel(this, "solnedgang", 686, 419, kUnwritten, true, black);
 
-  newmoon = form1::MakeLabel(this, "newmoon", 114, 320, QStringLiteral("newmoon"));
-  firstq = form1::MakeLabel(this, "firstq", 114, 360, QStringLiteral("firstq"));
-  fullmoon = form1::MakeLabel(this, "fullmoon", 114, 400, QStringLiteral("fullmoon"));
-  lastq = form1::MakeLabel(this, "lastq", 114, 440, QStringLiteral("lastq"));
-  Checkfiske = form1::MakeCheckBox(this, "Checkfiske", QRect(512, 214, 159, 19),
+  newmoon = app::MakeLabel(this, "newmoon", 114, 320, QStringLiteral("newmoon"));
+  firstq = app::MakeLabel(this, "firstq", 114, 360, QStringLiteral("firstq"));
+  fullmoon = app::MakeLabel(this, "fullmoon", 114, 400, QStringLiteral("fullmoon"));
+  lastq = app::MakeLabel(this, "lastq", 114, 440, QStringLiteral("lastq"));
+  Checkfiske = app::MakeCheckBox(this, "Checkfiske", QRect(512, 214, 159, 19),
                                    QStringLiteral("Meilleurs jours de pêche"));
 }
 
@@ -164,16 +164,16 @@ void TForm1::ShowCalendarMonthInLists() {
   // Selected from code: no list handler runs, so nothing writes the date
   // back into the calendar (31 January moved into February stays on 28 or
   // 29 February).
-  const int year = std::clamp(ZDCalendar->Year(), datetime::kFirstYear, datetime::kLastYear);
-  SelectIndex(ListBox1, year - datetime::kFirstYear);
+  const int year = std::clamp(ZDCalendar->Year(), calendar::kFirstYear, calendar::kLastYear);
+  SelectIndex(ListBox1, year - calendar::kFirstYear);
   SelectIndex(ListBox2, ZDCalendar->Month() - 1);
 }
 
 void TForm1::RefreshTimeLabels() {
-  const selvane::TTimeTexts texts = selvane::TimeTextsOf(*ZDCalendar);
+  const core::TTimeTexts texts = core::TimeTextsOf(*ZDCalendar);
   QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);
-    form1::FitToText(labels[i]);
+    app::FitToText(labels[i]);
   }
 }

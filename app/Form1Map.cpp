@@ -17,8 +17,8 @@ namespace {
 
 const QString kDegree = QStringLiteral("°");
 
-using selvane::kHundredthsEntries;
-using selvane::kMinutesEntries;
+using core::kHundredthsEntries;
+using core::kMinutesEntries;
 
 QStringList LatitudeEntries() {
   QStringList entries;
@@ -75,7 +75,7 @@ const QStringList& ZoneEntries() {
 // The dot, the lines, the bars and the pointer's text lie over the map but
 // must not take the pointer from it: a click on the dot is a click on the map.
 TImage* MakeOverlay(QWidget* parent, const char* name, const QRect& geometry, bool shown) {
-  TImage* image = form1::MakeImage(parent, name, geometry, shown);
+  TImage* image = app::MakeImage(parent, name, geometry, shown);
   image->setAttribute(Qt::WA_TransparentForMouseEvents);
   return image;
 }
@@ -106,11 +106,11 @@ void TForm1::CreateMapComponents() {
   Panelmap->setObjectName(QStringLiteral("Panelmap"));
   Panelmap->setGeometry(311, 235, 360, 180);
   Panelmap->setCursor(Qt::CrossCursor);
-  map = form1::MakeImage(Panelmap, "map", QRect(0, 0, 360, 180));
+  map = app::MakeImage(Panelmap, "map", QRect(0, 0, 360, 180));
   // Qt reports no move for a pointer that rests where the map appears (at
   // start-up, after a relaunch); the press then tells where the pointer is.
   map->OnMouseDown = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
-  latlongmap = form1::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true,
+  latlongmap = app::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true,
                                 Qt::white, 16);
   latlongmap->setAutoFillBackground(true);
   QPalette palette = latlongmap->palette();
@@ -128,20 +128,20 @@ void TForm1::CreateMapComponents() {
   prickupp = MakeOverlay(Panelmap, "prickupp", QRect(204, 56, 2, 5), true);
   prickner = MakeOverlay(Panelmap, "prickner", QRect(212, 64, 2, 5), true);
 
-  latlongdec = form1::MakeLabel(this, "latlongdec", 314, 415, QStringLiteral("-----"), true,
+  latlongdec = app::MakeLabel(this, "latlongdec", 314, 415, QStringLiteral("-----"), true,
                                 Qt::white, 13);
-  latlongdeg = form1::MakeLabel(this, "latlongdeg", 0, 415, QStringLiteral("-----"), true,
+  latlongdeg = app::MakeLabel(this, "latlongdeg", 0, 415, QStringLiteral("-----"), true,
                                 QColor(0xC0, 0xC0, 0xC0), 13);
-  form1::AlignRight(latlongdeg, 671);
+  app::AlignRight(latlongdeg, 671);
 }
 
 void TForm1::CreatePlaceComponents() {
-  ListLat1 = form1::MakeList(this, "ListLat1", QRect(179, 310, 73, 52), LatitudeEntries());
-  ListLat2 = form1::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(kHundredthsEntries));
-  ListLong1 = form1::MakeList(this, "ListLong1", QRect(179, 362, 73, 52), LongitudeEntries());
-  ListLong2 = form1::MakeList(this, "ListLong2", QRect(253, 362, 56, 52), TwoDigitEntries(kHundredthsEntries));
-  Listlatdeg = form1::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(kMinutesEntries));
-  Listlongdeg = form1::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(kMinutesEntries));
+  ListLat1 = app::MakeList(this, "ListLat1", QRect(179, 310, 73, 52), LatitudeEntries());
+  ListLat2 = app::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(kHundredthsEntries));
+  ListLong1 = app::MakeList(this, "ListLong1", QRect(179, 362, 73, 52), LongitudeEntries());
+  ListLong2 = app::MakeList(this, "ListLong2", QRect(253, 362, 56, 52), TwoDigitEntries(kHundredthsEntries));
+  Listlatdeg = app::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(kMinutesEntries));
+  Listlongdeg = app::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(kMinutesEntries));
   Listlatdeg->hide();
   Listlongdeg->hide();
 
@@ -157,18 +157,18 @@ void TForm1::CreatePlaceComponents() {
   RadioGroup1->setPalette(palette);
   RadioGroup1->SetItemIndex(0);
 
-  Labeldec = form1::MakeLabel(this, "Labeldec", 314, 432, QStringLiteral("Décimales, degrés"));
-  Labeldeg = form1::MakeLabel(this, "Labeldeg", 0, 432, QStringLiteral("Décimales, minutes"),
+  Labeldec = app::MakeLabel(this, "Labeldec", 314, 432, QStringLiteral("Décimales, degrés"));
+  Labeldeg = app::MakeLabel(this, "Labeldeg", 0, 432, QStringLiteral("Décimales, minutes"),
                               true, QColor(0xC0, 0xC0, 0xC0));
-  form1::AlignRight(Labeldeg, 671);
+  app::AlignRight(Labeldeg, 671);
 }
 
 void TForm1::CreateZoneComponents() {
-  Label17 = form1::MakeLabel(this, "Label17", 310, 7, QStringLiteral("Fuseau horaire:"));
-  ListBox3 = form1::MakeList(this, "ListBox3", QRect(310, 24, 360, 61), ZoneEntries());
-  Check05 = form1::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14),
+  Label17 = app::MakeLabel(this, "Label17", 310, 7, QStringLiteral("Fuseau horaire:"));
+  ListBox3 = app::MakeList(this, "ListBox3", QRect(310, 24, 360, 61), ZoneEntries());
+  Check05 = app::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14),
                                 QStringLiteral("+0.5h (+30 min)"));
-  Checksommar = form1::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14),
+  Checksommar = app::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14),
                                     QStringLiteral("Heure d'été"));
 }
 
@@ -193,7 +193,7 @@ void TForm1::mapMouseMove(int X, int Y) {
   uppner1->move(X - 5, uppner1->y());
   uppner2->move(X + 5, uppner2->y());
   latlongmap->setText(LatitudeText(MouseLat) + LongitudeText(MouseLong));
-  form1::FitToText(latlongmap);
+  app::FitToText(latlongmap);
 }
 
 void TForm1::EnsurePlaceSelection() {
@@ -202,11 +202,11 @@ void TForm1::EnsurePlaceSelection() {
   // equator or the prime meridian on the northern / western side, and to
   // hundredths "00".
   if (SelectedIndex(ListLat1) < 0) {
-    SelectIndex(ListLat1, selvane::LatitudeIndexOfDegrees(0) - 1);  // "00°N"
+    SelectIndex(ListLat1, core::LatitudeIndexOfDegrees(0) - 1);  // "00°N"
     MouseLat = 0;
   }
   if (SelectedIndex(ListLong1) < 0) {
-    SelectIndex(ListLong1, selvane::LongitudeIndexOfDegrees(0) - 1);  // "00°W"
+    SelectIndex(ListLong1, core::LongitudeIndexOfDegrees(0) - 1);  // "00°W"
     MouseLong = 0;
   }
   if (SelectedIndex(ListLat2) < 0) SelectIndex(ListLat2, 0);
@@ -217,13 +217,13 @@ void TForm1::mapClick() {
   // From the map: the entries of the pointer's degrees. The top row (90°N)
   // has no entry of its own and takes "89°N".
   if (MouseOverMap == 1) {
-    int latIndex = selvane::LatitudeIndexOfDegrees(MouseLat);
+    int latIndex = core::LatitudeIndexOfDegrees(MouseLat);
     if (latIndex < 0) {
       latIndex = 0;
-      MouseLat = selvane::LatitudeDegrees(latIndex);
+      MouseLat = core::LatitudeDegrees(latIndex);
     }
     SelectIndex(ListLat1, latIndex);
-    SelectIndex(ListLong1, selvane::LongitudeIndexOfDegrees(MouseLong));
+    SelectIndex(ListLong1, core::LongitudeIndexOfDegrees(MouseLong));
   }
   EnsurePlaceSelection();
   const int latIndex = SelectedIndex(ListLat1);
@@ -232,10 +232,10 @@ void TForm1::mapClick() {
   const int longHundredths = SelectedIndex(ListLong2);
 
   // The place in the preference lines (memory only).
-  Memospara.SetLine(selvane::plLatDegrees, QString::number(latIndex));
-  Memospara.SetLine(selvane::plLongDegrees, QString::number(longIndex));
-  Memospara.SetLine(selvane::plLatHundredths, QString::number(latHundredths));
-  Memospara.SetLine(selvane::plLongHundredths, QString::number(longHundredths));
+  Memospara.SetLine(core::plLatDegrees, QString::number(latIndex));
+  Memospara.SetLine(core::plLongDegrees, QString::number(longIndex));
+  Memospara.SetLine(core::plLatHundredths, QString::number(latHundredths));
+  Memospara.SetLine(core::plLongHundredths, QString::number(longHundredths));
 
   // The dot round the place's pixel, the bars beside it, shown at once.
   prick->move(178 - MouseLong, 88 - MouseLat);
@@ -244,22 +244,22 @@ void TForm1::mapClick() {
   Timer4->SetInterval(1000);
 
   // The calendar's position, latitude first.
-  ZDCalendar->SetLatitude(selvane::PlaceLatitude(latIndex, latHundredths));
-  ZDCalendar->SetLongitude(selvane::PlaceLongitude(longIndex, longHundredths));
+  ZDCalendar->SetLatitude(core::PlaceLatitude(latIndex, latHundredths));
+  ZDCalendar->SetLongitude(core::PlaceLongitude(longIndex, longHundredths));
 
   // The two position texts and the minutes lists.
   const QString latEntry = EntryText(ListLat1);
   const QString longEntry = EntryText(ListLong1);
   latlongdec->setText(latEntry + QLatin1Char('.') + EntryText(ListLat2) + QStringLiteral("  ") +
                       longEntry + QLatin1Char('.') + EntryText(ListLong2));
-  form1::FitToText(latlongdec);
-  const int latMinutes = selvane::MinutesOfHundredths(latHundredths);
-  const int longMinutes = selvane::MinutesOfHundredths(longHundredths);
+  app::FitToText(latlongdec);
+  const int latMinutes = core::MinutesOfHundredths(latHundredths);
+  const int longMinutes = core::MinutesOfHundredths(longHundredths);
   SelectIndex(Listlatdeg, latMinutes);
   SelectIndex(Listlongdeg, longMinutes);
   latlongdeg->setText(latEntry + kDegree + QString::number(latMinutes) + QStringLiteral("  ") +
                       longEntry + kDegree + QString::number(longMinutes));
-  form1::AlignRight(latlongdeg, 671);
+  app::AlignRight(latlongdeg, 671);
 
   // Recompute for the zone and rewrite the time labels.
   ZDCalendar->RefreshMonthData(ZoneHours);
@@ -318,8 +318,8 @@ void TForm1::TimerprickrorligTimer() {
 
 void TForm1::ListLat1Click() {
   MouseOverMap = 0;
-  MouseLat = selvane::LatitudeDegrees(SelectedIndex(ListLat1));
-  MouseLong = selvane::LongitudeDegrees(SelectedIndex(ListLong1));
+  MouseLat = core::LatitudeDegrees(SelectedIndex(ListLat1));
+  MouseLong = core::LongitudeDegrees(SelectedIndex(ListLong1));
   mapClick();
 }
 
@@ -328,12 +328,12 @@ void TForm1::ListLat2Click() { ListLat1Click(); }
 void TForm1::ListLong2Click() { ListLat1Click(); }
 
 void TForm1::ListlatdegClick() {
-  SelectIndex(ListLat2, selvane::HundredthsOfMinutes(SelectedIndex(Listlatdeg)));
+  SelectIndex(ListLat2, core::HundredthsOfMinutes(SelectedIndex(Listlatdeg)));
   ListLat2Click();
 }
 
 void TForm1::ListlongdegClick() {
-  SelectIndex(ListLong2, selvane::HundredthsOfMinutes(SelectedIndex(Listlongdeg)));
+  SelectIndex(ListLong2, core::HundredthsOfMinutes(SelectedIndex(Listlongdeg)));
   ListLong2Click();
 }
 
@@ -352,34 +352,34 @@ void TForm1::RadioGroup1Click() {
   paint(Labeldeg, minutes ? white : silver);
   paint(latlongdec, minutes ? silver : white);
   paint(Labeldec, minutes ? silver : white);
-  Memospara.SetLine(selvane::plDisplayForm, QString::number(minutes ? 1 : 0));
+  Memospara.SetLine(core::plDisplayForm, QString::number(minutes ? 1 : 0));
 }
 
 // ---- time zone ---------------------------------------------------------------------
 
 void TForm1::ListBox3Click() {
-  const int summer = Memospara.IntOrDefault(selvane::plSummerTime);
+  const int summer = Memospara.IntOrDefault(core::plSummerTime);
   int k = SelectedIndex(ListBox3);
   if (k < 0) {
     // No zone selected (a stored index outside the list): universal time.
-    k = selvane::kUtcZoneIndex;
+    k = core::kUtcZoneIndex;
     SelectIndex(ListBox3, k);
   }
-  ZoneHours = selvane::ZoneHoursOf(summer, k, Memospara.Line(selvane::plHalfHour));
-  Memospara.SetLine(selvane::plZoneWhole, QString::number(selvane::ZoneWholeHours(ZoneHours)));
-  Memospara.SetLine(selvane::plZoneIndex, QString::number(k));
+  ZoneHours = core::ZoneHoursOf(summer, k, Memospara.Line(core::plHalfHour));
+  Memospara.SetLine(core::plZoneWhole, QString::number(core::ZoneWholeHours(ZoneHours)));
+  Memospara.SetLine(core::plZoneIndex, QString::number(k));
   ZDCalendar->RefreshMonthData(ZoneHours);
   if (FormReady == 1) CalendarChange();
 }
 
 void TForm1::ChecksommarClick() {
-  Memospara.SetLine(selvane::plSummerTime,
+  Memospara.SetLine(core::plSummerTime,
                     Checksommar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   ListBox3Click();
 }
 
 void TForm1::Check05Click() {
-  Memospara.SetLine(selvane::plHalfHour,
+  Memospara.SetLine(core::plHalfHour,
                     Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
   ListBox3Click();
 }

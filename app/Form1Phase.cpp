@@ -35,7 +35,7 @@ QIcon TForm1::* const kTrayIconMembers[] = {
     &TForm1::TrayIcon25, &TForm1::TrayIcon26, &TForm1::TrayIcon27, &TForm1::TrayIcon28,
 };
 
-int ClampPicture(int n) { return n < 1 ? 1 : (n > selvane::PictureCount ? selvane::PictureCount : n); }
+int ClampPicture(int n) { return n < 1 ? 1 : (n > core::PictureCount ? core::PictureCount : n); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ TImage* TForm1::ImageNumber(int n) const { return this->*kImageMembers[ClampPict
 const QIcon& TForm1::TrayIconNumber(int n) const {
   // A holder gets its icon when first asked for: only the one in use is drawn.
   QIcon& icon = const_cast<TForm1*>(this)->*kTrayIconMembers[ClampPicture(n) - 1];
-  if (icon.isNull()) icon = form1::TrayPicture(ClampPicture(n));
+  if (icon.isNull()) icon = app::TrayPicture(ClampPicture(n));
   return icon;
 }
 
@@ -61,7 +61,7 @@ class TPhasePictureKeeper : public QObject {
  public:
   explicit TPhasePictureKeeper(TForm1* form) : QObject(form), form_(form) {
     form->installEventFilter(this);
-    form1::AfterFirstFrame(form, [this] {
+    app::AfterFirstFrame(form, [this] {
       framed_ = true;
       Next();
     });
@@ -81,7 +81,7 @@ class TPhasePictureKeeper : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == form_ && event->type() == QEvent::Show) {
       if (TImage* image = form_->PhaseImages[static_cast<std::size_t>(form_->ShownSlot)]) {
-        if (!image->isHidden()) form1::DrawPending(image);
+        if (!image->isHidden()) app::DrawPending(image);
       }
       Next();
     }
@@ -93,7 +93,7 @@ class TPhasePictureKeeper : public QObject {
     if (form_->HiddenToTray == 1 && !form_->isVisible()) return;
     const int n = NextPicture();
     if (n == 0) return;
-    form1::PreparePicture(form_->ImageNumber(n));
+    app::PreparePicture(form_->ImageNumber(n));
     held_[static_cast<std::size_t>(n)] = true;
     Next();
   }
@@ -101,17 +101,17 @@ class TPhasePictureKeeper : public QObject {
   int NextPicture() const {
     int slot = form_->ShownSlot;
     while (slot != form_->TargetSlot) {
-      slot = selvane::StepSlot(slot, form_->TargetSlot);
-      const int n = selvane::SlotPicture(slot);
+      slot = core::StepSlot(slot, form_->TargetSlot);
+      const int n = core::SlotPicture(slot);
       if (!held_[static_cast<std::size_t>(n)]) return n;
     }
-    for (int n = 1; n <= selvane::PictureCount; ++n)
+    for (int n = 1; n <= core::PictureCount; ++n)
       if (!held_[static_cast<std::size_t>(n)]) return n;
     return 0;
   }
 
   TForm1* form_;
-  std::array<bool, selvane::PictureCount + 1> held_{};
+  std::array<bool, core::PictureCount + 1> held_{};
   bool framed_ = false;
   bool scheduled_ = false;
 };
@@ -120,7 +120,7 @@ class TPhasePictureKeeper : public QObject {
 
 void TForm1::DrawPhasePicture(TImage* image) {
   if (HiddenToTray == 1 && !isVisible()) return;
-  form1::DrawPending(image);
+  app::DrawPending(image);
 }
 
 void TForm1::DrawPhasePicturesAhead() {
@@ -136,18 +136,18 @@ void TForm1::CreatePhaseComponents() {
   palette.setColor(QPalette::Window, Qt::black);
   Panel1->setPalette(palette);
 
-  for (int n = 1; n <= selvane::PictureCount; ++n) {
+  for (int n = 1; n <= core::PictureCount; ++n) {
     auto* image = new TImage(Panel1);
     const QString name = QStringLiteral("Image%1").arg(n);
     image->setObjectName(name);
     const int top = n == 28 ? 2 : (n == 25 ? 8 : 5);
     image->setGeometry(5, top, 300, 300);
-    form1::HoldPending(image);
+    app::HoldPending(image);
     image->hide();
     this->*kImageMembers[n - 1] = image;
   }
   PhasePictureKeeper = new TPhasePictureKeeper(this);
-  Label9 = form1::MakeLabel(Panel1, "Label9", 2, 294, QStringLiteral("+/- 1 jour"), false);
+  Label9 = app::MakeLabel(Panel1, "Label9", 2, 294, QStringLiteral("+/- 1 jour"), false);
 
   Button1 = new QPushButton(QStringLiteral("Show moonphase"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -156,16 +156,16 @@ void TForm1::CreatePhaseComponents() {
 }
 
 void TForm1::FillPhaseImages() {
-  for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
-    PhaseImages[static_cast<std::size_t>(slot)] = ImageNumber(selvane::SlotPicture(slot));
+  for (int slot = 1; slot <= core::SlotCount; ++slot) {
+    PhaseImages[static_cast<std::size_t>(slot)] = ImageNumber(core::SlotPicture(slot));
   }
 }
 
 void TForm1::HideAllPhasePictures() {
-  for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
+  for (int slot = 1; slot <= core::SlotCount; ++slot) {
     if (TImage* image = PhaseImages[static_cast<std::size_t>(slot)]) {
       image->hide();
-      form1::ReleasePicture(image);
+      app::ReleasePicture(image);
     }
   }
 }
@@ -176,12 +176,12 @@ void TForm1::Button1Click() {
   SelDay = static_cast<std::uint16_t>(ZDCalendar->Day());
   SelMonth = static_cast<std::uint16_t>(ZDCalendar->Month());
   SelYear = static_cast<std::uint16_t>(ZDCalendar->Year());
-  PhaseDate = selvane::TPhaseDate{SelDay, SelMonth, SelYear};
+  PhaseDate = core::TPhaseDate{SelDay, SelMonth, SelYear};
 
-  OrvikVarde->setText(selvane::CycleText(ZDCalendar->MoonCycleValue()));
-  form1::FitToText(OrvikVarde);
-  mandistans->setText(selvane::DistanceText(ZDCalendar->MoonDistance()));
-  form1::FitToText(mandistans);
+  OrvikVarde->setText(core::CycleText(ZDCalendar->MoonCycleValue()));
+  app::FitToText(OrvikVarde);
+  mandistans->setText(core::DistanceText(ZDCalendar->MoonDistance()));
+  app::FitToText(mandistans);
 
   // Only the first run, at start-up, finds the year list empty: the lists are
   // matched to the calendar once, and the tray icon is set once.
@@ -189,20 +189,20 @@ void TForm1::Button1Click() {
   if (SelectedIndex(ListBox1) < 0) {
     trayIconDue = true;
     int year = 0;
-    while (year + 1 < ListBox1->count() && datetime::kFirstYear + year != SelYear && datetime::kFirstYear + year < 2400) ++year;
+    while (year + 1 < ListBox1->count() && calendar::kFirstYear + year != SelYear && calendar::kFirstYear + year < 2400) ++year;
     SelectIndex(ListBox1, year);
     int month = 0;
     while (month + 1 < ListBox2->count() && month + 1 != SelMonth && month + 1 < 12) ++month;
     SelectIndex(ListBox2, month);
   }
 
-  const int p0 = selvane::PhaseValue(PhaseDate);
+  const int p0 = core::PhaseValue(PhaseDate);
   PhaseDate.Day = static_cast<std::uint16_t>(SelDay + 1);  // not wrapped: the formula is linear
-  const int p1 = selvane::PhaseValue(PhaseDate);
+  const int p1 = core::PhaseValue(PhaseDate);
 
   TargetSlot = 1;
   ScanMonth();
-  TargetSlot = selvane::TargetSlot(p0, p1);
+  TargetSlot = core::TargetSlot(p0, p1);
 
   if (trayIconDue || HiddenToTray == 1) UpdateTrayIcon(TargetSlot);
   if (StartHiddenPending == 0) Timer1->SetEnabled(true);
@@ -211,7 +211,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
   HideAllPhasePictures();
-  ShownSlot = selvane::StepSlot(ShownSlot, TargetSlot);
+  ShownSlot = core::StepSlot(ShownSlot, TargetSlot);
   if (TImage* image = PhaseImages[static_cast<std::size_t>(ShownSlot)]) {
     DrawPhasePicture(image);
     image->show();
@@ -225,30 +225,30 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::UpdateTrayIcon(int slot) {
-  Traymoon->SetIcon(TrayIconNumber(selvane::SlotPicture(slot)));
+  Traymoon->SetIcon(TrayIconNumber(core::SlotPicture(slot)));
   Traymoon->SetIconVisible(false);
   Traymoon->SetIconVisible(true);
 }
 
 void TForm1::ScanMonth() {
-  const selvane::TMonthScan scan = selvane::ScanMonth(PhaseDate.Year, PhaseDate.Month);
-  const std::pair<QLabel*, const selvane::TPhaseDays*> lists[] = {
+  const core::TMonthScan scan = core::ScanMonth(PhaseDate.Year, PhaseDate.Month);
+  const std::pair<QLabel*, const core::TPhaseDays*> lists[] = {
       {newmoon, &scan.NewMoon}, {firstq, &scan.FirstQ}, {fullmoon, &scan.FullMoon}, {lastq, &scan.LastQ}};
   for (const auto& [label, days] : lists) {
-    label->setText(QString::fromStdString(selvane::PhaseDaysText(*days)));
-    form1::FitToText(label);
+    label->setText(QString::fromStdString(core::PhaseDaysText(*days)));
+    app::FitToText(label);
   }
   ApplyFishingMarks(scan);
 }
 
 void TForm1::MarkFishingDays(int year, int month) {
-  ApplyFishingMarks(selvane::ScanMonth(year, month));
+  ApplyFishingMarks(core::ScanMonth(year, month));
 }
 
-void TForm1::ApplyFishingMarks(const selvane::TMonthScan& scan) {
+void TForm1::ApplyFishingMarks(const core::TMonthScan& scan) {
   for (int d = 1; d <= scan.Length; ++d) {
-    const selvane::TDayMark mark = scan.Marks[static_cast<std::size_t>(d)];
-    if (mark != selvane::dmUnchanged) ZDCalendar->SetDayMark(d, mark == selvane::dmMarked);
+    const core::TDayMark mark = scan.Marks[static_cast<std::size_t>(d)];
+    if (mark != core::dmUnchanged) ZDCalendar->SetDayMark(d, mark == core::dmMarked);
   }
   if (!Checkfiske->isChecked()) {
     for (int d = 1; d <= scan.Length; ++d) ZDCalendar->SetDayMark(d, false);
@@ -256,7 +256,7 @@ void TForm1::ApplyFishingMarks(const selvane::TMonthScan& scan) {
 }
 
 void TForm1::CheckfiskeClick() {
-  Memospara.SetLine(selvane::plFishing,
+  Memospara.SetLine(core::plFishing,
                     Checkfiske->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (FormReady == 1) CalendarChange();
 }

@@ -81,13 +81,13 @@ void FitWithin(QLabel* label, int right) {
   QFont font = label->font();
   font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * room / label->width());
   label->setFont(font);
-  form1::FitToText(label);
+  app::FitToText(label);
 }
 
 // The picture-button steps shared by the five buttons.
 void Highlight(TImage* normal, TImage* highlight) {
   if (normal->isHidden()) return;
-  form1::DrawPending(highlight);
+  app::DrawPending(highlight);
   highlight->show();
 }
 
@@ -102,7 +102,7 @@ void Underline(QLabel* label) {
   QFont font = label->font();
   font.setUnderline(true);
   label->setFont(font);
-  form1::FitToText(label);
+  app::FitToText(label);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void Underline(QLabel* label) {
 void TForm1::CreateCommandComponents() {
   // The picture buttons lie beneath the push buttons, which cover them:
   // their pictures are drawn just after the first frame.
-  using form1::TDrawn;
+  using app::TDrawn;
   struct TPictureButtonImage {
     TImage* TForm1::*member;
     const char* name;
@@ -138,7 +138,7 @@ void TForm1::CreateCommandComponents() {
       {&TForm1::helpknapp, "helpknapp", {688, 129, 105, 20}, true, TDrawn::Never},
   };
   for (const TPictureButtonImage& image : kImages)
-    this->*image.member = form1::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
+    this->*image.member = app::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
 
   Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
   Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));
@@ -155,9 +155,9 @@ void TForm1::CreateCommandComponents() {
     button->setFont(font);
   }
 
-  Imagestrack2 = form1::MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
-  Imagedstrack = form1::MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
-  CheckStart = form1::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14),
+  Imagestrack2 = app::MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
+  Imagedstrack = app::MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
+  CheckStart = app::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14),
                                    QStringLiteral("Ouvrir en réduit"));
 }
 
@@ -194,7 +194,7 @@ void TForm1::CreateStaticTexts() {
       {&TForm1::Label37, "Label37", 40, 448, "quartier:", false},
   };
   for (const TCaption& c : kCaptions)
-    this->*c.member = form1::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
+    this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
                                        c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
   CreateNoticeAndLinks();
 
@@ -209,13 +209,13 @@ void TForm1::CreateStaticTexts() {
       {&TForm1::fullimg, "fullimg", {8, 391, 30, 30}},   {&TForm1::lastimg, "lastimg", {8, 431, 30, 30}},
       {&TForm1::Image31, "Image31", {166, 319, 9, 38}},  {&TForm1::Image32, "Image32", {166, 364, 11, 50}},
   };
-  for (const TPicture& p : kPictures) this->*p.member = form1::MakeImage(this, p.name, p.geometry);
+  for (const TPicture& p : kPictures) this->*p.member = app::MakeImage(this, p.name, p.geometry);
 }
 
 void TForm1::CreateNoticeAndLinks() {
   // Name and version, then the notice; pulled a little tighter where the
   // substitute font runs past the credit line.
-  Label10 = form1::MakeLabel(this, "Label10", 314, 448,
+  Label10 = app::MakeLabel(this, "Label10", 314, 448,
                       QString::fromUtf8(kCaption) +
                           QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
   FitWithin(Label10, 676);
@@ -226,14 +226,14 @@ void TForm1::CreateNoticeAndLinks() {
     line->setObjectName(QString::fromLatin1(name));
     line->setText(text);
     QFont font = line->font();
-    font.setPixelSize(form1::kFontPx);
+    font.setPixelSize(app::kFontPx);
     font.setBold(false);
     line->setFont(font);
     QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     line->setPalette(palette);
     line->move(x, y);
-    form1::FitToText(line);
+    app::FitToText(line);
     return line;
   };
   const auto makeLink = [this](const char* name, int x, int y, const QString& text,
@@ -243,11 +243,11 @@ void TForm1::CreateNoticeAndLinks() {
     link->setText(text);
     link->URL = url;
     QFont font = link->font();
-    font.setPixelSize(form1::kFontPx);
+    font.setPixelSize(app::kFontPx);
     font.setBold(false);
     link->setFont(font);
     link->move(x, y);
-    form1::FitToText(link);
+    app::FitToText(link);
     link->OnOpen = [this](const QString& address) {
       if (LinkFunction) {
         LinkFunction(address);
@@ -290,7 +290,7 @@ void TForm1::CreateNoticeAndLinks() {
   // The links lie over their line.
   for (TUrlLabel* link : {UrlLabel1, UrlLabel2, UrlLabel3}) link->raise();
 
-  Label42 = form1::MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
+  Label42 = app::MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
                       QStringLiteral("Version française: équipe Selvane"), false);
   FitWithin(Label42, 799);
 
@@ -306,9 +306,9 @@ void TForm1::CreateHelpPanel() {
   PanelHelp->setPalette(palette);
 
   const auto text = [this](const char* name, int x, int y, const char* utf8) {
-    return form1::MakeLabel(PanelHelp, name, x, y, QString::fromUtf8(utf8), false);
+    return app::MakeLabel(PanelHelp, name, x, y, QString::fromUtf8(utf8), false);
   };
-  Label23 = form1::MakeLabel(PanelHelp, "Label23", 8, 5, QStringLiteral("AIDE"), true, Qt::white, 13);
+  Label23 = app::MakeLabel(PanelHelp, "Label23", 8, 5, QStringLiteral("AIDE"), true, Qt::white, 13);
   Label25 = text("Label25", 8, 24, "Comment obtenir les bonnes informations de la lune et du");
   Label40 = text("Label40", 8, 38, "soleil en fonction de votre localisation:");
   Label26 = text("Label26", 8, 56, "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)");
@@ -381,7 +381,7 @@ void TForm1::CreateTray() {
   Traymoon->SetLeftPopup(true);
   Traymoon->SetMainWindow(this);
   Traymoon->SetStartMinimized(true);
-  Traymoon->SetIcon(form1::WindowIcon());
+  Traymoon->SetIcon(app::WindowIcon());
   Traymoon->SetIconVisible(true);
   // Without a notification area "Réduire" minimises; bringing the window
   // back from the task bar is then the way out of the hidden state, so that
@@ -465,15 +465,15 @@ void TForm1::ButtonHelpknappClick() { PanelHelp->setVisible(PanelHelp->isHidden(
 void TForm1::ButtonweekClick() {
   if (ZDCalendar->StartOfWeek() == dowMonday) {
     ZDCalendar->SetStartOfWeek(dowSunday);
-    Memospara.SetLine(selvane::plWeekStart, QStringLiteral("0"));
+    Memospara.SetLine(core::plWeekStart, QStringLiteral("0"));
   } else {
     ZDCalendar->SetStartOfWeek(dowMonday);
-    Memospara.SetLine(selvane::plWeekStart, QStringLiteral("1"));
+    Memospara.SetLine(core::plWeekStart, QStringLiteral("1"));
   }
 }
 
 void TForm1::CheckStartClick() {
-  Memospara.SetLine(selvane::plStartHidden,
+  Memospara.SetLine(core::plStartHidden,
                     CheckStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -13,7 +13,7 @@
 
 #include "app/pictures/Pictures.h"
 
-namespace form1 {
+namespace app {
 
 namespace {
 constexpr const char* kPendingProperty = "selvanePendingPicture";
@@ -170,4 +170,4 @@ int RenderPicturesAt(QWidget* window, qreal devicePixelRatio) {
   return replaced;
 }
 
-}  // namespace form1
+}  // namespace app

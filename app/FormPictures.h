@@ -12,7 +12,7 @@
 class QLabel;
 class QWidget;
 
-namespace form1 {
+namespace app {
 // The picture of a component by its name ("Image13", "Image29", "map",
 // "prick", "exitimg2", ...), rendered for the application's device pixel
 // ratio; a null pixmap for a component without one.
@@ -59,4 +59,4 @@ void FollowDevicePixelRatio(QWidget* window);
 // Re-renders those pictures now for `devicePixelRatio` (a pending one gets a
 // stand-in for that ratio); returns how many were replaced.
 int RenderPicturesAt(QWidget* window, qreal devicePixelRatio);
-}  // namespace form1
+}  // namespace app

@@ -8,7 +8,7 @@
 #include "app/FormPictures.h"
 #include "app/SingleInstance.h"
 
-namespace form1 {
+namespace app {
 
 int RunProgram() {
   TSingleInstance instance(QDir::currentPath());
@@ -22,4 +22,4 @@ int RunProgram() {
   return QApplication::exec();
 }
 
-}  // namespace form1
+}  // namespace app

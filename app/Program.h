@@ -3,7 +3,7 @@
 // event loop until the window closes.
 #pragma once
 
-namespace form1 {
+namespace app {
 
 // Runs the window in the current directory and returns the exit status. A
 // start while another program runs in the same folder asks that one to
@@ -12,4 +12,4 @@ namespace form1 {
 // entering the event loop. Needs the QApplication.
 int RunProgram();
 
-}  // namespace form1
+}  // namespace app

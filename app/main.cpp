@@ -28,19 +28,19 @@ int main(int argc, char* argv[]) {
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
   // the pictures are rendered for the exact ratio.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  QApplication app(argc, argv);
-  form1::PrepareFirstFrame();
+  QApplication application(argc, argv);
+  app::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
-  QApplication::setWindowIcon(form1::WindowIcon());
+  QApplication::setWindowIcon(app::WindowIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // hiding to the tray is no end
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   QApplication::setFont(font);
 
-  const int status = form1::RunProgram();
-  form1::EndPreparing();
+  const int status = app::RunProgram();
+  app::EndPreparing();
   return status;
 }

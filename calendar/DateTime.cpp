@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace datetime {
+namespace calendar {
 namespace {
 
 // Day 0 of the date-time scale (30 December 1899) counted from 1 January 1970.
@@ -136,4 +136,4 @@ int WeekOfTheYear(TDateTime date) {
   return WholeDay(thursday - jan1) / 7 + 1;
 }
 
-}  // namespace datetime
+}  // namespace calendar

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace datetime {
+namespace calendar {
 
 using TDateTime = double;
 
@@ -57,4 +57,4 @@ TDateTime Today();
 // Local date-time of the system clock (what the default clock returns).
 TDateTime SystemNow();
 
-}  // namespace datetime
+}  // namespace calendar

@@ -6,7 +6,7 @@
 
 #include "calendar/DateTime.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace calendar {
 

@@ -7,7 +7,7 @@
 
 #include "astro/Astro.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/MoonAge.h"
 
-namespace selvane {
+namespace core {
 
 TEventTimes EventTimesOf(const TZDCalendarModel& calendar) {
   return {calendar.MoonRise(), calendar.MoonSet(), calendar.MoonTransit(),
@@ -48,4 +48,4 @@ TDayFigures DayFiguresOf(const TZDCalendarModel& calendar, int year, int month, 
   return f;
 }
 
-}  // namespace selvane
+}  // namespace core

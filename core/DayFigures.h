@@ -15,7 +15,7 @@
 #include "core/MonthScan.h"
 #include "core/TimeText.h"
 
-namespace selvane {
+namespace core {
 
 // Moonrise, moonset, moon's highest point, sunrise, sunset, sun's highest
 // point (the order of TTimeTexts): date-time values in the calendar's zone.
@@ -50,4 +50,4 @@ struct TDayFigures {
 TDayFigures DayFiguresOf(const TZDCalendarModel& calendar, int year, int month, int day,
                          const TMonthScan& scan, const QLocale& locale = QLocale());
 
-}  // namespace selvane
+}  // namespace core

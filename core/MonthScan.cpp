@@ -7,7 +7,7 @@
 #include "calendar/DateTime.h"
 #include "core/MoonAge.h"
 
-namespace selvane {
+namespace core {
 
 TDayMark FishingMark(int p, int q) {
   if (p >= 10000) return dmUnchanged;
@@ -44,7 +44,7 @@ std::string PhaseDaysText(const TPhaseDays& days) {
 
 TMonthScan ScanMonth(int year, int month) {
   TMonthScan scan;
-  scan.Length = datetime::DaysPerMonth(year, month);
+  scan.Length = calendar::DaysPerMonth(year, month);
   scan.Marks.fill(dmUnchanged);
   const auto value = [&](int d) {
     return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(month),
@@ -64,4 +64,4 @@ TMonthScan ScanMonth(int year, int month) {
   return scan;
 }
 
-}  // namespace selvane
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace selvane {
+namespace core {
 
 enum TDayMark : signed char {
   dmUnchanged = -1,  // PhaseValue 10000: the day keeps the mark it has
@@ -44,8 +44,8 @@ struct TMonthScan {
   std::array<TDayMark, 32> Marks{};  // index 1..Length
 };
 
-// The scan over the days 1..datetime::DaysPerMonth(year, month); the last day is
+// The scan over the days 1..calendar::DaysPerMonth(year, month); the last day is
 // compared with itself.
 TMonthScan ScanMonth(int year, int month);
 
-}  // namespace selvane
+}  // namespace core

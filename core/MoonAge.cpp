@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace selvane {
+namespace core {
 
 std::int32_t JulianDayNumber(int year, int month, int day) {
   std::int32_t y = year;
@@ -97,4 +97,4 @@ int StepSlot(int shown, int target) {
   return shown;
 }
 
-}  // namespace selvane
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace selvane {
+namespace core {
 
 // The date handed to the moon-age formula. The day may run one past the end
 // of its month (day 32 of January is 1 February): the formula is linear in it.
@@ -48,4 +48,4 @@ int SlotPicture(int slot);
 // (never across the seam between 31 and 1).
 int StepSlot(int shown, int target);
 
-}  // namespace selvane
+}  // namespace core

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace selvane {
+namespace core {
 
 namespace {
 constexpr double kBeyondEntry = 0.001;  // every position lies this far from zero
@@ -126,4 +126,4 @@ TStoredPlace StoredPlace(const TMemospara& lines) {
   return r;
 }
 
-}  // namespace selvane
+}  // namespace core

@@ -11,7 +11,7 @@
 
 #include "core/Prefs.h"
 
-namespace selvane {
+namespace core {
 
 // Entry counts of the place and zone lists.
 inline constexpr int kLatitudeEntries = 180;    // "89°N" .. "00°N", "00°S" .. "89°S"
@@ -74,4 +74,4 @@ struct TStoredPlace {
 };
 TStoredPlace StoredPlace(const TMemospara& lines);
 
-}  // namespace selvane
+}  // namespace core

@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace selvane {
+namespace core {
 
 namespace {
 // Length of a bad line quoted in a report.
@@ -247,4 +247,4 @@ bool TMemospara::SaveToFile(const QString& path) const {
   return true;
 }
 
-}  // namespace selvane
+}  // namespace core

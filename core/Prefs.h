@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace selvane {
+namespace core {
 
 inline constexpr const char* kPrefsFileName = "ovpref.ini";
 
@@ -95,4 +95,4 @@ class TMemospara {
   QStringList lines_;
 };
 
-}  // namespace selvane
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include <QTime>
 
-namespace selvane {
+namespace core {
 
 namespace {
 constexpr long long kMsecsPerDay = 86400000LL;
@@ -90,4 +90,4 @@ QString DistanceText(long double kilometres) {
   return HalfEvenInteger(kilometres) + QStringLiteral(" km");
 }
 
-}  // namespace selvane
+}  // namespace core

@@ -10,7 +10,7 @@
 #include <QLocale>
 #include <QString>
 
-namespace selvane {
+namespace core {
 
 // The locale's long time format with its time-zone part removed; a fixed
 // "HH:mm:ss" where nothing usable is left.
@@ -37,4 +37,4 @@ QString CycleText(long double moonCycleValue);
 // 384400.5 -> "384400 km", halves to even.
 QString DistanceText(long double kilometres);
 
-}  // namespace selvane
+}  // namespace core

@@ -13,10 +13,10 @@
 
 namespace {
 
-double Date(int y, int m, int d, double f) { return datetime::EncodeDate(y, m, d) + f; }
+double Date(int y, int m, int d, double f) { return calendar::EncodeDate(y, m, d) + f; }
 
 void BM_RefreshMonthData(benchmark::State& state) {
-  datetime::SetClock([] { return Date(2009, 5, 15, 0.4); });
+  calendar::SetClock([] { return Date(2009, 5, 15, 0.4); });
   TZDCalendarModel cal;
   cal.SetLatitude(48.85f);
   cal.SetLongitude(-2.35f);
@@ -24,12 +24,12 @@ void BM_RefreshMonthData(benchmark::State& state) {
     cal.RefreshMonthData(2);
     benchmark::DoNotOptimize(cal.MoonRise());
   }
-  datetime::SetClock(nullptr);
+  calendar::SetClock(nullptr);
 }
 BENCHMARK(BM_RefreshMonthData)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintGrid(benchmark::State& state) {
-  datetime::SetClock([] { return Date(2009, 5, 15, 0.4); });
+  calendar::SetClock([] { return Date(2009, 5, 15, 0.4); });
   TZDCalendar cal;
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
@@ -44,7 +44,7 @@ void BM_PaintGrid(benchmark::State& state) {
     cal.render(&image);
     benchmark::ClobberMemory();
   }
-  datetime::SetClock(nullptr);
+  calendar::SetClock(nullptr);
 }
 BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMicrosecond);
 

@@ -169,8 +169,8 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
   ASSERT_EQ(rows.size(), 365u);
   size_t i = 0;
   for (int m = 1; m <= 12; ++m) {
-    selvane::TMonthScan scan = selvane::ScanMonth(2025, m);
-    auto listed = [](const selvane::TPhaseDays& days, int d) { return days.Contains(d); };
+    core::TMonthScan scan = core::ScanMonth(2025, m);
+    auto listed = [](const core::TPhaseDays& days, int d) { return days.Contains(d); };
     for (int d = 1; d <= scan.Length; ++d, ++i) {
       auto& row = rows.at(i);
       std::string expected;
@@ -184,7 +184,7 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
       add(listed(scan.FullMoon, d), "full");
       add(listed(scan.LastQ, d), "last");
       EXPECT_EQ(row["phase_day"], expected) << row["date"];
-      EXPECT_EQ(row["fishing"], scan.Marks[static_cast<size_t>(d)] == selvane::dmMarked ? "1" : "0") << row["date"];
+      EXPECT_EQ(row["fishing"], scan.Marks[static_cast<size_t>(d)] == core::dmMarked ? "1" : "0") << row["date"];
     }
   }
   // January 2025 as the window lists it.

@@ -66,7 +66,7 @@ const PrefsCase kPlaces[] = {
     {"Delhi, +5.5", {"60", "258", "5", "17", "0", "1", "0.5", "61", "21"}},
 };
 
-class AgainstTheWindow : public selvane::test::WindowFixture {
+class AgainstTheWindow : public support::WindowFixture {
  protected:
   void WritePrefs(const PrefsCase& c) {
     FILE* f = std::fopen("ovpref.ini", "wb");
@@ -78,7 +78,7 @@ class AgainstTheWindow : public selvane::test::WindowFixture {
 
   // A window started on `date` at 0h, once its first Timer4 tick has run.
   std::unique_ptr<TForm1> StartWindow(double date) {
-    datetime::SetClock([date] { return date; });
+    calendar::SetClock([date] { return date; });
     auto form = std::make_unique<TForm1>();
     form->Timer4Timer();
     return form;
@@ -135,7 +135,7 @@ TEST_F(AgainstTheWindow, PhaseDaysAndFishingMarksOfTheMonth) {
   WritePrefs(kPlaces[0]);  // fishing days shown
   for (const Month& m : months) {
     double date = 0;
-    ASSERT_TRUE(datetime::TryEncodeDate(m.year, m.month, 15, date));
+    ASSERT_TRUE(calendar::TryEncodeDate(m.year, m.month, 15, date));
     auto form = StartWindow(date);
     ASSERT_TRUE(form->Checkfiske->isChecked());
     char arg[32];

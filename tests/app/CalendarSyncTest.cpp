@@ -25,7 +25,7 @@
 
 namespace {
 
-using datetime::EncodeDate;
+using calendar::EncodeDate;
 
 struct Date {
   int year, month, day;
@@ -73,7 +73,7 @@ void Do(TForm1& f, const Step& step) {
       ChooseEntry(f.ListBox2, step.value - 1);
       break;
     case Step::ChooseYear:
-      ChooseEntry(f.ListBox1, step.value - datetime::kFirstYear);
+      ChooseEntry(f.ListBox1, step.value - calendar::kFirstYear);
       break;
   }
 }
@@ -86,34 +86,34 @@ QString CycleTextOf(const TForm1& f, double date) {
   model.SetLongitude(f.ZDCalendar->Longitude());
   model.SetCalendarDate(date);
   model.RefreshMonthData(f.ZoneHours);
-  return selvane::CycleText(model.MoonCycleValue());
+  return core::CycleText(model.MoonCycleValue());
 }
 
 // Everything the window shows of the date is that of the calendar's date.
 void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
   SCOPED_TRACE(where);
   const Date d = CalendarDate(f);
-  EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), d.year - datetime::kFirstYear);
+  EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), d.year - calendar::kFirstYear);
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox2), d.month - 1);
   EXPECT_EQ((Date{f.SelYear, f.SelMonth, f.SelDay}), d);
 
   const auto day = [&d](int n) {
-    return selvane::TPhaseDate{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(d.month),
+    return core::TPhaseDate{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(d.month),
                                static_cast<std::uint16_t>(d.year)};
   };
   EXPECT_EQ(f.TargetSlot,
-            selvane::TargetSlot(selvane::PhaseValue(day(d.day)), selvane::PhaseValue(day(d.day + 1))));
+            core::TargetSlot(core::PhaseValue(day(d.day)), core::PhaseValue(day(d.day + 1))));
   EXPECT_EQ(f.OrvikVarde->text(), CycleTextOf(f, f.ZDCalendar->CalendarDate()));
 
-  const selvane::TMonthScan scan = selvane::ScanMonth(d.year, d.month);
-  EXPECT_EQ(f.newmoon->text().toStdString(), selvane::PhaseDaysText(scan.NewMoon));
-  EXPECT_EQ(f.firstq->text().toStdString(), selvane::PhaseDaysText(scan.FirstQ));
-  EXPECT_EQ(f.fullmoon->text().toStdString(), selvane::PhaseDaysText(scan.FullMoon));
-  EXPECT_EQ(f.lastq->text().toStdString(), selvane::PhaseDaysText(scan.LastQ));
+  const core::TMonthScan scan = core::ScanMonth(d.year, d.month);
+  EXPECT_EQ(f.newmoon->text().toStdString(), core::PhaseDaysText(scan.NewMoon));
+  EXPECT_EQ(f.firstq->text().toStdString(), core::PhaseDaysText(scan.FirstQ));
+  EXPECT_EQ(f.fullmoon->text().toStdString(), core::PhaseDaysText(scan.FullMoon));
+  EXPECT_EQ(f.lastq->text().toStdString(), core::PhaseDaysText(scan.LastQ));
   const bool fishing = f.Checkfiske->isChecked();
   for (int n = 1; n <= 31; ++n) {
     const bool fishingDay = n <= scan.Length &&
-                            scan.Marks[static_cast<std::size_t>(n)] == selvane::dmMarked;
+                            scan.Marks[static_cast<std::size_t>(n)] == core::dmMarked;
     EXPECT_EQ(f.ZDCalendar->DayMark(n), fishing && fishingDay) << "day " << n;
   }
 }
@@ -128,15 +128,15 @@ struct SyncCase {
 
 void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
 
-class CalendarSyncTest : public selvane::test::WindowFixture,
+class CalendarSyncTest : public support::WindowFixture,
                          public ::testing::WithParamInterface<SyncCase> {
  protected:
   // Shown and past the first tick, the fishing box as the case says.
   TForm1& Start(const SyncCase& c) {
     SetToday(c.today.year, c.today.month, c.today.day);
-    QStringList lines = selvane::TMemospara::Defaults();
-    lines[selvane::plLongDegrees] = QStringLiteral("180");
-    lines[selvane::plFishing] = QLatin1String(c.fishing ? "1" : "0");
+    QStringList lines = core::TMemospara::Defaults();
+    lines[core::plLongDegrees] = QStringLiteral("180");
+    lines[core::plFishing] = QLatin1String(c.fishing ? "1" : "0");
     WritePrefs(lines);
     TForm1& f = Create();
     f.show();
@@ -255,12 +255,12 @@ TEST_F(HiddenSyncTest, TrayIconFollowsAMonthChangeByKey) {
   ExpectShowsTheCalendarDate(f, "hidden");
   const QIcon shown = f.Traymoon->ShownIcon();
   ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(shown.cacheKey(), f.TrayIconNumber(selvane::SlotPicture(f.TargetSlot)).cacheKey());
+  EXPECT_EQ(shown.cacheKey(), f.TrayIconNumber(core::SlotPicture(f.TargetSlot)).cacheKey());
 }
 
 // ---- the first start -------------------------------------------------------------
 
-class FirstStartTest : public selvane::test::WindowFixture {};
+class FirstStartTest : public support::WindowFixture {};
 
 // Without a preferences file the list shows universal time: the six times
 // are those of universal time at the place the lists show.
@@ -269,12 +269,12 @@ TEST_F(FirstStartTest, TimesAreThoseOfTheZoneTheListShows) {
   f.show();
   f.Timer4Timer();
   const int k = TForm1::SelectedIndex(f.ListBox3);
-  ASSERT_EQ(k, selvane::kUtcZoneIndex);
+  ASSERT_EQ(k, core::kUtcZoneIndex);
   EXPECT_FALSE(f.Checksommar->isChecked());
   EXPECT_FALSE(f.Check05->isChecked());
   EXPECT_DOUBLE_EQ(f.ZoneHours, k - 12);
-  EXPECT_EQ(f.Memospara.Line(selvane::plZoneWhole), QStringLiteral("0"));
-  EXPECT_EQ(f.Memospara.Line(selvane::plZoneIndex), QStringLiteral("12"));
+  EXPECT_EQ(f.Memospara.Line(core::plZoneWhole), QStringLiteral("0"));
+  EXPECT_EQ(f.Memospara.Line(core::plZoneIndex), QStringLiteral("12"));
 
   TZDCalendarModel model;
   model.SetLatitude(f.ZDCalendar->Latitude());
@@ -286,7 +286,7 @@ TEST_F(FirstStartTest, TimesAreThoseOfTheZoneTheListShows) {
       {f.solnedgang, model.SunSet()},  {f.solhogstupp, model.SunTransit()},
   };
   for (const auto& [label, value] : times) {
-    EXPECT_EQ(label->text(), selvane::TimeText(value)) << label->objectName().toStdString();
+    EXPECT_EQ(label->text(), core::TimeText(value)) << label->objectName().toStdString();
   }
   // 30°N, 0° on 20 December 2026 in universal time.
   EXPECT_EQ(f.ListLat1->currentItem()->text(), QStringLiteral("30°N"));
@@ -313,17 +313,17 @@ TEST_F(FirstStartTest, LinesThatDisagreeTakeTheListsZone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QStringList lines = selvane::TMemospara::Defaults();
-    lines[selvane::plLongDegrees] = QStringLiteral("180");
-    lines[selvane::plZoneWhole] = QString::fromLatin1(c.whole);
-    lines[selvane::plZoneIndex] = QString::fromLatin1(c.index);
-    lines[selvane::plSummerTime] = QString::fromLatin1(c.summer);
-    lines[selvane::plHalfHour] = QString::fromLatin1(c.half);
+    QStringList lines = core::TMemospara::Defaults();
+    lines[core::plLongDegrees] = QStringLiteral("180");
+    lines[core::plZoneWhole] = QString::fromLatin1(c.whole);
+    lines[core::plZoneIndex] = QString::fromLatin1(c.index);
+    lines[core::plSummerTime] = QString::fromLatin1(c.summer);
+    lines[core::plHalfHour] = QString::fromLatin1(c.half);
     WritePrefs(lines);
     TForm1& f = Create();
     EXPECT_DOUBLE_EQ(f.ZoneHours, c.zone);
-    EXPECT_EQ(f.Memospara.Line(selvane::plZoneWhole), QString::fromLatin1(c.wholeAfter));
-    EXPECT_EQ(f.Memospara.Line(selvane::plZoneIndex), QString::fromLatin1(c.index));
+    EXPECT_EQ(f.Memospara.Line(core::plZoneWhole), QString::fromLatin1(c.wholeAfter));
+    EXPECT_EQ(f.Memospara.Line(core::plZoneIndex), QString::fromLatin1(c.index));
     // A later zone choice gives the same with the boxes as they stand.
     f.Timer4Timer();
     f.ListBox3Click();

@@ -30,7 +30,7 @@
 
 namespace {
 
-using selvane::TMemospara;
+using core::TMemospara;
 
 const QString kLoadError = QStringLiteral("An error occurred while loading preferences");
 const QString kSaved = QStringLiteral("Modifications enregistrées");
@@ -38,7 +38,7 @@ const QString kSaveError =
     QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
 const QString kDayError = QStringLiteral("Day error, please choose day manually");
 
-using selvane::test::CrLf;
+using support::CrLf;
 
 QStringList DefaultsWith(std::initializer_list<std::pair<int, const char*>> changes) {
   QStringList lines = TMemospara::Defaults();
@@ -48,11 +48,11 @@ QStringList DefaultsWith(std::initializer_list<std::pair<int, const char*>> chan
 
 // Each test runs in its own empty current directory with the clock fixed and
 // every message, launch and link recorded.
-class FormTest : public selvane::test::WindowFixture {
+class FormTest : public support::WindowFixture {
  protected:
   // What every start-up must leave, whatever the file held.
   void ExpectUsableStart(const TForm1& f) {
-    for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
+    for (int slot = 1; slot <= core::SlotCount; ++slot) {
       EXPECT_NE(f.PhaseImages[static_cast<std::size_t>(slot)], nullptr) << "slot " << slot;
     }
     EXPECT_EQ(f.PhaseImages[1], f.Image24);
@@ -120,7 +120,7 @@ TEST_P(StartLinesTest, ZoneBoxesAndWeekStart) {
   EXPECT_EQ(f.Check05->isChecked(), c.halfHour);
   EXPECT_EQ(f.ZDCalendar->StartOfWeek(), c.week);
   // Lines 2 and 3 in memory say the zone that is used.
-  EXPECT_EQ(f.Memospara.Line(2), QString::number(selvane::ZoneWholeHours(f.ZoneHours)));
+  EXPECT_EQ(f.Memospara.Line(2), QString::number(core::ZoneWholeHours(f.ZoneHours)));
   EXPECT_EQ(f.Memospara.Line(3), QString::number(TForm1::SelectedIndex(f.ListBox3)));
   ExpectUsableStart(f);
 }
@@ -376,18 +376,18 @@ TEST_F(FormTest, PhasePictureOfTheShownDate) {
   const PhaseCase cases[] = {
       {2000, 1, 6, 1, 24},    // new moon
       {2000, 1, 21, 17, 13},  // full moon, waning
-      {2000, 1, 31, selvane::TargetSlot(selvane::PhaseValue({31, 1, 2000}),
-                                        selvane::PhaseValue({1, 2, 2000})), 0},
+      {2000, 1, 31, core::TargetSlot(core::PhaseValue({31, 1, 2000}),
+                                        core::PhaseValue({1, 2, 2000})), 0},
   };
   for (const PhaseCase& c : cases) {
-    f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(c.year, c.month, c.day));
+    f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(c.year, c.month, c.day));
     f.Button1Click();
     EXPECT_EQ(f.TargetSlot, c.slot) << c.year << "-" << c.month << "-" << c.day;
     if (c.image != 0) {
       EXPECT_EQ(f.PhaseImages[static_cast<std::size_t>(f.TargetSlot)], f.ImageNumber(c.image));
     }
     // Button1Click hides the picture; the animation brings it back.
-    for (int slot = 1; slot <= selvane::SlotCount; ++slot) {
+    for (int slot = 1; slot <= core::SlotCount; ++slot) {
       EXPECT_FALSE(f.PhaseImages[static_cast<std::size_t>(slot)]->isVisibleTo(f.Panel1));
     }
   }
@@ -405,7 +405,7 @@ TEST_F(FormTest, AnimationClimbsSlotBySlotAndStops) {
     f.Timer1Timer();
     ++ticks;
     int visible = 0;
-    for (int n = 1; n <= selvane::PictureCount; ++n) {
+    for (int n = 1; n <= core::PictureCount; ++n) {
       if (f.ImageNumber(n)->isVisibleTo(f.Panel1)) ++visible;
     }
     EXPECT_EQ(visible, 1);
@@ -431,20 +431,20 @@ TEST_F(FormTest, AnimationClimbsSlotBySlotAndStops) {
 TEST_F(FormTest, EachStepShowsItsOwnPictureAndGivesThePreviousBack) {
   TForm1& f = Create();
   // Nothing is shown before the first step: every picture waits as a stand-in.
-  for (int n = 1; n <= selvane::PictureCount; ++n) EXPECT_TRUE(form1::IsPending(f.ImageNumber(n))) << n;
+  for (int n = 1; n <= core::PictureCount; ++n) EXPECT_TRUE(app::IsPending(f.ImageNumber(n))) << n;
   f.ShownSlot = 1;
   f.TargetSlot = 9;
   f.Timer1->SetEnabled(true);
   while (f.Timer1->Enabled()) {
     f.Timer1Timer();
     const TImage* shown = f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)];
-    EXPECT_FALSE(form1::IsPending(shown));
+    EXPECT_FALSE(app::IsPending(shown));
     EXPECT_EQ(shown->pixmap().toImage(),
-              form1::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage())
+              app::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage())
         << shown->objectName().toStdString();
-    for (int n = 1; n <= selvane::PictureCount; ++n) {
+    for (int n = 1; n <= core::PictureCount; ++n) {
       if (f.ImageNumber(n) != shown) {
-        EXPECT_TRUE(form1::IsPending(f.ImageNumber(n))) << n;
+        EXPECT_TRUE(app::IsPending(f.ImageNumber(n))) << n;
       }
     }
   }
@@ -474,7 +474,7 @@ TEST_F(FormTest, MonthListCutsTheDay) {
       {2023, 3, 15, 11, 11, 15},
   };
   for (const CutCase& c : cases) {
-    f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(c.year, c.month, c.day));
+    f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(c.year, c.month, c.day));
     TForm1::SelectIndex(f.ListBox2, c.newMonth - 1);
     f.ListBox2Click();
     EXPECT_EQ(f.ZDCalendar->Month(), c.expectMonth) << c.year << "-" << c.month << "-" << c.day;
@@ -488,7 +488,7 @@ TEST_F(FormTest, MonthListCutsTheDay) {
 TEST_F(FormTest, YearWithoutTheDayKeepsTheDate) {
   TForm1& f = Create();
   f.Timer4Timer();
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2024, 2, 29));
+  f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2024, 2, 29));
   TForm1::SelectIndex(f.ListBox2, 1);  // the lists and the calendar show the same month
   TForm1::SelectIndex(f.ListBox1, 2023 - 1600);
   f.ListBox1Click();
@@ -522,13 +522,13 @@ TEST_F(FormTest, ClickingADayShowsThatDay) {
   QTest::mouseClick(f.ZDCalendar, Qt::LeftButton, Qt::NoModifier, cell.center());
   EXPECT_EQ(f.ZDCalendar->Day(), 10);
   EXPECT_EQ(f.SelDay, 10);
-  EXPECT_EQ(f.TargetSlot, selvane::TargetSlot(selvane::PhaseValue({10, 12, 2026}),
-                                              selvane::PhaseValue({11, 12, 2026})));
+  EXPECT_EQ(f.TargetSlot, core::TargetSlot(core::PhaseValue({10, 12, 2026}),
+                                              core::PhaseValue({11, 12, 2026})));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FormTest, StartsWithTheYearListStoppedAt2400) {
-  datetime::SetClock([] { return datetime::EncodeDate(2500, 6, 1) + 0.5; });
+  calendar::SetClock([] { return calendar::EncodeDate(2500, 6, 1) + 0.5; });
   TForm1& f = Create();
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), 800);
   EXPECT_EQ(f.ListBox1->item(800)->text(), QStringLiteral("2400"));
@@ -565,7 +565,7 @@ TEST_F(FormTest, PolarNightDashesTheSunTimes) {
 TEST_F(FormTest, FishingMarksFollowTheCheckBox) {
   TForm1& f = Create();
   f.Timer4Timer();
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2014, 1, 10));
+  f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2014, 1, 10));
   TForm1::SelectIndex(f.ListBox2, 0);
   f.Button1Click();
   EXPECT_EQ(f.newmoon->text(), QStringLiteral("1, 30"));
@@ -576,10 +576,10 @@ TEST_F(FormTest, FishingMarksFollowTheCheckBox) {
 
   f.Checkfiske->setChecked(true);  // runs the handler, which refreshes at once
   EXPECT_EQ(f.Memospara.Line(5), QStringLiteral("1"));
-  const selvane::TMonthScan scan = selvane::ScanMonth(2014, 1);
+  const core::TMonthScan scan = core::ScanMonth(2014, 1);
   int marked = 0;
   for (int d = 1; d <= 31; ++d) {
-    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == selvane::dmMarked) << d;
+    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked) << d;
     if (f.ZDCalendar->DayMark(d)) ++marked;
   }
   EXPECT_GT(marked, 5);
@@ -677,7 +677,7 @@ TEST_F(FormTest, ClickOnTheSelectedMonthRunsTheHandler) {
   f.Timer4Timer();
   messages_.clear();
   ASSERT_EQ(TForm1::SelectedIndex(f.ListBox2), 11);
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2027, 1, 5));  // as an arrow key would
+  f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2027, 1, 5));  // as an arrow key would
   ASSERT_EQ(f.ZDCalendar->Month(), 1);
   QListWidgetItem* december = f.ListBox2->item(11);
   f.ListBox2->scrollToItem(december);
@@ -710,7 +710,7 @@ TEST_F(FormTest, TimeLabelsShowTheirOwnValues) {
       {f.soluppgang, c.SunRise()},  {f.solnedgang, c.SunSet()},  {f.solhogstupp, c.SunTransit()},
   };
   for (const auto& [label, value] : expected) {
-    EXPECT_EQ(label->text(), selvane::TimeText(value)) << label->objectName().toStdString();
+    EXPECT_EQ(label->text(), core::TimeText(value)) << label->objectName().toStdString();
   }
 }
 
@@ -722,10 +722,10 @@ TEST_F(FormTest, MoonWithoutRiseOrSetDashesItsThreeTexts) {
   f.ListLat1Click();
   int dashed = 0;
   for (int d = 1; d <= 31; ++d) {
-    f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2026, 12, d));
+    f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2026, 12, d));
     f.CalendarChange();
-    const bool none = selvane::TimeText(f.ZDCalendar->MoonRise()) ==
-                      selvane::TimeText(f.ZDCalendar->MoonSet());
+    const bool none = core::TimeText(f.ZDCalendar->MoonRise()) ==
+                      core::TimeText(f.ZDCalendar->MoonSet());
     if (!none) continue;
     ++dashed;
     EXPECT_EQ(f.uppgang->text(), QStringLiteral("-")) << d;
@@ -737,12 +737,12 @@ TEST_F(FormTest, MoonWithoutRiseOrSetDashesItsThreeTexts) {
 
 // A PhaseValue of 10000 (21 May 2016) leaves that day's mark as it was.
 TEST_F(FormTest, FullValueLeavesTheDaysMark) {
-  ASSERT_EQ(selvane::PhaseValue({21, 5, 2016}), 10000);
+  ASSERT_EQ(core::PhaseValue({21, 5, 2016}), 10000);
   WritePrefs(CrLf(DefaultsWith({{5, "1"}})));
   TForm1& f = Create();
   f.Timer4Timer();
   ASSERT_TRUE(f.Checkfiske->isChecked());
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2016, 5, 10));
+  f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2016, 5, 10));
   TForm1::SelectIndex(f.ListBox2, 4);
   f.Button1Click();
   EXPECT_TRUE(f.ZDCalendar->DayMark(20));
@@ -759,14 +759,14 @@ TEST_F(FormTest, FullValueLeavesTheDaysMark) {
 TEST_F(FormTest, FishingBoxAfterTheCalendarMovedByItself) {
   TForm1& f = Create();
   f.Timer4Timer();
-  f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(2014, 1, 10));
+  f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2014, 1, 10));
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), 2014 - 1600);
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox2), 0);
   f.Checkfiske->setChecked(true);
   EXPECT_EQ(f.Memospara.Line(5), QStringLiteral("1"));
-  const selvane::TMonthScan scan = selvane::ScanMonth(2014, 1);
+  const core::TMonthScan scan = core::ScanMonth(2014, 1);
   for (int d = 1; d <= 31; ++d) {
-    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == selvane::dmMarked) << d;
+    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked) << d;
   }
 }
 

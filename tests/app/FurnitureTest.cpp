@@ -101,20 +101,20 @@ TEST_F(FurnitureTest, PictureButtonsAreDrawnJustAfterTheFirstFrame) {
   const TImage* const pictures[] = {f.exitimg, f.exitimg2, f.hideimg, f.hideimg2, f.saveimg,
                                     f.saveimg2, f.changeimg, f.changeimg2, f.Helpimg, f.helpimg2};
   // Beneath the push buttons, out of sight: the first frame does without them.
-  for (const TImage* image : pictures) EXPECT_TRUE(form1::IsPending(image)) << image->objectName().toStdString();
+  for (const TImage* image : pictures) EXPECT_TRUE(app::IsPending(image)) << image->objectName().toStdString();
   // A highlight that is asked for before that is drawn at once.
   f.saveknappMouseMove();
   EXPECT_TRUE(Shown(f.saveimg2));
-  EXPECT_FALSE(form1::IsPending(f.saveimg2));
+  EXPECT_FALSE(app::IsPending(f.saveimg2));
 
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    return std::none_of(std::begin(pictures), std::end(pictures), [](const TImage* i) { return form1::IsPending(i); });
+    return std::none_of(std::begin(pictures), std::end(pictures), [](const TImage* i) { return app::IsPending(i); });
   }));
   for (const TImage* image : pictures) {
     EXPECT_EQ(image->pixmap().toImage(),
-              form1::Picture(image->objectName(), image->pixmap().devicePixelRatio()).toImage())
+              app::Picture(image->objectName(), image->pixmap().devicePixelRatio()).toImage())
         << image->objectName().toStdString();
   }
 }
@@ -182,7 +182,7 @@ TEST_F(FurnitureTest, PictureButtonClicksRunTheirCommands) {
        }},
       {"save", &TForm1::saveknapp,
        [this](TForm1&) {
-         EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+         EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
          EXPECT_TRUE(QFile::exists(QStringLiteral("ovpref.ini")));
        }},
       {"change", &TForm1::changeknapp,
@@ -277,7 +277,7 @@ TEST_F(FurnitureTest, HelpButtonTogglesThePanelAndItsTexts) {
 }
 
 TEST_F(FurnitureTest, WeekStartButtonTogglesLine9) {
-  QStringList lines = selvane::TMemospara::Defaults();
+  QStringList lines = core::TMemospara::Defaults();
   lines[9] = QStringLiteral("1");  // the design's Monday
   WritePrefs(lines);
   TForm1& f = CreateReady();

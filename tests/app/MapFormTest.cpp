@@ -23,7 +23,7 @@
 
 namespace {
 
-using selvane::TMemospara;
+using core::TMemospara;
 using Changes = std::vector<std::pair<int, const char*>>;
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -35,7 +35,7 @@ QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::
 // load message), the clock fixed on 21 June 2025 at noon and every message
 // recorded. The window is shown, so that pointer events find their widget by
 // position as a user's do.
-class MapForm : public selvane::test::WindowFixture {
+class MapForm : public support::WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
@@ -94,12 +94,12 @@ class MapForm : public selvane::test::WindowFixture {
     model.SetLatitude(f.ZDCalendar->Latitude());
     model.SetLongitude(f.ZDCalendar->Longitude());
     model.RefreshMonthData(f.ZoneHours);
-    selvane::TTimeTexts texts = {
-        selvane::TimeText(model.MoonRise()), selvane::TimeText(model.MoonSet()),
-        selvane::TimeText(model.MoonTransit()), selvane::TimeText(model.SunRise()),
-        selvane::TimeText(model.SunSet()), selvane::TimeText(model.SunTransit()),
+    core::TTimeTexts texts = {
+        core::TimeText(model.MoonRise()), core::TimeText(model.MoonSet()),
+        core::TimeText(model.MoonTransit()), core::TimeText(model.SunRise()),
+        core::TimeText(model.SunSet()), core::TimeText(model.SunTransit()),
     };
-    selvane::ApplyDashRule(texts);
+    core::ApplyDashRule(texts);
     const QLabel* labels[] = {f.uppgang,    f.nedgang,    f.hogstupp,
                               f.soluppgang, f.solnedgang, f.solhogstupp};
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -188,9 +188,9 @@ TEST_F(MapForm, ClickSelectsTheEntriesOfThePixel) {
     EXPECT_EQ(f.Memospara.Line(0), QString::number(c.latIndex));
     EXPECT_EQ(f.Memospara.Line(1), QString::number(c.longIndex));
     EXPECT_EQ(f.ZDCalendar->Latitude(),
-              selvane::PlaceLatitude(c.latIndex, TForm1::SelectedIndex(f.ListLat2)));
+              core::PlaceLatitude(c.latIndex, TForm1::SelectedIndex(f.ListLat2)));
     EXPECT_EQ(f.ZDCalendar->Longitude(),
-              selvane::PlaceLongitude(c.longIndex, TForm1::SelectedIndex(f.ListLong2)));
+              core::PlaceLongitude(c.longIndex, TForm1::SelectedIndex(f.ListLong2)));
     // The bars beside the dot along their directions.
     EXPECT_EQ(f.prickvanst->x(), c.dot.x() - 5);
     EXPECT_EQ(f.prickhoger->x(), c.dot.x() + 4);
@@ -321,7 +321,7 @@ TEST_F(MapForm, EveryMinuteComesBackAfterThePlaceUpdate) {
     EXPECT_EQ(TForm1::SelectedIndex(f.Listlatdeg), m);
     EXPECT_EQ(TForm1::SelectedIndex(f.Listlongdeg), m);
     EXPECT_EQ(f.latlongdeg->text(), QStringLiteral("48°N°%1  02°E°%1").arg(m));
-    EXPECT_EQ(f.ZDCalendar->Latitude(), selvane::PlaceLatitude(41, kHundredths[m]));
+    EXPECT_EQ(f.ZDCalendar->Latitude(), core::PlaceLatitude(41, kHundredths[m]));
   }
 }
 

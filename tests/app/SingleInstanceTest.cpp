@@ -39,13 +39,13 @@ TForm1* RunningForm() {
 
 // Lines that start without any message box.
 QStringList QuietLines() {
-  QStringList lines = selvane::TMemospara::Defaults();
-  lines[selvane::plLongDegrees] = QStringLiteral("180");
-  lines[selvane::plZoneWhole] = QStringLiteral("0");
+  QStringList lines = core::TMemospara::Defaults();
+  lines[core::plLongDegrees] = QStringLiteral("180");
+  lines[core::plZoneWhole] = QStringLiteral("0");
   return lines;
 }
 
-class RelaunchTest : public selvane::test::WindowFixture {
+class RelaunchTest : public support::WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
@@ -87,9 +87,9 @@ class RelaunchTest : public selvane::test::WindowFixture {
 // event loop, after one launch; the box is gone.
 TEST_F(RelaunchTest, InsideTheStartMessageBoxEndsTheOldProgram) {
   RelaunchInsideTheBox();
-  EXPECT_EQ(form1::RunProgram(), 0);
+  EXPECT_EQ(app::RunProgram(), 0);
   EXPECT_FALSE(stuck_);
-  EXPECT_EQ(boxText_, selvane::kLoadErrorText);
+  EXPECT_EQ(boxText_, core::kLoadErrorText);
   ASSERT_EQ(launches_.size(), 1);
   EXPECT_EQ(launches_[0].first, QCoreApplication::applicationFilePath());
   EXPECT_EQ(launches_[0].second, QDir::currentPath());
@@ -101,10 +101,10 @@ TEST_F(RelaunchTest, InsideTheStartMessageBoxEndsTheOldProgram) {
 // A numeric line that is no number shows its box at start-up too.
 TEST_F(RelaunchTest, InsideTheBadLineMessageBoxEndsTheOldProgram) {
   QStringList lines = QuietLines();
-  lines[selvane::plZoneIndex] = QStringLiteral("twelve");
+  lines[core::plZoneIndex] = QStringLiteral("twelve");
   WritePrefs(lines);
   RelaunchInsideTheBox();
-  EXPECT_EQ(form1::RunProgram(), 0);
+  EXPECT_EQ(app::RunProgram(), 0);
   EXPECT_FALSE(stuck_);
   EXPECT_FALSE(boxText_.isEmpty());
   EXPECT_EQ(launches_.size(), 1);
@@ -121,9 +121,9 @@ TEST_F(RelaunchTest, InsideALaterMessageBoxEndsTheEventLoop) {
     RelaunchInsideTheBox();
     form->ButtonSparaClick();
   });
-  EXPECT_EQ(form1::RunProgram(), 0);
+  EXPECT_EQ(app::RunProgram(), 0);
   EXPECT_FALSE(stuck_);
-  EXPECT_EQ(boxText_, selvane::kSaveDoneText);
+  EXPECT_EQ(boxText_, core::kSaveDoneText);
   EXPECT_EQ(launches_.size(), 1);
   EXPECT_TRUE(folderFreeAtLaunch_);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -135,7 +135,7 @@ class BringForwardTest : public TrayFixture {
  protected:
   QStringList StartHiddenLines() {
     QStringList lines = QuietLines();
-    lines[selvane::plStartHidden] = QStringLiteral("1");
+    lines[core::plStartHidden] = QStringLiteral("1");
     return lines;
   }
 };
@@ -168,7 +168,7 @@ TEST_F(BringForwardTest, RequestShowsTheHiddenWindow) {
 // not hidden at the first tick, although line 10 asks for it.
 TEST_F(BringForwardTest, RequestDuringStartUpCancelsTheStartHidden) {
   QStringList lines = StartHiddenLines();
-  lines[selvane::plZoneIndex] = QStringLiteral("x");  // a box at start-up
+  lines[core::plZoneIndex] = QStringLiteral("x");  // a box at start-up
   WritePrefs(lines);
   TSingleInstance instance(QDir::currentPath());
   ASSERT_TRUE(instance.Acquire());
@@ -269,7 +269,7 @@ class ProcessTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     QFile file(dir_.filePath(QStringLiteral("ovpref.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(selvane::test::CrLf(QuietLines()));
+    file.write(support::CrLf(QuietLines()));
     file.close();
     key_ = TSingleInstance::KeyOf(dir_.path());
   }

@@ -22,7 +22,7 @@ class TrayTest : public TrayFixture {};
 bool ShowsSlotIcon(const TForm1& f, int slot) {
   const QIcon shown = f.Traymoon->ShownIcon();
   return !shown.isNull() &&
-         shown.cacheKey() == f.TrayIconNumber(selvane::SlotPicture(slot)).cacheKey();
+         shown.cacheKey() == f.TrayIconNumber(core::SlotPicture(slot)).cacheKey();
 }
 
 TEST_F(TrayTest, IconMenuAndHolders) {
@@ -148,7 +148,7 @@ TEST_F(TrayTest, PressOnTheIconOpensTheMenu) {
 }
 
 TEST_F(TrayTest, StartHiddenHidesAtTheFirstTick) {
-  QStringList lines = selvane::TMemospara::Defaults();
+  QStringList lines = core::TMemospara::Defaults();
   lines[10] = QStringLiteral("1");
   WritePrefs(lines);
   TForm1& f = Create();
@@ -237,7 +237,7 @@ TEST_F(NoTrayTest, RestoredFromTheTaskBarStaysUp) {
 }
 
 TEST_F(NoTrayTest, StartHiddenMinimises) {
-  QStringList lines = selvane::TMemospara::Defaults();
+  QStringList lines = core::TMemospara::Defaults();
   lines[10] = QStringLiteral("1");
   WritePrefs(lines);
   TForm1& f = Create();
@@ -508,11 +508,11 @@ TEST_F(TrayTest, HiddenWindowDrawsNoPhasePictureUntilItIsShown) {
   Settle(f);
   TImage* shown = f.PhaseImages[static_cast<std::size_t>(f.ShownSlot)];
   ASSERT_FALSE(shown->isHidden());
-  EXPECT_TRUE(form1::IsPending(shown));
+  EXPECT_TRUE(app::IsPending(shown));
   f.Open1Click();
-  EXPECT_FALSE(form1::IsPending(shown));
+  EXPECT_FALSE(app::IsPending(shown));
   EXPECT_EQ(shown->pixmap().toImage(),
-            form1::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage());
+            app::Picture(shown->objectName(), shown->pixmap().devicePixelRatio()).toImage());
 }
 
 }  // namespace

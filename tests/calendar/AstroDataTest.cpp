@@ -6,7 +6,7 @@
 #include "CalendarFixture.h"
 #include "astro/Astro.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace {
 

@@ -14,12 +14,12 @@
 class ClockGuard {
  public:
   explicit ClockGuard(double now) { Set(now); }
-  ~ClockGuard() { datetime::SetClock(nullptr); }
+  ~ClockGuard() { calendar::SetClock(nullptr); }
   ClockGuard(const ClockGuard&) = delete;
   ClockGuard& operator=(const ClockGuard&) = delete;
   void Set(double now) {
     now_ = now;
-    datetime::SetClock([this] { return now_; });
+    calendar::SetClock([this] { return now_; });
   }
 
  private:
@@ -27,7 +27,7 @@ class ClockGuard {
 };
 
 inline double D(int y, int m, int d, double timeOfDay = 0) {
-  return datetime::EncodeDate(y, m, d) + timeOfDay;
+  return calendar::EncodeDate(y, m, d) + timeOfDay;
 }
 
 class TestCalendar : public TZDCalendarModel {

@@ -7,7 +7,6 @@
 #include "CalendarFixture.h"
 
 using namespace calendar;
-using namespace datetime;
 
 namespace {
 

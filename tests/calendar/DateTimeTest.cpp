@@ -7,7 +7,7 @@
 #include "CalendarFixture.h"
 #include "calendar/DateTime.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "astro/Astro.h"
 
 using namespace calendar;
-using namespace datetime;
 
 namespace {
 

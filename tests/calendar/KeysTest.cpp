@@ -7,7 +7,7 @@
 
 #include "CalendarFixture.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace {
 

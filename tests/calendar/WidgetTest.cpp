@@ -17,7 +17,7 @@
 
 #include "calendar/ZDCal.h"
 
-using namespace datetime;
+using namespace calendar;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "calendar/DateTime.h"
 #include "core/MoonAge.h"
 
-namespace selvane {
+namespace core {
 namespace {
 
 struct EnterCase {
@@ -103,7 +103,7 @@ TEST(ScanMonth, PrincipalPhaseTexts) {
 TEST(ScanMonth, MarksFollowTheDayAndTheNextDayWithinTheMonth) {
   for (const auto& [year, month] : {std::pair{2024, 2}, std::pair{2023, 2}, std::pair{2014, 1}}) {
     const TMonthScan scan = ScanMonth(year, month);
-    ASSERT_EQ(scan.Length, datetime::DaysPerMonth(year, month));
+    ASSERT_EQ(scan.Length, calendar::DaysPerMonth(year, month));
     const auto value = [&](int d) {
       return PhaseValue(TPhaseDate{static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(month),
                                    static_cast<std::uint16_t>(year)});
@@ -117,9 +117,9 @@ TEST(ScanMonth, MarksFollowTheDayAndTheNextDayWithinTheMonth) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core
 
-namespace selvane {
+namespace core {
 namespace {
 
 // The last day is compared with itself, so a waxing moon whose value is
@@ -141,4 +141,4 @@ TEST(ScanMonth, LastDayComparedWithItselfEntersAQuarter) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core

@@ -8,7 +8,7 @@
 #include "calendar/DateTime.h"
 #include "core/MonthScan.h"
 
-namespace selvane {
+namespace core {
 namespace {
 
 TPhaseDate Date(int y, int m, int d) {
@@ -66,7 +66,7 @@ TEST(PhaseValue, FortyBitRoundingMattersOnTheKnownNumberOfDays) {
   int differTruncated = 0;
   for (int y = 1600; y <= 2999; ++y) {
     for (int m = 1; m <= 12; ++m) {
-      for (int d = 1; d <= datetime::DaysPerMonth(y, m); ++d) {
+      for (int d = 1; d <= calendar::DaysPerMonth(y, m); ++d) {
         const int ours = PhaseValue(Date(y, m, d));
         ASSERT_GE(ours, 0);
         ASSERT_LE(ours, 10000);
@@ -150,4 +150,4 @@ TEST(StepSlot, MovesAlongTheNumbersNeverAcrossTheSeam) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace selvane;
+using namespace core;
 
 // The minutes list's hundredths, minute 0 to 59.
 constexpr int kHundredthsOfMinute[60] = {

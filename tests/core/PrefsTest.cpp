@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace selvane {
+namespace core {
 namespace {
 
 TEST(StrictInt, OptionalMinusAndDigitsOnly) {
@@ -129,4 +129,4 @@ TEST_F(PrefsFileTest, SaveWritesCrLfLines) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include "calendar/DateTime.h"
 
-namespace selvane {
+namespace core {
 namespace {
 
 TEST(LongTimeFormat, DropsTheZonePart) {
@@ -18,8 +18,8 @@ TEST(LongTimeFormat, DropsTheZonePart) {
 
 TEST(TimeText, TimeOfDayByTheContinuousDayCount) {
   const QLocale c = QLocale::c();
-  const double day2024 = datetime::EncodeDate(2024, 3, 1);
-  const double day1750 = datetime::EncodeDate(1750, 6, 1);
+  const double day2024 = calendar::EncodeDate(2024, 3, 1);
+  const double day1750 = calendar::EncodeDate(1750, 6, 1);
   ASSERT_LT(day1750, 0);
   struct Case {
     double value;
@@ -62,9 +62,9 @@ TEST(ValueTexts, HalvesToEven) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core
 
-namespace selvane {
+namespace core {
 namespace {
 
 // The calendar's values are extended reals: the halves are judged on them,
@@ -77,4 +77,4 @@ TEST(ValueTexts, HalvesJudgedOnTheExtendedValue) {
 }
 
 }  // namespace
-}  // namespace selvane
+}  // namespace core

@@ -161,13 +161,13 @@ TEST(AlmanacArgsFuzz, ParserAcceptsOrNamesTheFault) {
     // An accepted range lies inside the years the almanac serves.
     const CivilDate& first = o.range.first;
     EXPECT_GE(o.range.count, 1);
-    EXPECT_GE(first.year, datetime::kFirstYear);
+    EXPECT_GE(first.year, calendar::kFirstYear);
     EXPECT_GE(first.month, 1);
     EXPECT_LE(first.month, 12);
     EXPECT_GE(first.day, 1);
-    EXPECT_LE(first.day, datetime::DaysPerMonth(first.year, first.month));
+    EXPECT_LE(first.day, calendar::DaysPerMonth(first.year, first.month));
     EXPECT_LE(static_cast<long>(DayCount(first)) + o.range.count - 1,
-              DayCount({datetime::kLastYear, 12, 31}));
+              DayCount({calendar::kLastYear, 12, 31}));
     if (o.latitude) {
       EXPECT_TRUE(std::isfinite(*o.latitude) && std::fabs(*o.latitude) <= 90);
     }

@@ -20,10 +20,10 @@ using astro::Extended;
 
 TEST(AstroFuzz, RandomInstantsAndPlaces) {
   Rng rng(1600);
-  const double first = datetime::EncodeDate(1600, 1, 1);
-  const double end = datetime::EncodeDate(3000, 1, 1);
-  const double from1900 = datetime::EncodeDate(1900, 1, 1);
-  const double to2100 = datetime::EncodeDate(2101, 1, 1);
+  const double first = calendar::EncodeDate(1600, 1, 1);
+  const double end = calendar::EncodeDate(3000, 1, 1);
+  const double from1900 = calendar::EncodeDate(1900, 1, 1);
+  const double to2100 = calendar::EncodeDate(2101, 1, 1);
   const int cases = Cases(3000);
   int distanceChecked = 0, noEvent = 0;
   for (int i = 0; i < cases; ++i) {

@@ -105,7 +105,7 @@ TEST_F(PrefsFileKindTest, WindowStartsAtOnceWithTheLoadMessage) {
     EXPECT_TRUE(r.ExitedWith(0)) << r.status;
     const QString expected = kind.expect == exLoads
                                  ? QStringLiteral("\nline 1: 100")
-                                 : selvane::kLoadErrorText + QStringLiteral("\nline 1: 59");
+                                 : core::kLoadErrorText + QStringLiteral("\nline 1: 59");
     EXPECT_EQ(QString::fromUtf8(r.output), expected);
   }
 }
@@ -149,8 +149,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"one line", selvane::kMaxPrefsBytes, true},
-    {"the most lines", selvane::kMaxPrefsBytes / selvane::kMaxPrefsLines - 1, true},
+    {"one line", core::kMaxPrefsBytes, true},
+    {"the most lines", core::kMaxPrefsBytes / core::kMaxPrefsLines - 1, true},
     {"short lines past the line bound", 1, false},
     {"empty lines past the line bound", 0, false},
 };
@@ -159,20 +159,20 @@ void WriteShape(const QString& path, const Shape& shape) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QByteArray chunk(1 << 20, '7');
-  for (qint64 at = 0; at < selvane::kMaxPrefsBytes; at += chunk.size()) {
+  for (qint64 at = 0; at < core::kMaxPrefsBytes; at += chunk.size()) {
     for (qsizetype i = 0; i < chunk.size(); ++i) {
       chunk[i] = (at + i) % (shape.lineLength + 1) == shape.lineLength ? '\n' : '7';
     }
     ASSERT_EQ(file.write(chunk), chunk.size());
   }
-  ASSERT_EQ(file.size(), selvane::kMaxPrefsBytes);
+  ASSERT_EQ(file.size(), core::kMaxPrefsBytes);
 }
 
 // A few times the bound: the bytes, their text (two bytes a character) and
 // the list. Under the sanitizers every allocation carries guard zones, so
 // there the figures are printed and the files read, but the bound is not
 // theirs to meet.
-constexpr long kMaxCostKb = 4 * selvane::kMaxPrefsBytes / 1024;
+constexpr long kMaxCostKb = 4 * core::kMaxPrefsBytes / 1024;
 
 TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
   // The child's start-up shows the load message exactly when it refuses.
@@ -180,7 +180,7 @@ TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
     return RunChild(
         [this, loads](int) {
           Create();
-          return messages_.contains(selvane::kLoadErrorText) != loads ? 0 : 3;
+          return messages_.contains(core::kLoadErrorText) != loads ? 0 : 3;
         },
         kBound * 4);
   };
@@ -206,7 +206,7 @@ TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
     const long windowCost = window.maxResidentKb - windowBase.maxResidentKb;
     const long almanacCost = tool.maxResidentKb - almanacBase.maxResidentKb;
     std::printf("reading %lld MiB, %s: window +%ld KB (from %ld), almanac +%ld KB (from %ld), bound %ld KB\n",
-                static_cast<long long>(selvane::kMaxPrefsBytes >> 20), shape.name, windowCost,
+                static_cast<long long>(core::kMaxPrefsBytes >> 20), shape.name, windowCost,
                 windowBase.maxResidentKb, almanacCost, almanacBase.maxResidentKb, kMaxCostKb);
 #ifndef SELVANE_HARDENING_SANITIZED
     EXPECT_LE(windowCost, kMaxCostKb);

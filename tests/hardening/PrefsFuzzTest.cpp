@@ -205,7 +205,7 @@ class PrefsFuzzTest : public WindowTest {
     ASSERT_LE(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
     if (!messages_.isEmpty()) {
       const QString& m = messages_.first();
-      EXPECT_TRUE(m == selvane::kLoadErrorText || m.endsWith(QLatin1String("is not a valid integer value")))
+      EXPECT_TRUE(m == core::kLoadErrorText || m.endsWith(QLatin1String("is not a valid integer value")))
           << m.toStdString();
       EXPECT_LT(m.size(), 200);
     }
@@ -243,10 +243,10 @@ class PrefsFuzzTest : public WindowTest {
     }
     EXPECT_FALSE(f.Timer1->Enabled());
     ASSERT_GE(f.TargetSlot, 1);
-    ASSERT_LE(f.TargetSlot, selvane::SlotCount);
+    ASSERT_LE(f.TargetSlot, core::SlotCount);
     EXPECT_EQ(f.ShownSlot, f.TargetSlot);
     int visible = 0;
-    for (int n = 1; n <= selvane::PictureCount; ++n) {
+    for (int n = 1; n <= core::PictureCount; ++n) {
       if (f.ImageNumber(n)->isVisibleTo(f.Panel1)) ++visible;
     }
     EXPECT_EQ(visible, 1);
@@ -273,10 +273,10 @@ TEST_P(PrefsKindTest, DamagedFilesStartUsable) {
     Today today = todays[static_cast<std::size_t>(rng.Int(0, 4))];
     if (rng.Chance(0.5)) {
       // Any day the window's years serve, at any time of day.
-      const auto first = static_cast<long long>(datetime::EncodeDate(1600, 1, 1));
-      const auto last = static_cast<long long>(datetime::EncodeDate(2999, 12, 31));
+      const auto first = static_cast<long long>(calendar::EncodeDate(1600, 1, 1));
+      const auto last = static_cast<long long>(calendar::EncodeDate(2999, 12, 31));
       const double day = static_cast<double>(rng.Int(first, last));
-      datetime::DecodeDate(day, today.year, today.month, today.day);
+      calendar::DecodeDate(day, today.year, today.month, today.day);
     }
     const QByteArray bytes = maker.Make(kind);
     WritePrefs(bytes);
@@ -378,17 +378,17 @@ TEST_F(PrefsFuzzTest, ZoneLinesOutOfRangeGiveAListedZone) {
   };
   const Today today{2026, 12, 20};
   for (const Case& c : cases) {
-    QStringList lines = selvane::TMemospara::Defaults();
-    lines[selvane::plZoneWhole] = QString::fromLatin1(c.whole);
-    lines[selvane::plZoneIndex] = QString::fromLatin1(c.index);
-    lines[selvane::plSummerTime] = QString::fromLatin1(c.summer);
-    lines[selvane::plHalfHour] = QString::fromLatin1(c.half);
+    QStringList lines = core::TMemospara::Defaults();
+    lines[core::plZoneWhole] = QString::fromLatin1(c.whole);
+    lines[core::plZoneIndex] = QString::fromLatin1(c.index);
+    lines[core::plSummerTime] = QString::fromLatin1(c.summer);
+    lines[core::plHalfHour] = QString::fromLatin1(c.half);
     WritePrefs(CrLf(lines));
     messages_.clear();
     TForm1& f = Create();
     const std::string what = std::string(c.whole) + " " + c.index + " " + c.summer + " " + c.half;
     EXPECT_DOUBLE_EQ(f.ZoneHours, c.zoneHours) << what;
-    const std::optional<int> summer = selvane::StrictInt(f.Memospara.Line(selvane::plSummerTime));
+    const std::optional<int> summer = core::StrictInt(f.Memospara.Line(core::plSummerTime));
     EXPECT_TRUE(summer == 0 || summer == 1) << what;
     CheckUsable(f, today, what);
   }
@@ -401,7 +401,7 @@ TEST_F(PrefsFuzzTest, UnreadableFileReportsOnce) {
   ASSERT_TRUE(QDir().mkdir(QStringLiteral("ovpref.ini")));
   messages_.clear();
   TForm1& f = Create();
-  EXPECT_EQ(messages_, QStringList{selvane::kLoadErrorText});
+  EXPECT_EQ(messages_, QStringList{core::kLoadErrorText});
   CheckUsable(f, today, "a directory");
 }
 

@@ -90,7 +90,7 @@ class SaveTest : public WindowTest {
     ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
     if (WEXITSTATUS(r.status) == kChildSkipped) GTEST_SKIP() << "cannot take write access away here";
     ASSERT_EQ(WEXITSTATUS(r.status), 0);
-    EXPECT_EQ(QString::fromStdString(r.text), selvane::kSaveErrorText);
+    EXPECT_EQ(QString::fromStdString(r.text), core::kSaveErrorText);
     EXPECT_EQ(ReadPrefs(), old_);
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
   }
@@ -171,10 +171,10 @@ TEST_F(SaveTest, FullDiskAtEverySizeKeepsTheOldFileOrWritesAll) {
     SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(expected.size()) +
                  " bytes, limit " + std::to_string(limit.rlim_cur));
     if (fits) {
-      EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+      EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
       onDisk = expected;
     } else {
-      EXPECT_EQ(messages_, QStringList{selvane::kSaveErrorText});
+      EXPECT_EQ(messages_, QStringList{core::kSaveErrorText});
       ++refused;
     }
     EXPECT_EQ(ReadPrefs(), onDisk);
@@ -207,7 +207,7 @@ TEST_F(SaveTest, KilledHalfWayLeavesTheOldFile) {
 TEST_F(SaveTest, ShorterSaveLeavesNoTail) {
   WritePrefs(QByteArray(100000, 'x'));
   form_->ButtonSparaClick();
-  EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+  EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
   EXPECT_EQ(ReadPrefs(), CrLf(form_->Memospara.Lines()));
 }
 
@@ -217,8 +217,8 @@ TEST_F(SaveTest, ShorterSaveLeavesNoTail) {
 // refusal gives the save message and leaves the old file; a list just inside
 // the bounds is saved and loads again.
 TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
-  using selvane::kMaxPrefsBytes;
-  using selvane::kMaxPrefsLines;
+  using core::kMaxPrefsBytes;
+  using core::kMaxPrefsLines;
   const auto repeated = [](qsizetype count, const char* line) {
     QStringList lines;
     lines.reserve(count);
@@ -260,7 +260,7 @@ TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QStringList lines = c.lines();
-    selvane::TMemospara memo;
+    core::TMemospara memo;
     stage(c.fromLfFile ? lines : QStringList(), "\n");
     ASSERT_TRUE(memo.LoadFromFile(scratch));
     if (c.fromLfFile) {
@@ -273,18 +273,18 @@ TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
     messages_.clear();
     form_->ButtonSparaClick();
 
-    selvane::TMemospara next;
-    selvane::TLoadFailure why = selvane::lfNone;
+    core::TMemospara next;
+    core::TLoadFailure why = core::lfNone;
     if (c.saved) {
-      EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+      EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
       EXPECT_TRUE(next.LoadFromFile(QStringLiteral("ovpref.ini"), &why)) << why;
     } else {
-      EXPECT_EQ(messages_, QStringList{selvane::kSaveErrorText});
+      EXPECT_EQ(messages_, QStringList{core::kSaveErrorText});
       EXPECT_EQ(ReadPrefs(), old_);
       // What was refused is what the start would refuse.
       stage(memo.Lines(), "\r\n");
       EXPECT_FALSE(next.LoadFromFile(scratch, &why));
-      EXPECT_EQ(why, selvane::lfTooLarge);
+      EXPECT_EQ(why, core::lfTooLarge);
     }
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
   }
@@ -384,16 +384,16 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
   };
 
   // A refused save removes nothing.
-  const selvane::TMemospara kept = form_->Memospara;
-  form_->Memospara.SetLine(0, QString(selvane::kMaxPrefsBytes, QLatin1Char('x')));
+  const core::TMemospara kept = form_->Memospara;
+  form_->Memospara.SetLine(0, QString(core::kMaxPrefsBytes, QLatin1Char('x')));
   form_->ButtonSparaClick();
-  EXPECT_EQ(messages_, QStringList{selvane::kSaveErrorText});
+  EXPECT_EQ(messages_, QStringList{core::kSaveErrorText});
   for (const Entry& e : entries) EXPECT_TRUE(present(e.name)) << e.name.toStdString();
 
   form_->Memospara = kept;
   messages_.clear();
   form_->ButtonSparaClick();
-  EXPECT_EQ(messages_, QStringList{selvane::kSaveDoneText});
+  EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
   EXPECT_EQ(ReadPrefs(), CrLf(kept.Lines()));
   for (const Entry& e : entries) EXPECT_EQ(present(e.name), !e.removed) << e.name.toStdString();
   QFile file(QStringLiteral("target.txt"));

@@ -44,8 +44,8 @@ void CheckDay(const DayEvents& e, double from, const char* body) {
 
 TEST(SkyFuzz, RandomDaysPlacesAndZones) {
   Rng rng(2006);
-  const double first = datetime::EncodeDate(1600, 1, 1) - 2100 * 365.2425;  // about -500
-  const double end = datetime::EncodeDate(3000, 12, 31);
+  const double first = calendar::EncodeDate(1600, 1, 1) - 2100 * 365.2425;  // about -500
+  const double end = calendar::EncodeDate(3000, 12, 31);
   const int cases = Cases(1500);
   int always = 0;
   for (int i = 0; i < cases; ++i) {

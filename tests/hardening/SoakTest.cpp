@@ -59,7 +59,7 @@ class SoakTest : public WindowTest {
   void ChangeDate(TForm1& f) {
     switch (rng_.Int(0, 2)) {
       case 0:
-        f.ZDCalendar->SetCalendarDate(datetime::EncodeDate(static_cast<int>(rng_.Int(1600, 2400)),
+        f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(static_cast<int>(rng_.Int(1600, 2400)),
                                                            static_cast<int>(rng_.Int(1, 12)),
                                                            static_cast<int>(rng_.Int(1, 28))));
         break;
@@ -165,7 +165,7 @@ TEST_F(SoakTest, TwentyRelaunchesStartTheProgramOnceEach) {
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
   EXPECT_TRUE(messages_.size() <= relaunches) << messages_.join(QLatin1Char('|')).toStdString();
-  for (const QString& m : messages_) EXPECT_EQ(m, selvane::kLoadErrorText);
+  for (const QString& m : messages_) EXPECT_EQ(m, core::kLoadErrorText);
 }
 
 }  // namespace

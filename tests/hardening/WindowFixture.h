@@ -13,7 +13,7 @@
 
 namespace hardening {
 
-class WindowTest : public selvane::test::WindowFixture {
+class WindowTest : public support::WindowFixture {
  protected:
   // One window at a time: the one before is gone before the next is made.
   TForm1& Create() {

@@ -8,4 +8,4 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-int main(int argc, char** argv) { return selvane::test::RunQtTests(argc, argv); }
+int main(int argc, char** argv) { return support::RunQtTests(argc, argv); }

@@ -30,7 +30,7 @@ class HighDpi : public ::testing::Test {
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     TForm1::MessageFunction = [](const QString&) {};
     form_ = std::make_unique<TForm1>();
-    form1::FollowDevicePixelRatio(form_.get());
+    app::FollowDevicePixelRatio(form_.get());
     form_->show();
     QApplication::processEvents();
   }
@@ -54,7 +54,7 @@ class HighDpi : public ::testing::Test {
     ASSERT_GT(labels.size(), 40);
     for (const QLabel* label : labels) {
       const QPixmap shown = label->pixmap();
-      const QSize logical = form1::Picture(label->objectName(), 1.0).size();
+      const QSize logical = app::Picture(label->objectName(), 1.0).size();
       EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), dpr) << label->objectName().toStdString();
       EXPECT_NEAR(shown.width(), logical.width() * dpr, 1.0) << label->objectName().toStdString();
       EXPECT_NEAR(shown.height(), logical.height() * dpr, 1.0) << label->objectName().toStdString();
@@ -74,9 +74,9 @@ TEST_F(HighDpi, PicturesAreRenderedForTheWindowsRatio) {
 }
 
 TEST_F(HighDpi, PicturesFollowARatioChange) {
-  EXPECT_GT(form1::RenderPicturesAt(form_.get(), 3.0), 40);
+  EXPECT_GT(app::RenderPicturesAt(form_.get(), 3.0), 40);
   ExpectPicturesAt(3.0);
-  EXPECT_EQ(form1::RenderPicturesAt(form_.get(), 3.0), 0);
+  EXPECT_EQ(app::RenderPicturesAt(form_.get(), 3.0), 0);
   // Shown again (as on a move to another screen), the window takes its own
   // ratio back.
   form_->hide();
@@ -101,7 +101,7 @@ TEST_F(HighDpi, GrabShowsThePhasePictureDevicePixelForDevicePixel) {
   ASSERT_EQ(window.width(), qRound(800 * dpr));
   // What the picture is at this ratio, drawn for it.
   const QImage expected =
-      form1::Picture(phase->objectName(), dpr).toImage().convertToFormat(QImage::Format_RGB32);
+      app::Picture(phase->objectName(), dpr).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = phase->mapTo(form_.get(), QPoint(0, 0));
 
   // Fractional ratios may put the picture's corner between device pixels;
@@ -127,14 +127,14 @@ TEST_F(HighDpi, GrabShowsThePhasePictureDevicePixelForDevicePixel) {
 
 TEST_F(HighDpi, IconsAreMultiSize) {
   for (int n : {1, 14, 28}) {
-    const QList<QSize> sizes = form1::TrayPicture(n).availableSizes();
+    const QList<QSize> sizes = app::TrayPicture(n).availableSizes();
     for (int size : {16, 22, 24, 32}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << n << " " << size;
     // At twice the density the notification area gets a pixmap drawn for its
     // pixel size, not one scaled up.
-    const QPixmap pixmap = form1::TrayPicture(n).pixmap(QSize(16, 16), 2.0);
+    const QPixmap pixmap = app::TrayPicture(n).pixmap(QSize(16, 16), 2.0);
     EXPECT_EQ(pixmap.size(), QSize(32, 32)) << n;
   }
-  const QList<QSize> sizes = form1::WindowIcon().availableSizes();
+  const QList<QSize> sizes = app::WindowIcon().availableSizes();
   for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
   EXPECT_FALSE(QApplication::windowIcon().isNull() && form_->windowIcon().isNull());
 }

@@ -3,4 +3,4 @@
 // for a program without a main() of its own.
 #include "tests/support/QtTestMain.h"
 
-int main(int argc, char** argv) { return selvane::test::RunQtTests(argc, argv); }
+int main(int argc, char** argv) { return support::RunQtTests(argc, argv); }

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-namespace selvane::test {
+namespace support {
 
 int RunQtTests(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -19,4 +19,4 @@ int RunQtTests(int argc, char** argv) {
   return RUN_ALL_TESTS();
 }
 
-}  // namespace selvane::test
+}  // namespace support

@@ -14,7 +14,7 @@
 #include "calendar/DateTime.h"
 #include "tests/support/WindowFixture.h"
 
-class TrayFixture : public selvane::test::WindowFixture {
+class TrayFixture : public support::WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();

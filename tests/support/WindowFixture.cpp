@@ -6,7 +6,7 @@
 
 #include "calendar/DateTime.h"
 
-namespace selvane::test {
+namespace support {
 
 QByteArray CrLf(const QStringList& lines) {
   QByteArray bytes;
@@ -15,8 +15,8 @@ QByteArray CrLf(const QStringList& lines) {
 }
 
 void SetToday(int year, int month, int day) {
-  const double today = datetime::EncodeDate(year, month, day) + 0.5;
-  datetime::SetClock([today] { return today; });
+  const double today = calendar::EncodeDate(year, month, day) + 0.5;
+  calendar::SetClock([today] { return today; });
 }
 
 void WindowFixture::SetUp() {
@@ -36,7 +36,7 @@ void WindowFixture::TearDown() {
   TForm1::MessageFunction = nullptr;
   TForm1::LaunchFunction = nullptr;
   TForm1::LinkFunction = nullptr;
-  datetime::SetClock(nullptr);
+  calendar::SetClock(nullptr);
   QDir::setCurrent(previous_);
 }
 
@@ -62,4 +62,4 @@ TForm1& WindowFixture::Create() {
   return *form_;
 }
 
-}  // namespace selvane::test
+}  // namespace support

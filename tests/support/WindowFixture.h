@@ -16,7 +16,7 @@
 
 #include "app/Form1.h"
 
-namespace selvane::test {
+namespace support {
 
 // Lines as the preferences file holds them, each ended by CR LF.
 QByteArray CrLf(const QStringList& lines);
@@ -29,8 +29,8 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  static void SetToday(int year, int month, int day) { test::SetToday(year, month, day); }
-  static QByteArray CrLf(const QStringList& lines) { return test::CrLf(lines); }
+  static void SetToday(int year, int month, int day) { support::SetToday(year, month, day); }
+  static QByteArray CrLf(const QStringList& lines) { return support::CrLf(lines); }
 
   // ovpref.ini in the current directory, replaced whole.
   static void WritePrefs(const QByteArray& bytes);
@@ -49,4 +49,4 @@ class WindowFixture : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
 };
 
-}  // namespace selvane::test
+}  // namespace support

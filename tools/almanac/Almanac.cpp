@@ -40,7 +40,7 @@ struct Stop {
 
 CivilDate TodayLocal() {
   CivilDate d;
-  datetime::DecodeDate(datetime::SystemNow(), d.year, d.month, d.day);
+  calendar::DecodeDate(calendar::SystemNow(), d.year, d.month, d.day);
   return d;
 }
 
@@ -56,7 +56,7 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::string LineQuoted(const selvane::TMemospara& lines, int line) {
+std::string LineQuoted(const core::TMemospara& lines, int line) {
   return "line " + std::to_string(line + 1) + " (" + Quoted(lines.Line(line).toStdString()) + ")";
 }
 
@@ -210,7 +210,7 @@ class Session {
     const std::string problem = ics_->Open(*options_.icsPath);
     if (!problem.empty())
       throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " + problem};
-    const double nowUtc = datetime::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
+    const double nowUtc = calendar::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
     icsStream_ = std::make_unique<IcsStream>(*ics_, nowUtc, "Selvane moon phases");
   }
 
@@ -351,20 +351,20 @@ std::string CompactDate(const CivilDate& d) {
 
 PrefsPlace ReadPrefsPlace(const std::string& path) {
   PrefsPlace r;
-  selvane::TMemospara lines;
-  selvane::TLoadFailure failure = selvane::lfNone;
+  core::TMemospara lines;
+  core::TLoadFailure failure = core::lfNone;
   if (!lines.LoadFromFile(QString::fromStdString(path), &failure)) {
     const int reason = errno;
     switch (failure) {
-      case selvane::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
-      case selvane::lfTooLarge: r.readError = Quoted(path) + ": too large for a preferences file"; break;
-      case selvane::lfCannotRead:
-      case selvane::lfNone: r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason); break;
+      case core::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
+      case core::lfTooLarge: r.readError = Quoted(path) + ": too large for a preferences file"; break;
+      case core::lfCannotRead:
+      case core::lfNone: r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason); break;
     }
     return r;
   }
-  const selvane::TStoredPlace stored = selvane::StoredPlace(lines);
-  const auto take = [&](const selvane::TStoredValue& v, std::optional<double>& value,
+  const core::TStoredPlace stored = core::StoredPlace(lines);
+  const auto take = [&](const core::TStoredValue& v, std::optional<double>& value,
                         std::string& error) {
     value = v.value;
     if (v.badLine >= 0)
@@ -387,7 +387,7 @@ std::string SavedPrefsPath() {
     if (!home || !*home) return "";
     config = std::string(home) + "/.config";
   }
-  return config + "/selvane/" + selvane::kPrefsFileName;
+  return config + "/selvane/" + core::kPrefsFileName;
 }
 
 void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<IcsEvent>& out) {

@@ -51,11 +51,11 @@ std::optional<CivilDate> ParseIsoForm(const std::string& s) {
   return CivilDate{Digits(s, 0, 4), Digits(s, 5, 7), Digits(s, 8, 10)};
 }
 
-bool YearInRange(int y) { return y >= datetime::kFirstYear && y <= datetime::kLastYear; }
+bool YearInRange(int y) { return y >= calendar::kFirstYear && y <= calendar::kLastYear; }
 
 std::string RangeText() {
-  return "outside the years " + std::to_string(datetime::kFirstYear) + "-" +
-         std::to_string(datetime::kLastYear);
+  return "outside the years " + std::to_string(calendar::kFirstYear) + "-" +
+         std::to_string(calendar::kLastYear);
 }
 
 std::string IsoText(const CivilDate& d) {
@@ -65,7 +65,7 @@ std::string IsoText(const CivilDate& d) {
 }
 
 int DaysSupported() {
-  return DayNumber({datetime::kLastYear, 12, 31}) - DayNumber({datetime::kFirstYear, 1, 1}) + 1;
+  return DayNumber({calendar::kLastYear, 12, 31}) - DayNumber({calendar::kFirstYear, 1, 1}) + 1;
 }
 
 Problem TakeDate(const std::string& v, Options& o) {
@@ -75,7 +75,7 @@ Problem TakeDate(const std::string& v, Options& o) {
     return Quoted(v) + " does not exist: there is no month " + std::to_string(form->month);
   if (form->day < 1) return Quoted(v) + " does not exist: there is no day 0";
   if (!YearInRange(form->year)) return Quoted(v) + " is " + RangeText();
-  const int length = datetime::DaysPerMonth(form->year, form->month);
+  const int length = calendar::DaysPerMonth(form->year, form->month);
   if (form->day > length)
     return Quoted(v) + " does not exist: month " + std::to_string(form->month) + " of " +
            std::to_string(form->year) + " has " + std::to_string(length) + " days";
@@ -87,7 +87,7 @@ Problem TakeDays(const std::string& v, Options& o) {
   const auto n = WholeNumber(v);
   if (!n || *n < 1) return Quoted(v) + " is not a positive whole number of days";
   if (*n > DaysSupported())
-    return Quoted(v) + " days run past the end of " + std::to_string(datetime::kLastYear) + ", " +
+    return Quoted(v) + " days run past the end of " + std::to_string(calendar::kLastYear) + ", " +
            RangeText();
   o.days = static_cast<int>(*n);
   return std::nullopt;
@@ -236,7 +236,7 @@ std::optional<ArgError> CheckCombinations(const Options& o) {
 std::optional<ArgError> ResolveRange(Options& o, const CivilDate& today) {
   if (o.month) {
     o.range = {CivilDate{o.month->year, o.month->month, 1},
-               datetime::DaysPerMonth(o.month->year, o.month->month)};
+               calendar::DaysPerMonth(o.month->year, o.month->month)};
     return std::nullopt;
   }
   if (o.year) {
@@ -249,9 +249,9 @@ std::optional<ArgError> ResolveRange(Options& o, const CivilDate& today) {
     return ArgError{"--date", "today, " + std::to_string(first.year) + ", is " + RangeText()};
   o.range = {first, o.days ? *o.days : 1};
   const long last = static_cast<long>(DayNumber(first)) + o.range.count - 1;
-  if (last > DayNumber({datetime::kLastYear, 12, 31}))
+  if (last > DayNumber({calendar::kLastYear, 12, 31}))
     return ArgError{"--days", std::to_string(o.range.count) + " days from " + IsoText(first) +
-                                  " run past the end of " + std::to_string(datetime::kLastYear) +
+                                  " run past the end of " + std::to_string(calendar::kLastYear) +
                                   ", " + RangeText()};
   return std::nullopt;
 }
@@ -259,12 +259,12 @@ std::optional<ArgError> ResolveRange(Options& o, const CivilDate& today) {
 }  // namespace
 
 int DayNumber(const CivilDate& d) {
-  return static_cast<int>(datetime::EncodeDate(d.year, d.month, d.day));
+  return static_cast<int>(calendar::EncodeDate(d.year, d.month, d.day));
 }
 
 CivilDate FromDayNumber(int n) {
   CivilDate d;
-  datetime::DecodeDate(n, d.year, d.month, d.day);
+  calendar::DecodeDate(n, d.year, d.month, d.day);
   return d;
 }
 

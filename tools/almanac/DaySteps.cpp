@@ -45,10 +45,10 @@ class AlmanacCalendar : public TZDCalendarModel {
 void FillScan(MonthFlags& months, DayRecord& r) {
   const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
   const CivilDate& d = r.date;
-  r.phaseValue = selvane::PhaseValue({u16(d.day), u16(d.month), u16(d.year)});
+  r.phaseValue = core::PhaseValue({u16(d.day), u16(d.month), u16(d.year)});
   // The day after is day + 1 of the same month, as the window computes it.
-  const int next = selvane::PhaseValue({u16(d.day + 1), u16(d.month), u16(d.year)});
-  r.phaseSlot = selvane::TargetSlot(r.phaseValue, next);
+  const int next = core::PhaseValue({u16(d.day + 1), u16(d.month), u16(d.year)});
+  r.phaseSlot = core::TargetSlot(r.phaseValue, next);
   for (PhaseKind k : kPhaseKinds) r.phaseDay[static_cast<size_t>(k)] = months.Listed(d, k);
   r.fishing = months.Fishing(d);
 }
@@ -72,12 +72,12 @@ class WindowStep : public DayStep {
     calendar_.RefreshMonthData(r.offsetMinutes / 60.0);
     r.calendarDate = calendar_.CalendarDate();
     const CivilDate& d = r.date;
-    const selvane::TDayFigures f = selvane::DayFiguresOf(
+    const core::TDayFigures f = core::DayFiguresOf(
         calendar_, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
     r.times = f.Times;
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();
-      r.happens[i] = f.Texts[i] != selvane::kNoEventText;
+      r.happens[i] = f.Texts[i] != core::kNoEventText;
     }
     r.moonCycleValue = f.MoonCycleValue;
     r.cycleText = f.CycleText.toStdString();
@@ -129,7 +129,7 @@ DayStepFactory ScanDaySteps(const DaySettings& s) {
 
 void FixClock(const DayRange& range, int timeOfDayMinutes) {
   const double instant = DayNumber(range.first) + timeOfDayMinutes / 1440.0;
-  datetime::SetClock([instant] { return instant; });
+  calendar::SetClock([instant] { return instant; });
 }
 
 }  // namespace almanac

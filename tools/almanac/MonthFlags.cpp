@@ -3,9 +3,9 @@
 
 namespace almanac {
 
-const selvane::TMonthScan& MonthFlags::Of(int year, int month) {
+const core::TMonthScan& MonthFlags::Of(int year, int month) {
   if (year != year_ || month != month_) {
-    scan_ = selvane::ScanMonth(year, month);
+    scan_ = core::ScanMonth(year, month);
     year_ = year;
     month_ = month;
   }
@@ -13,7 +13,7 @@ const selvane::TMonthScan& MonthFlags::Of(int year, int month) {
 }
 
 bool MonthFlags::Listed(const CivilDate& d, PhaseKind kind) {
-  const selvane::TMonthScan& scan = Of(d.year, d.month);
+  const core::TMonthScan& scan = Of(d.year, d.month);
   switch (kind) {
     case PhaseKind::NewMoon: return scan.NewMoon.Contains(d.day);
     case PhaseKind::FirstQuarter: return scan.FirstQ.Contains(d.day);
@@ -26,7 +26,7 @@ bool MonthFlags::Listed(const CivilDate& d, PhaseKind kind) {
 bool MonthFlags::Fishing(const CivilDate& d) {
   // A day at value 10000 keeps the mark it had; the calendar clears the
   // marks when its month changes, so such a day stays unmarked.
-  return Of(d.year, d.month).Marks[static_cast<size_t>(d.day)] == selvane::dmMarked;
+  return Of(d.year, d.month).Marks[static_cast<size_t>(d.day)] == core::dmMarked;
 }
 
 }  // namespace almanac

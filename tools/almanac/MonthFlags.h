@@ -13,14 +13,14 @@ namespace almanac {
 
 class MonthFlags {
  public:
-  const selvane::TMonthScan& Of(int year, int month);
+  const core::TMonthScan& Of(int year, int month);
   bool Listed(const CivilDate& d, PhaseKind kind);
   bool Fishing(const CivilDate& d);
 
  private:
   int year_ = 0;
   int month_ = 0;
-  selvane::TMonthScan scan_;
+  core::TMonthScan scan_;
 };
 
 }  // namespace almanac

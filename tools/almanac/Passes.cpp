@@ -71,7 +71,7 @@ PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, Mo
   int best = kWindowDayReach + 1;
   for (int off = -kWindowDayReach; off <= kWindowDayReach; ++off) {
     const CivilDate d = FromDayNumber(local + off);
-    if (d.year < datetime::kFirstYear || d.year > datetime::kLastYear) continue;
+    if (d.year < calendar::kFirstYear || d.year > calendar::kLastYear) continue;
     if (std::abs(off) < std::abs(best) && months.Listed(d, instant.kind)) {
       best = off;
       row.windowDay = d;
