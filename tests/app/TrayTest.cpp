@@ -454,6 +454,8 @@ TEST_F(RestTest, ShownAgainTheDotAndItsBarsStandAsIfTheTimersHadRun) {
 
     now_ += rest;
     RunEveryTick(*other, now_);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     f.Open1Click();
     const Seen shown = Look(f), plain = Look(*other);
     EXPECT_EQ(shown.dot, plain.dot);
@@ -468,9 +470,13 @@ TEST_F(RestTest, ShownAgainTheDotAndItsBarsStandAsIfTheTimersHadRun) {
     EXPECT_EQ(shown.blinkDue, plain.blinkDue);
     EXPECT_EQ(shown.barsDue, plain.barsDue);
     EXPECT_EQ(shown.resetDue, plain.resetDue);
-    // Awake again, on that schedule (Qt may run such a timer 5% late or early).
-    EXPECT_NEAR(f.Timer4->RemainingMs(), shown.blinkDue - now_, 110);
-    EXPECT_NEAR(f.Timerprickrorlig->RemainingMs(), shown.barsDue - now_, 10);
+    // Awake again, on that schedule (Qt may run such a timer 5% late or
+    // early), less the real time that has passed since the window was shown.
+    const int blinkLeft = f.Timer4->RemainingMs();
+    const int barsLeft = f.Timerprickrorlig->RemainingMs();
+    const qint64 passed = sinceShown.elapsed();
+    EXPECT_NEAR(blinkLeft, shown.blinkDue - now_ - passed, 110 + passed);
+    EXPECT_NEAR(barsLeft, shown.barsDue - now_ - passed, 10 + passed);
     other.reset();
     form_.reset();
   }
