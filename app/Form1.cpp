@@ -88,8 +88,8 @@ TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 
 TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), instance_(instance) {
   setObjectName(QStringLiteral("Form1"));
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   // A tool window has no task-bar button; without a notification area the
   // task-bar button is the only way back to the window, so it stays.
   if (QSystemTrayIcon::isSystemTrayAvailable()) flags |= Qt::Tool;
@@ -247,7 +247,7 @@ void TForm1::FormCreate() {
     CheckStart->setChecked(false);
   }
   ZDCalendar->SetStartOfWeek(Memospara.Line(plWeekStart) == QLatin1String("0") ? dowSunday
-                                                                                 : dowMonday);
+                                                                               : dowMonday);
 
   HiddenToTray = 0;
   FillPhaseImages();
@@ -270,8 +270,9 @@ bool TForm1::ZoneAgreesWithTheList() const {
   using namespace core;
   const int k = SelectedIndex(ListBox3);
   if (k < 0) return false;
-  const double shown = ZoneHoursOf(Checksommar->isChecked() ? 1 : 0, k,
-                                   Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
+  const double shown =
+      ZoneHoursOf(Checksommar->isChecked() ? 1 : 0, k,
+                  Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
   return ZoneHours == shown &&
          Memospara.Line(plZoneWhole) == QString::number(ZoneWholeHours(shown)) &&
          Memospara.Line(plZoneIndex) == QString::number(k);
@@ -396,8 +397,7 @@ class TSelectionAtPress : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress ||
-        event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
       row_ = TForm1::SelectedIndex(list_);
     }
     return QObject::eventFilter(watched, event);

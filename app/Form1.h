@@ -178,9 +178,9 @@ class TForm1 : public QWidget {
 
   // Holders of the 28 tray phase icons; never shown themselves.
   QIcon TrayIcon1, TrayIcon2, TrayIcon3, TrayIcon4, TrayIcon5, TrayIcon6, TrayIcon7, TrayIcon8,
-      TrayIcon9, TrayIcon10, TrayIcon11, TrayIcon12, TrayIcon13, TrayIcon14, TrayIcon15,
-      TrayIcon16, TrayIcon17, TrayIcon18, TrayIcon19, TrayIcon20, TrayIcon21, TrayIcon22,
-      TrayIcon23, TrayIcon24, TrayIcon25, TrayIcon26, TrayIcon27, TrayIcon28;
+      TrayIcon9, TrayIcon10, TrayIcon11, TrayIcon12, TrayIcon13, TrayIcon14, TrayIcon15, TrayIcon16,
+      TrayIcon17, TrayIcon18, TrayIcon19, TrayIcon20, TrayIcon21, TrayIcon22, TrayIcon23,
+      TrayIcon24, TrayIcon25, TrayIcon26, TrayIcon27, TrayIcon28;
   TTrayIcon* Traymoon = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QAction* Open1 = nullptr;
@@ -210,8 +210,7 @@ class TForm1 : public QWidget {
   QLabel *latlongdec = nullptr, *latlongdeg = nullptr;
 
   // Place lists and display form.
-  QListWidget *ListLat1 = nullptr, *ListLat2 = nullptr, *ListLong1 = nullptr,
-              *ListLong2 = nullptr;
+  QListWidget *ListLat1 = nullptr, *ListLat2 = nullptr, *ListLong1 = nullptr, *ListLong2 = nullptr;
   QListWidget *Listlatdeg = nullptr, *Listlongdeg = nullptr;
   TRadioGroup* RadioGroup1 = nullptr;
   QLabel *Labeldec = nullptr, *Labeldeg = nullptr;
@@ -223,8 +222,8 @@ class TForm1 : public QWidget {
   QCheckBox* Checksommar = nullptr;
 
   // Command buttons and the picture buttons beneath them.
-  QPushButton *Button3 = nullptr, *Button2 = nullptr, *ButtonSpara = nullptr,
-              *Buttonweek = nullptr, *ButtonHelpknapp = nullptr;
+  QPushButton *Button3 = nullptr, *Button2 = nullptr, *ButtonSpara = nullptr, *Buttonweek = nullptr,
+              *ButtonHelpknapp = nullptr;
   TImage *exitimg = nullptr, *exitimg2 = nullptr, *exitknapp = nullptr;
   TImage *hideimg = nullptr, *hideimg2 = nullptr, *hideknapp = nullptr;
   TImage *saveimg = nullptr, *saveimg2 = nullptr, *saveknapp = nullptr;

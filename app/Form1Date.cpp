@@ -78,7 +78,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry
 
 void TForm1::CreateDateComponents() {
   QStringList years;
-  for (int year = calendar::kFirstYear; year <= calendar::kLastYear; ++year) years << QString::number(year);
+  for (int year = calendar::kFirstYear; year <= calendar::kLastYear; ++year)
+    years << QString::number(year);
   ListBox1 = app::MakeList(this, "ListBox1", QRect(311, 104, 50, 129), years);
   QStringList months;
   for (int month = 1; month <= 12; ++month) months << QString::number(month);
@@ -89,8 +90,8 @@ void TForm1::CreateDateComponents() {
   // The form's stored properties, applied through their writers in the
   // form's order.
   ZDCalendar->SetGermanState(gsNone);
-  ZDCalendar->SetCalendarOptions({coAutoDeleteMarks, coCalcAstroData, coGridLines,
-                                  coFrameSelection, coShowMarks, coUseCurrentDate});
+  ZDCalendar->SetCalendarOptions({coAutoDeleteMarks, coCalcAstroData, coGridLines, coFrameSelection,
+                                  coShowMarks, coUseCurrentDate});
   ZDCalendar->SetDrawStyle(cdsColorGrid);
   ZDCalendar->SetSaturdayAsSunday(false);
   ZDCalendar->SetLatitude(150);
@@ -116,7 +117,7 @@ void TForm1::CreateDateComponents() {
   fullmoon = app::MakeLabel(this, "fullmoon", 114, 400, QStringLiteral("fullmoon"));
   lastq = app::MakeLabel(this, "lastq", 114, 440, QStringLiteral("lastq"));
   Checkfiske = app::MakeCheckBox(this, "Checkfiske", QRect(512, 214, 159, 19),
-                                   QStringLiteral("Meilleurs jours de pêche"));
+                                 QStringLiteral("Meilleurs jours de pêche"));
 }
 
 void TForm1::ListBox1Click() {

@@ -110,8 +110,8 @@ void TForm1::CreateMapComponents() {
   // Qt reports no move for a pointer that rests where the map appears (at
   // start-up, after a relaunch); the press then tells where the pointer is.
   map->OnMouseDown = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
-  latlongmap = app::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true,
-                                Qt::white, 16);
+  latlongmap =
+      app::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true, Qt::white, 16);
   latlongmap->setAutoFillBackground(true);
   QPalette palette = latlongmap->palette();
   palette.setColor(QPalette::Window, Qt::black);
@@ -128,20 +128,24 @@ void TForm1::CreateMapComponents() {
   prickupp = MakeOverlay(Panelmap, "prickupp", QRect(204, 56, 2, 5), true);
   prickner = MakeOverlay(Panelmap, "prickner", QRect(212, 64, 2, 5), true);
 
-  latlongdec = app::MakeLabel(this, "latlongdec", 314, 415, QStringLiteral("-----"), true,
-                                Qt::white, 13);
+  latlongdec =
+      app::MakeLabel(this, "latlongdec", 314, 415, QStringLiteral("-----"), true, Qt::white, 13);
   latlongdeg = app::MakeLabel(this, "latlongdeg", 0, 415, QStringLiteral("-----"), true,
-                                QColor(0xC0, 0xC0, 0xC0), 13);
+                              QColor(0xC0, 0xC0, 0xC0), 13);
   app::AlignRight(latlongdeg, 671);
 }
 
 void TForm1::CreatePlaceComponents() {
   ListLat1 = app::MakeList(this, "ListLat1", QRect(179, 310, 73, 52), LatitudeEntries());
-  ListLat2 = app::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(kHundredthsEntries));
+  ListLat2 =
+      app::MakeList(this, "ListLat2", QRect(253, 310, 56, 52), TwoDigitEntries(kHundredthsEntries));
   ListLong1 = app::MakeList(this, "ListLong1", QRect(179, 362, 73, 52), LongitudeEntries());
-  ListLong2 = app::MakeList(this, "ListLong2", QRect(253, 362, 56, 52), TwoDigitEntries(kHundredthsEntries));
-  Listlatdeg = app::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(kMinutesEntries));
-  Listlongdeg = app::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(kMinutesEntries));
+  ListLong2 = app::MakeList(this, "ListLong2", QRect(253, 362, 56, 52),
+                            TwoDigitEntries(kHundredthsEntries));
+  Listlatdeg =
+      app::MakeList(this, "Listlatdeg", QRect(253, 310, 56, 52), TwoDigitEntries(kMinutesEntries));
+  Listlongdeg =
+      app::MakeList(this, "Listlongdeg", QRect(253, 362, 56, 52), TwoDigitEntries(kMinutesEntries));
   Listlatdeg->hide();
   Listlongdeg->hide();
 
@@ -158,18 +162,18 @@ void TForm1::CreatePlaceComponents() {
   RadioGroup1->SetItemIndex(0);
 
   Labeldec = app::MakeLabel(this, "Labeldec", 314, 432, QStringLiteral("Décimales, degrés"));
-  Labeldeg = app::MakeLabel(this, "Labeldeg", 0, 432, QStringLiteral("Décimales, minutes"),
-                              true, QColor(0xC0, 0xC0, 0xC0));
+  Labeldeg = app::MakeLabel(this, "Labeldeg", 0, 432, QStringLiteral("Décimales, minutes"), true,
+                            QColor(0xC0, 0xC0, 0xC0));
   app::AlignRight(Labeldeg, 671);
 }
 
 void TForm1::CreateZoneComponents() {
   Label17 = app::MakeLabel(this, "Label17", 310, 7, QStringLiteral("Fuseau horaire:"));
   ListBox3 = app::MakeList(this, "ListBox3", QRect(310, 24, 360, 61), ZoneEntries());
-  Check05 = app::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14),
-                                QStringLiteral("+0.5h (+30 min)"));
-  Checksommar = app::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14),
-                                    QStringLiteral("Heure d'été"));
+  Check05 =
+      app::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14), QStringLiteral("+0.5h (+30 min)"));
+  Checksommar =
+      app::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14), QStringLiteral("Heure d'été"));
 }
 
 // ---- map ---------------------------------------------------------------------------

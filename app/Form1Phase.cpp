@@ -16,7 +16,7 @@
 
 namespace {
 
-TImage* TForm1::* const kImageMembers[] = {
+TImage* TForm1::*const kImageMembers[] = {
     &TForm1::Image1,  &TForm1::Image2,  &TForm1::Image3,  &TForm1::Image4,  &TForm1::Image5,
     &TForm1::Image6,  &TForm1::Image7,  &TForm1::Image8,  &TForm1::Image9,  &TForm1::Image10,
     &TForm1::Image11, &TForm1::Image12, &TForm1::Image13, &TForm1::Image14, &TForm1::Image15,
@@ -25,7 +25,7 @@ TImage* TForm1::* const kImageMembers[] = {
     &TForm1::Image26, &TForm1::Image27, &TForm1::Image28,
 };
 
-QIcon TForm1::* const kTrayIconMembers[] = {
+QIcon TForm1::*const kTrayIconMembers[] = {
     &TForm1::TrayIcon1,  &TForm1::TrayIcon2,  &TForm1::TrayIcon3,  &TForm1::TrayIcon4,
     &TForm1::TrayIcon5,  &TForm1::TrayIcon6,  &TForm1::TrayIcon7,  &TForm1::TrayIcon8,
     &TForm1::TrayIcon9,  &TForm1::TrayIcon10, &TForm1::TrayIcon11, &TForm1::TrayIcon12,
@@ -189,7 +189,9 @@ void TForm1::Button1Click() {
   if (SelectedIndex(ListBox1) < 0) {
     trayIconDue = true;
     int year = 0;
-    while (year + 1 < ListBox1->count() && calendar::kFirstYear + year != SelYear && calendar::kFirstYear + year < 2400) ++year;
+    while (year + 1 < ListBox1->count() && calendar::kFirstYear + year != SelYear &&
+           calendar::kFirstYear + year < 2400)
+      ++year;
     SelectIndex(ListBox1, year);
     int month = 0;
     while (month + 1 < ListBox2->count() && month + 1 != SelMonth && month + 1 < 12) ++month;
@@ -232,8 +234,10 @@ void TForm1::UpdateTrayIcon(int slot) {
 
 void TForm1::ScanMonth() {
   const core::TMonthScan scan = core::ScanMonth(PhaseDate.Year, PhaseDate.Month);
-  const std::pair<QLabel*, const core::TPhaseDays*> lists[] = {
-      {newmoon, &scan.NewMoon}, {firstq, &scan.FirstQ}, {fullmoon, &scan.FullMoon}, {lastq, &scan.LastQ}};
+  const std::pair<QLabel*, const core::TPhaseDays*> lists[] = {{newmoon, &scan.NewMoon},
+                                                               {firstq, &scan.FirstQ},
+                                                               {fullmoon, &scan.FullMoon},
+                                                               {lastq, &scan.LastQ}};
   for (const auto& [label, days] : lists) {
     label->setText(QString::fromStdString(core::PhaseDaysText(*days)));
     app::FitToText(label);

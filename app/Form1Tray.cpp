@@ -38,8 +38,9 @@ const QString kPictureSiteUrl = QString::fromLatin1(pictures::kWorldMapCreditUrl
 // What a link shows of a web address: its host and path, without scheme or a
 // closing slash.
 QString Shown(const QString& url) {
-  QString shown = QUrl(url).adjusted(QUrl::RemoveScheme | QUrl::StripTrailingSlash |
-                                     QUrl::RemoveQuery | QUrl::RemoveFragment)
+  QString shown = QUrl(url)
+                      .adjusted(QUrl::RemoveScheme | QUrl::StripTrailingSlash | QUrl::RemoveQuery |
+                                QUrl::RemoveFragment)
                       .toString();
   while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
   while (shown.endsWith(QLatin1Char('/'))) shown.chop(1);
@@ -138,7 +139,8 @@ void TForm1::CreateCommandComponents() {
       {&TForm1::helpknapp, "helpknapp", {688, 129, 105, 20}, true, TDrawn::Never},
   };
   for (const TPictureButtonImage& image : kImages)
-    this->*image.member = app::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
+    this->*image.member =
+        app::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
 
   Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
   Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));
@@ -158,7 +160,7 @@ void TForm1::CreateCommandComponents() {
   Imagestrack2 = app::MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
   Imagedstrack = app::MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
   CheckStart = app::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14),
-                                   QStringLiteral("Ouvrir en réduit"));
+                                 QStringLiteral("Ouvrir en réduit"));
 }
 
 void TForm1::CreateStaticTexts() {
@@ -195,7 +197,7 @@ void TForm1::CreateStaticTexts() {
   };
   for (const TCaption& c : kCaptions)
     this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
-                                       c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
+                                     c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
   CreateNoticeAndLinks();
 
   // The phase symbols beside the phase days and the two brackets of the lists.
@@ -205,9 +207,12 @@ void TForm1::CreateStaticTexts() {
     QRect geometry;
   };
   static const TPicture kPictures[] = {
-      {&TForm1::newimg, "newimg", {8, 311, 30, 30}},     {&TForm1::firstimg, "firstimg", {8, 351, 30, 30}},
-      {&TForm1::fullimg, "fullimg", {8, 391, 30, 30}},   {&TForm1::lastimg, "lastimg", {8, 431, 30, 30}},
-      {&TForm1::Image31, "Image31", {166, 319, 9, 38}},  {&TForm1::Image32, "Image32", {166, 364, 11, 50}},
+      {&TForm1::newimg, "newimg", {8, 311, 30, 30}},
+      {&TForm1::firstimg, "firstimg", {8, 351, 30, 30}},
+      {&TForm1::fullimg, "fullimg", {8, 391, 30, 30}},
+      {&TForm1::lastimg, "lastimg", {8, 431, 30, 30}},
+      {&TForm1::Image31, "Image31", {166, 319, 9, 38}},
+      {&TForm1::Image32, "Image32", {166, 364, 11, 50}},
   };
   for (const TPicture& p : kPictures) this->*p.member = app::MakeImage(this, p.name, p.geometry);
 }
@@ -215,9 +220,10 @@ void TForm1::CreateStaticTexts() {
 void TForm1::CreateNoticeAndLinks() {
   // Name and version, then the notice; pulled a little tighter where the
   // substitute font runs past the credit line.
-  Label10 = app::MakeLabel(this, "Label10", 314, 448,
-                      QString::fromUtf8(kCaption) +
-                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
+  Label10 = app::MakeLabel(
+      this, "Label10", 314, 448,
+      QString::fromUtf8(kCaption) +
+          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
   FitWithin(Label10, 676);
 
   const auto makeLine = [this](const char* name, int x, int y, const QString& text,
@@ -291,9 +297,8 @@ void TForm1::CreateNoticeAndLinks() {
   for (TUrlLabel* link : {UrlLabel1, UrlLabel2, UrlLabel3}) link->raise();
 
   Label42 = app::MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
-                      QStringLiteral("Version française: équipe Selvane"), false);
+                           QStringLiteral("Version française: équipe Selvane"), false);
   FitWithin(Label42, 799);
-
 }
 
 void TForm1::CreateHelpPanel() {
@@ -311,15 +316,19 @@ void TForm1::CreateHelpPanel() {
   Label23 = app::MakeLabel(PanelHelp, "Label23", 8, 5, QStringLiteral("AIDE"), true, Qt::white, 13);
   Label25 = text("Label25", 8, 24, "Comment obtenir les bonnes informations de la lune et du");
   Label40 = text("Label40", 8, 38, "soleil en fonction de votre localisation:");
-  Label26 = text("Label26", 8, 56, "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)");
+  Label26 = text("Label26", 8, 56,
+                 "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)");
   Label33 = text("Label33", 10, 72, "exemples: new york:-4, grande bretagne:0, moscou:+3");
   Label27 = text("Label27", 8, 88, "2. Cocher +0.5h (+30 min) si vous êtes par exemple: ");
-  Label28 = text("Label28", 20, 104, "au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez.");
+  Label28 =
+      text("Label28", 20, 104, "au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez.");
   Label28->setAutoFillBackground(true);
-  Label29 = text("Label29", 8, 120, "3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été");
+  Label29 =
+      text("Label29", 8, 120, "3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été");
   Label24 = text("Label24", 8, 136, "4. Cliquer sur la carte là où vous habitez");
   Label30 = text("Label30", 8, 152, "5. Regarder dans un atlas ou chercher sur internet ");
-  Label31 = text("Label31", 20, 168, "et renseigner la latitude et la longitude à gauche de la carte");
+  Label31 =
+      text("Label31", 20, 168, "et renseigner la latitude et la longitude à gauche de la carte");
   Label32 = text("Label32", 8, 184, "6. Cliquer sur \"sauvegarder les paramètres\"");
   Label12 = text("Label12", 8, 214, "Bouton \"Début de semaine\":");
   Label20 = text("Label20", 8, 230, "La semaine commence soit dimanche ou lundi suivant les pays");

@@ -82,8 +82,7 @@ class RatioFollower : public QObject {
 #endif
           RenderPicturesAt(window_, window_->devicePixelRatioF());
           break;
-        default:
-          break;
+        default: break;
       }
     }
     return QObject::eventFilter(watched, event);
@@ -105,12 +104,12 @@ QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 QIcon WindowIcon() { return pictures::ApplicationIcon(); }
 
 void PrepareFirstFrame() {
-  pictures::PrepareInBackground({QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
-                                 QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"),
-                                 QStringLiteral("prickvanst"), QStringLiteral("prickupp"),
-                                 QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
-                                 QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
-                                DevicePixelRatio());
+  pictures::PrepareInBackground(
+      {QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
+       QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"), QStringLiteral("prickvanst"),
+       QStringLiteral("prickupp"), QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
+       QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
+      DevicePixelRatio());
 }
 
 void EndPreparing() { pictures::EndBackground(); }
@@ -118,7 +117,8 @@ void EndPreparing() { pictures::EndBackground(); }
 void HoldPending(QLabel* label, bool soon) {
   label->setPixmap(StandIn(label, DevicePixelRatio()));
   label->setProperty(kPendingProperty, true);
-  if (soon) AfterFirstFrame(label->window(), [label = QPointer<QLabel>(label)] {
+  if (soon)
+    AfterFirstFrame(label->window(), [label = QPointer<QLabel>(label)] {
       if (label) DrawPending(label);
     });
 }
@@ -134,7 +134,8 @@ void PreparePicture(const QLabel* label) {
 }
 
 void AfterFirstFrame(QWidget* window, std::function<void()> work) {
-  auto* watch = window->findChild<FirstFrameWatch*>(QStringLiteral("FirstFrameWatch"), Qt::FindDirectChildrenOnly);
+  auto* watch = window->findChild<FirstFrameWatch*>(QStringLiteral("FirstFrameWatch"),
+                                                    Qt::FindDirectChildrenOnly);
   if (!watch) watch = new FirstFrameWatch(window);
   watch->Add(std::move(work));
 }
@@ -146,7 +147,8 @@ bool DrawPending(QLabel* label) {
   // The pictures that come and go with each step share one image between
   // them.
   static QImage canvas;
-  const QPixmap picture = pictures::PictureByName(label->objectName(), label->pixmap().devicePixelRatio(), canvas);
+  const QPixmap picture =
+      pictures::PictureByName(label->objectName(), label->pixmap().devicePixelRatio(), canvas);
   if (picture.isNull()) return false;
   label->setPixmap(picture);
   label->setProperty(kPendingProperty, false);
@@ -161,8 +163,8 @@ int RenderPicturesAt(QWidget* window, qreal devicePixelRatio) {
     const QPixmap shown = label->pixmap();
     if (shown.isNull() || label->objectName().isEmpty()) continue;
     if (qFuzzyCompare(shown.devicePixelRatio(), devicePixelRatio)) continue;
-    const QPixmap fresh =
-        IsPending(label) ? StandIn(label, devicePixelRatio) : Picture(label->objectName(), devicePixelRatio);
+    const QPixmap fresh = IsPending(label) ? StandIn(label, devicePixelRatio)
+                                           : Picture(label->objectName(), devicePixelRatio);
     if (fresh.isNull()) continue;
     label->setPixmap(fresh);
     ++replaced;

@@ -325,8 +325,8 @@ void TTrayIcon::Press(Qt::MouseButton button) {
 }
 
 bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::WindowStateChange && hidden_ &&
-      !available_ && window_->isVisible() && !window_->isMinimized()) {
+  if (watched == window_ && event->type() == QEvent::WindowStateChange && hidden_ && !available_ &&
+      window_->isVisible() && !window_->isMinimized()) {
     hidden_ = false;
     if (OnRestored) OnRestored();
   }

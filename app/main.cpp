@@ -27,7 +27,8 @@ int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Qt 6 always scales; keep fractional ratios (1.5) as they are, since
   // the pictures are rendered for the exact ratio.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   app::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kCaption));

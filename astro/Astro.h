@@ -18,7 +18,7 @@ Extended RadTan(Extended x);
 Extended RadArcTan2(Extended y, Extended x);  // -pi/2 .. 3pi/2
 Extended RadArcSin(Extended x);
 Extended RadArcCos(Extended x);
-Extended Wrap360(Extended a);                 // 0 <= result < 360
+Extended Wrap360(Extended a);  // 0 <= result < 360
 Extended DegSin(Extended a);
 Extended DegCos(Extended a);
 Extended DegTan(Extended a);
@@ -31,9 +31,9 @@ Extended DegArcTan(Extended x);
 // (daylight saving included).
 int TimeZoneBiasMinutes();
 TDateTime UniversalToLocal(TDateTime t);
-Extended DateTimeToJulianDay(TDateTime t);    // 0 before 15 Oct 1582
-TDateTime JulianDayToDateTime(Extended j);    // 0 before 15 Oct 1582
-Extended GreenwichSiderealDeg(TDateTime t);   // mean sidereal time, 0..360
+Extended DateTimeToJulianDay(TDateTime t);   // 0 before 15 Oct 1582
+TDateTime JulianDayToDateTime(Extended j);   // 0 before 15 Oct 1582
+Extended GreenwichSiderealDeg(TDateTime t);  // mean sidereal time, 0..360
 
 // ---- positions ------------------------------------------------------------
 struct TSkyPosition {
@@ -75,19 +75,18 @@ TDateTime EquinoxSolsticeInstant(int year, TSeasonPoint kind);
 // ---- rise, set and transit (results in universal time) -------------------
 enum TSkyEvent { seRise = 0, seSet = 1, seTransit = 2 };
 
-void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude,
-                   Extended longitude, Extended heightMetres);
+void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
+                   Extended heightMetres);
 Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n);
-TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t,
-                        Extended latitude, Extended longitude);
+TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latitude,
+                        Extended longitude);
 
 // All three events of one body and day from one set of 0h positions; each
 // equals what BodyEventTime gives for it.
 struct TSkyEventTimes {
   TDateTime Rise = 0, Set = 0, Transit = 0;
 };
-TSkyEventTimes BodyEventTimes(bool isSun, TDateTime t, Extended latitude,
-                              Extended longitude);
+TSkyEventTimes BodyEventTimes(bool isSun, TDateTime t, Extended latitude, Extended longitude);
 
 TDateTime SolarRiseTime(TDateTime t, Extended latitude, Extended longitude);
 TDateTime SolarSetTime(TDateTime t, Extended latitude, Extended longitude);

@@ -14,7 +14,7 @@ namespace astro {
 using namespace detail;
 
 namespace {
-constexpr Extended kJulianDayOfZero = 2415018.5L;      // 30 December 1899, 0h
+constexpr Extended kJulianDayOfZero = 2415018.5L;       // 30 December 1899, 0h
 constexpr Extended kJulianDayOfGregorian = 2299160.5L;  // 15 October 1582, 0h
 constexpr TDateTime kDateTimeOfGregorian = -115858.0;
 }  // namespace
@@ -106,7 +106,7 @@ constexpr Rot TaylorRot(Extended x) {
   return {c, s * x};
 }
 
-constexpr int kSteps = 256;                   // table steps per turn
+constexpr int kSteps = 256;                     // table steps per turn
 constexpr Extended kStepDeg = 360.0L / kSteps;  // 1.40625, exact in binary
 
 struct RotTable {
@@ -136,7 +136,8 @@ struct SeriesRotTable {
 
 constexpr SeriesRotTable MakeSeriesRotTable() {
   SeriesRotTable t{};
-  for (int k = 0; k < kSteps; ++k) t.r[k] = {static_cast<double>(kRotTable.r[k].c), static_cast<double>(kRotTable.r[k].s)};
+  for (int k = 0; k < kSteps; ++k)
+    t.r[k] = {static_cast<double>(kRotTable.r[k].c), static_cast<double>(kRotTable.r[k].s)};
   return t;
 }
 
@@ -176,7 +177,8 @@ Rot DegRot(Extended a) {
 SeriesRot DegSeriesRot(Extended a) {
   const TableStep step = NearestStep(a);
   constexpr double kRadPerDeg = static_cast<double>(kPi * kInv180);
-  return kSeriesRotTable.r[step.index] * SmallSeriesRot(static_cast<double>(step.restDeg) * kRadPerDeg);
+  return kSeriesRotTable.r[step.index] *
+         SmallSeriesRot(static_cast<double>(step.restDeg) * kRadPerDeg);
 }
 
 Extended JulianCenturies(TDateTime t) { return (DateTimeToJulianDay(t) - 2451545.0L) / 36525; }

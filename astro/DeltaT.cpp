@@ -41,7 +41,8 @@ Extended DeltaTSeconds(Extended y) {
     std::size_t i = static_cast<std::size_t>(x);
     if (i >= tables::kDeltaTObservedCount - 1) i = tables::kDeltaTObservedCount - 2;
     const Extended f = x - static_cast<Extended>(i);
-    return tables::kDeltaTObserved[i] + f * (tables::kDeltaTObserved[i + 1] - tables::kDeltaTObserved[i]);
+    return tables::kDeltaTObserved[i] +
+           f * (tables::kDeltaTObserved[i + 1] - tables::kDeltaTObserved[i]);
   }
   for (const auto& p : tables::kDeltaTPieces)
     if (y >= p.from && y < p.until) return Piece(p, y);
@@ -56,7 +57,8 @@ TDateTime UniversalFromDynamical(TDateTime tt) {
   // Delta T is a function of UT: one step from its value at the TT instant
   // is exact to well under a millisecond even where it grows fastest.
   const Extended first = tt - DeltaTSeconds(DecimalYear(tt)) / kSecondsPerDay;
-  return static_cast<TDateTime>(tt - DeltaTSeconds(DecimalYear(static_cast<TDateTime>(first))) / kSecondsPerDay);
+  return static_cast<TDateTime>(tt - DeltaTSeconds(DecimalYear(static_cast<TDateTime>(first))) /
+                                         kSecondsPerDay);
 }
 
 }  // namespace astro::sky

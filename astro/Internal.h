@@ -45,7 +45,9 @@ inline BasicRot<Real> Inverse(const BasicRot<Real>& a) {
   return {a.c, -a.s};
 }
 
-inline SeriesRot ToSeries(const Rot& r) { return {static_cast<double>(r.c), static_cast<double>(r.s)}; }
+inline SeriesRot ToSeries(const Rot& r) {
+  return {static_cast<double>(r.c), static_cast<double>(r.s)};
+}
 inline Rot ToExtended(const SeriesRot& r) { return {r.c, r.s}; }
 
 Rot DegRot(Extended a);  // the angle in degrees, reduced as DegSin does
@@ -80,7 +82,8 @@ struct Powers {
     p[N] = {1, 0};
     p[N + 1] = r;
     for (int k = 2; k <= N; ++k)
-      p[N + k] = {twoCos * p[N + k - 1].c - p[N + k - 2].c, twoCos * p[N + k - 1].s - p[N + k - 2].s};
+      p[N + k] = {twoCos * p[N + k - 1].c - p[N + k - 2].c,
+                  twoCos * p[N + k - 1].s - p[N + k - 2].s};
     for (int k = 1; k <= N; ++k) p[N - k] = Inverse(p[N + k]);
   }
   const SeriesRot& operator[](int k) const { return p[N + k]; }
@@ -180,8 +183,8 @@ struct Geocentre {
 Geocentre ObserverGeocentre(Extended latitude, Extended heightMetres);
 // The horizontal parallax of the moon at that distance, degrees.
 Extended LunarParallax(Extended moonDistanceKm);
-void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place, Extended longitude,
-                           Extended moonDistanceKm);
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place,
+                           Extended longitude, Extended moonDistanceKm);
 
 // The working values one BodyEventTime call shares with its corrections.
 struct EventContext {

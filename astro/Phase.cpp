@@ -14,8 +14,8 @@ namespace {
 
 // The phase angle i is the direction of (Cos, Sin) in the upper half plane.
 struct PhaseTriangle {
-  Extended Sin, Cos;   // R sin psi and Delta - R cos psi
-  bool waning;         // the moon 180..360 degrees ahead of the sun
+  Extended Sin, Cos;  // R sin psi and Delta - R cos psi
+  bool waning;        // the moon 180..360 degrees ahead of the sun
 };
 
 PhaseTriangle Phase(TDateTime t) {

@@ -59,8 +59,8 @@ Extended LunarParallax(Extended moonDistanceKm) {
   return DegArcSin(sinSunParallax / (moonDistanceKm / kAuKm));
 }
 
-void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place, Extended longitude,
-                           Extended moonDistanceKm) {
+void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& place,
+                           Extended longitude, Extended moonDistanceKm) {
   const Extended p = LunarParallax(moonDistanceKm);
   pos.Parallax = p;
 
@@ -78,7 +78,8 @@ void TopocentricAtDistance(TSkyPosition& pos, TDateTime t, const Geocentre& plac
 
 void ToTopocentric(TSkyPosition& pos, TDateTime t, Extended latitude, Extended longitude,
                    Extended heightMetres) {
-  TopocentricAtDistance(pos, t, ObserverGeocentre(latitude, heightMetres), longitude, LunarDistanceKm(t));
+  TopocentricAtDistance(pos, t, ObserverGeocentre(latitude, heightMetres), longitude,
+                        LunarDistanceKm(t));
 }
 
 Extended InterpolateThree(Extended y1, Extended y2, Extended y3, Extended n) {
@@ -137,8 +138,9 @@ TSkyEventTimes BodyEventTimes(bool isSun, TDateTime t, Extended latitude, Extend
   m1 = ReduceToDay(m1);
   m2 = ReduceToDay(m2);
   Extended c0 = 0, c1 = 0, c2 = 0;
-  const bool ok = Finite(m0) && Finite(m1) && Finite(m2) && EventCorrection(cx, seTransit, m0, c0) &&
-                  EventCorrection(cx, seRise, m1, c1) && EventCorrection(cx, seSet, m2, c2);
+  const bool ok = Finite(m0) && Finite(m1) && Finite(m2) &&
+                  EventCorrection(cx, seTransit, m0, c0) && EventCorrection(cx, seRise, m1, c1) &&
+                  EventCorrection(cx, seSet, m2, c2);
   if (ok) {
     m0 += c0;
     m1 += c1;
@@ -157,12 +159,9 @@ TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended latit
                         Extended longitude) {
   const TSkyEventTimes times = BodyEventTimes(isSun, t, latitude, longitude);
   switch (event) {
-    case seRise:
-      return times.Rise;
-    case seSet:
-      return times.Set;
-    default:
-      return times.Transit;
+    case seRise: return times.Rise;
+    case seSet: return times.Set;
+    default: return times.Transit;
   }
 }
 

@@ -29,8 +29,7 @@ TDateTime EquinoxSolsticeInstant(int year, TSeasonPoint kind) {
     case spSeptemberEquinox:
       jde0 = 2451810.21715L + 365242.01767L * Y - 0.11575L * Y2 + 0.00337L * Y3 + 0.00078L * Y4;
       break;
-    default:
-      return UniversalToLocal(0);
+    default: return UniversalToLocal(0);
   }
 
   const Extended T = (jde0 - 2451545) / 36525;

@@ -127,7 +127,7 @@ struct BodyEvent {
 };
 
 struct EventSpan {
-  bool aboveAtStart = false;  // the upper limb above the horizon at `from`
+  bool aboveAtStart = false;      // the upper limb above the horizon at `from`
   std::vector<BodyEvent> events;  // from <= instant < to, in time order
 };
 

@@ -53,7 +53,8 @@ Extended PhaseInstantJDE(long lunation, PhaseKind kind) {
   if (kind == PhaseKind::NewMoon || kind == PhaseKind::FullMoon) {
     const bool isNew = kind == PhaseKind::NewMoon;
     for (const auto& r : tables::kNewFullTerms)
-      periodic += (isNew ? r.newMoon : r.fullMoon) * EPower(a, r.ePower) * DegSin(Argument(a, r.m, r.mp, r.f, r.om));
+      periodic += (isNew ? r.newMoon : r.fullMoon) * EPower(a, r.ePower) *
+                  DegSin(Argument(a, r.m, r.mp, r.f, r.om));
   } else {
     for (const auto& r : tables::kQuarterTerms)
       periodic += r.coefficient * EPower(a, r.ePower) * DegSin(Argument(a, r.m, r.mp, r.f, r.om));

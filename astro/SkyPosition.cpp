@@ -136,7 +136,8 @@ Extended MoonDistanceKm(TDateTime ut) {
   detail::Frame frame;  // the distance needs no nutation: Delta T alone
   frame.deltaTDays = DeltaTSeconds(DecimalYear(ut)) / kSecondsPerDay;
   TSkyPosition pos;
-  astro::detail::LunarEcliptic(pos, astro::detail::MoonArguments(detail::DynamicalCenturies(frame, ut)), false);
+  astro::detail::LunarEcliptic(
+      pos, astro::detail::MoonArguments(detail::DynamicalCenturies(frame, ut)), false);
   return pos.Distance;
 }
 

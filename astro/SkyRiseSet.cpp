@@ -23,7 +23,7 @@ using astro::detail::Rot;
 constexpr Extended kDeg = kPi / 180;
 constexpr Extended kRefraction = 34.0L / 60;  // at the horizon
 constexpr Extended kSunSemidiameter = 16.0L / 60;
-constexpr Extended kMoonRadius = 0.2725076L;   // in earth radii
+constexpr Extended kMoonRadius = 0.2725076L;  // in earth radii
 constexpr Extended kEarthRadiusKm = 6378.14L;
 constexpr Extended kPolarRatio = 0.99664719L;  // polar / equatorial radius
 // Mean growth of the hour angle, degrees per day.
@@ -75,7 +75,9 @@ struct Sample {
 class Tracker {
  public:
   Tracker(Body body, TDateTime frameInstant, const Observer& observer)
-      : body_(body), frame_(detail::FrameAt(frameInstant)), obs_(observer),
+      : body_(body),
+        frame_(detail::FrameAt(frameInstant)),
+        obs_(observer),
         rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate) {}
 
   Extended Rate() const { return rate_; }
@@ -85,8 +87,10 @@ class Tracker {
   }
 
   Sample At(TDateTime t) const {
-    const TSkyPosition pos = body_ == Body::Sun ? detail::SunAt(frame_, t) : detail::MoonAt(frame_, t);
-    const Extended hourAngle = detail::ApparentSiderealAt(frame_, t) - obs_.longitudeWest - pos.RightAscension;
+    const TSkyPosition pos =
+        body_ == Body::Sun ? detail::SunAt(frame_, t) : detail::MoonAt(frame_, t);
+    const Extended hourAngle =
+        detail::ApparentSiderealAt(frame_, t) - obs_.longitudeWest - pos.RightAscension;
     const Rot h = DegRot(hourAngle), d = DegRot(pos.Declination);
     Sample s;
     s.t = t;
@@ -172,8 +176,10 @@ TDateTime Crossing(const Tracker& tracker, const Sample& a, const Sample& b) {
   TDateTime lo = a.t, hi = b.t;  // height has a's sign at lo, b's at hi
   for (int step = 0; step < kMaxSteps; ++step) {
     const Sample s = tracker.At(t);
-    if ((s.height >= 0) == rising) hi = t;
-    else lo = t;
+    if ((s.height >= 0) == rising)
+      hi = t;
+    else
+      lo = t;
     const Extended rate = tracker.AltitudeRate(s);
     TDateTime next = (lo + hi) / 2;
     if (std::isfinite(rate) && rate != 0) {
@@ -188,7 +194,8 @@ TDateTime Crossing(const Tracker& tracker, const Sample& a, const Sample& b) {
 }
 
 // The events of at most a day or so of UT.
-void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& obs, EventSpan& span) {
+void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& obs,
+                     EventSpan& span) {
   Tracker tracker(body, from + (to - from) / 2, obs);
   const Sample first = tracker.At(from), last = tracker.At(to);
   span.aboveAtStart = first.height >= 0;
@@ -198,7 +205,8 @@ void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& ob
   std::vector<bool> upper{false};
   Extended aheadUpper = Wrap360(-first.hourAngle), aheadLower = Wrap360(180 - first.hourAngle);
   bool nextUpper = aheadUpper < aheadLower;
-  TDateTime guess = from + static_cast<TDateTime>(std::min(aheadUpper, aheadLower) / tracker.Rate());
+  TDateTime guess =
+      from + static_cast<TDateTime>(std::min(aheadUpper, aheadLower) / tracker.Rate());
   TDateTime previous = from - 1;
   for (int n = 0; n < 16 && guess < to + kMargin; ++n) {
     const Sample c = Culminate(tracker, tracker.At(guess), nextUpper,
@@ -220,18 +228,21 @@ void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& ob
     if (i > 0 && upper[i]) span.events.push_back({EventKind::Transit, a.t});
     if ((a.height >= 0) != (b.height >= 0)) {
       const TDateTime t = Crossing(tracker, a, b);
-      if (t >= from && t < to) span.events.push_back({b.height >= 0 ? EventKind::Rise : EventKind::Set, t});
+      if (t >= from && t < to)
+        span.events.push_back({b.height >= 0 ? EventKind::Rise : EventKind::Set, t});
     }
   }
 }
 
 void CheckPlace(Extended latitude, Extended longitudeWest) {
-  if (!(latitude >= -90 && latitude <= 90) || !std::isfinite(longitudeWest)) throw E_OutOfAlgorithRange();
+  if (!(latitude >= -90 && latitude <= 90) || !std::isfinite(longitudeWest))
+    throw E_OutOfAlgorithRange();
 }
 
 }  // namespace
 
-EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude, Extended longitudeWest) {
+EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
+                        Extended longitudeWest) {
   detail::CheckInstant(from);
   detail::CheckInstant(to);
   CheckPlace(latitude, longitudeWest);
@@ -266,7 +277,8 @@ DayEvents RiseSetTransit(Body body, TDateTime localDate, Extended zoneHours, Ext
     }
   }
   if (day.rise.count == 0 && day.set.count == 0) {
-    const EventStatus always = span.aboveAtStart ? EventStatus::AlwaysAbove : EventStatus::AlwaysBelow;
+    const EventStatus always =
+        span.aboveAtStart ? EventStatus::AlwaysAbove : EventStatus::AlwaysBelow;
     day.rise.status = day.set.status = always;
   }
   return day;

@@ -37,7 +37,8 @@ Nutation NutationSeries(Extended T, const SeriesRot& rD, const SeriesRot& rM, co
   constexpr const auto& plan = kNutationPlan;
   SeriesRot a[plan.nA], b[plan.nB];
   for (std::size_t k = 0; k < plan.nA; ++k) a[k] = pD[plan.aD[k]] * pM[plan.aM[k]];
-  for (std::size_t k = 0; k < plan.nB; ++k) b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]] * pOm[plan.bOm[k]];
+  for (std::size_t k = 0; k < plan.nB; ++k)
+    b[k] = pMp[plan.bMp[k]] * pF[plan.bF[k]] * pOm[plan.bOm[k]];
 
   double lon = 0, obl = 0;
   const double tenthT = static_cast<double>(T * 0.1L);
@@ -58,9 +59,10 @@ Nutation NutationSeries(Extended T, const SeriesRot& rD, const SeriesRot& rM, co
 // (the node is the moon's L' - F).
 Extended OmegaMinusMoonNode(Extended T) {
   const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  return (125.04452L - (218.3164591L - 93.2720993L)) + (-1934.136261L - (481267.88134236L - 483202.0175273L)) * T +
-         (0.0020708L - (-0.0013268L + 0.0034029L)) * T2 + T3 / 450000 - (T3 / 538841 + T3 / 3526000) +
-         (T4 / 65194000 + T4 / 863310000);
+  return (125.04452L - (218.3164591L - 93.2720993L)) +
+         (-1934.136261L - (481267.88134236L - 483202.0175273L)) * T +
+         (0.0020708L - (-0.0013268L + 0.0034029L)) * T2 + T3 / 450000 -
+         (T3 / 538841 + T3 / 3526000) + (T4 / 65194000 + T4 / 863310000);
 }
 
 SeriesRot OmegaFromMoon(const MoonArgs& moon) {
@@ -90,8 +92,9 @@ Nutation NutationFromMoon(const MoonArgs& moon) {
                        (0.0086972L - 0.008997L) * T2 + T3 / 56250 - T3 / 69699 + T4 / 14712000;
   const Extended dF = (93.27191L - 93.2720993L) + (483202.017538L - 483202.0175273L) * T +
                       (-0.0036825L + 0.0034029L) * T2 + T3 / 327270 + T3 / 3526000 - T4 / 863310000;
-  return NutationSeries(T, moon.d * NearSeriesRot(dD), moon.m * NearSeriesRot(dM), moon.mp * NearSeriesRot(dMp),
-                        moon.f * NearSeriesRot(dF), OmegaFromMoon(moon), true);
+  return NutationSeries(T, moon.d * NearSeriesRot(dD), moon.m * NearSeriesRot(dM),
+                        moon.mp * NearSeriesRot(dMp), moon.f * NearSeriesRot(dF),
+                        OmegaFromMoon(moon), true);
 }
 
 Extended SinOmegaFromMoon(const MoonArgs& moon) { return OmegaFromMoon(moon).s; }

@@ -31,7 +31,9 @@ enum TSystemColorIndex : int {
   sciBtnHighlight,
   sciWindowFrame,
 };
-constexpr TColor SystemColor(TSystemColorIndex i) { return kSystemColorTag | static_cast<TColor>(i); }
+constexpr TColor SystemColor(TSystemColorIndex i) {
+  return kSystemColorTag | static_cast<TColor>(i);
+}
 
 }  // namespace calendar
 
@@ -75,4 +77,3 @@ struct TCalendarColors {
   static TCalendarColors MainWindowBackground();
   static TCalendarColors MainWindowText();
 };
-

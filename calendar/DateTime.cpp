@@ -126,7 +126,7 @@ int DayOfTheYear(TDateTime date) {
 }
 
 int WeekOfTheYear(TDateTime date) {
-  constexpr int kWeekStart = 2;     // Monday
+  constexpr int kWeekStart = 2;  // Monday
   constexpr int kDaysInFirstWeek = 4;
   const int w = DayOfWeek(date);
   const TDateTime thursday = date - (w - kWeekStart + 7) % 7 + (7 - kDaysInFirstWeek);

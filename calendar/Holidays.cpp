@@ -90,8 +90,10 @@ double EasterSunday(int year) {
   if (day > 31) {
     month = 4;
     day = d + e - 9;
-    if (day == 26) day = 19;
-    else if (day == 25 && d == 28 && e == 6 && a > 10) day = 18;
+    if (day == 26)
+      day = 19;
+    else if (day == 25 && d == 28 && e == 6 && a > 10)
+      day = 18;
   }
   double t = 0;
   return TryEncodeDate(year, month, day, t) ? t : 0.0;

@@ -38,7 +38,9 @@ QColor TZDCalendar::ToQColor(TColor c) const {
 
 void TZDCalendar::Invalidate() { update(); }
 
-void TZDCalendar::InvalidateCell(int col, int row) { update(CellRect(col, row).adjusted(-2, -2, 2, 2)); }
+void TZDCalendar::InvalidateCell(int col, int row) {
+  update(CellRect(col, row).adjusted(-2, -2, 2, 2));
+}
 
 void TZDCalendar::RepaintNow() { repaint(); }
 

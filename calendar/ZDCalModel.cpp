@@ -96,8 +96,7 @@ void TZDCalendarModel::SetDatePart(int index, int value) {
       if (value > DaysInMonth() || value == d) return;
       d = value;
       break;
-    default:
-      return;
+    default: return;
   }
   // A combination that is no date (31 April, 29 February of a common year)
   // keeps the old date; the refresh and the events still run.
@@ -239,7 +238,8 @@ void TZDCalendarModel::RefreshMonthData(double zoneHours) {
 }
 
 std::string TZDCalendarModel::CellText(int col, int row) const {
-  if (row == 0) return ShortDayName ? ShortDayName((static_cast<int>(startOfWeek_) + col) % 7) : std::string();
+  if (row == 0)
+    return ShortDayName ? ShortDayName((static_cast<int>(startOfWeek_) + col) % 7) : std::string();
   const int n = col + firstCellOffset_ + 7 * (row - 1);
   if (n >= 1 && n <= DaysInMonth()) return std::to_string(n);
   return {};
@@ -482,7 +482,8 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
     }
   }
   if (n > 0) {
-    holidayCodes_[n] = calendarOptions_.Contains(coCalcHolidays) ? CalcHoliday(germanState_, cellDate) : 0;
+    holidayCodes_[n] =
+        calendarOptions_.Contains(coCalcHolidays) ? CalcHoliday(germanState_, cellDate) : 0;
     if (holidayCodes_[n] > 0) {
       look.Bold = true;
       if (plain) {

@@ -56,14 +56,28 @@ class TCalendarOptions {
 
   constexpr std::uint8_t Bits() const { return bits_; }
   constexpr bool Contains(TCalendarOption o) const { return (bits_ & Bit(o)) != 0; }
-  constexpr TCalendarOptions& Include(TCalendarOption o) { bits_ |= Bit(o); return *this; }
-  constexpr TCalendarOptions& Exclude(TCalendarOption o) { bits_ &= static_cast<std::uint8_t>(~Bit(o)); return *this; }
-  constexpr TCalendarOptions operator+(TCalendarOption o) const { TCalendarOptions s = *this; return s.Include(o); }
-  constexpr TCalendarOptions operator-(TCalendarOption o) const { TCalendarOptions s = *this; return s.Exclude(o); }
+  constexpr TCalendarOptions& Include(TCalendarOption o) {
+    bits_ |= Bit(o);
+    return *this;
+  }
+  constexpr TCalendarOptions& Exclude(TCalendarOption o) {
+    bits_ &= static_cast<std::uint8_t>(~Bit(o));
+    return *this;
+  }
+  constexpr TCalendarOptions operator+(TCalendarOption o) const {
+    TCalendarOptions s = *this;
+    return s.Include(o);
+  }
+  constexpr TCalendarOptions operator-(TCalendarOption o) const {
+    TCalendarOptions s = *this;
+    return s.Exclude(o);
+  }
   constexpr bool operator==(const TCalendarOptions&) const = default;
 
  private:
-  static constexpr std::uint8_t Bit(TCalendarOption o) { return static_cast<std::uint8_t>(1u << o); }
+  static constexpr std::uint8_t Bit(TCalendarOption o) {
+    return static_cast<std::uint8_t>(1u << o);
+  }
   std::uint8_t bits_ = 0;
 };
 
@@ -71,7 +85,7 @@ class TCalendarOptions {
 // What DrawCell decided for one cell, in the order the layers are painted.
 struct TCellLook {
   std::string Text;
-  bool UseColors = true;      // false in cdsMonoGrid: text only, no set colours
+  bool UseColors = true;  // false in cdsMonoGrid: text only, no set colours
   bool Bold = false;
   TColor FontColor = clWindowText;
   TColor BrushColor = clWindow;
@@ -185,7 +199,9 @@ class TZDCalendarModel : public TGridCore {
   int SummerStart() const { return summerStart_; }
   int AutumnStart() const { return autumnStart_; }
   int WinterStart() const { return winterStart_; }
-  calendar::TSeasonStarts SeasonStarts() const { return {springStart_, summerStart_, autumnStart_, winterStart_}; }
+  calendar::TSeasonStarts SeasonStarts() const {
+    return {springStart_, summerStart_, autumnStart_, winterStart_};
+  }
 
   // Short weekday name for 0 = Sunday .. 6 = Saturday; the widget sets it
   // from the user's locale. Default: English abbreviations.

@@ -22,7 +22,7 @@ double RoundTo40Bits(double x) {
   if (x == 0.0 || !std::isfinite(x)) return x;
   int exponent = 0;
   const double mantissa = std::frexp(std::fabs(x), &exponent);  // [0.5, 1)
-  const double scaled = std::ldexp(mantissa, 40);                 // exact
+  const double scaled = std::ldexp(mantissa, 40);               // exact
   double whole = std::floor(scaled);
   if (scaled - whole >= 0.5) whole += 1.0;
   const double magnitude = std::ldexp(whole, exponent - 40);
@@ -56,13 +56,13 @@ int PhaseValue(const TPhaseDate& date) {
 }
 
 const std::array<int, SlotCount + 1> PhaseImages = {
-    0,                                   // unused
-    24,                                  // 1: new moon
-    25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // 2..12: waxing
-    11, 12, 12,                          // 13..15
-    13, 13,                              // 16, 17: full moon
-    14, 14, 15, 16, 17, 18, 19,          // 18..24: waning
-    27, 20, 21, 22, 23, 26, 28,          // 25..31
+    0,                                        // unused
+    24,                                       // 1: new moon
+    25, 1,  2,  3,  4,  5,  6,  7, 8, 9, 10,  // 2..12: waxing
+    11, 12, 12,                               // 13..15
+    13, 13,                                   // 16, 17: full moon
+    14, 14, 15, 16, 17, 18, 19,               // 18..24: waning
+    27, 20, 21, 22, 23, 26, 28,               // 25..31
 };
 
 int TargetSlot(int p0, int p1) {

@@ -54,9 +54,7 @@ float PlaceLongitude(int longIndex, int hundredths) {
 
 int HundredthsOfMinutes(int minutes) { return RoundedProduct(kMinutesToHundredths, minutes); }
 
-int MinutesOfHundredths(int hundredths) {
-  return RoundedProduct(kHundredthsToMinutes, hundredths);
-}
+int MinutesOfHundredths(int hundredths) { return RoundedProduct(kHundredthsToMinutes, hundredths); }
 
 double ZoneHoursOf(int summerHours, int zoneIndex, const QString& halfHourLine) {
   double hours = summerHours + (zoneIndex - kUtcZoneIndex);

@@ -176,9 +176,9 @@ TMemospara::TMemospara() : lines_(Defaults()) {}
 
 const QStringList& TMemospara::Defaults() {
   static const QStringList defaults = {
-      QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"),  QStringLiteral("12"),
-      QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"),  QStringLiteral("00"),
-      QStringLiteral("00"), QStringLiteral("0"),   QStringLiteral("0"),  QStringLiteral("0"),
+      QStringLiteral("59"), QStringLiteral("-18"), QStringLiteral("1"), QStringLiteral("12"),
+      QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("00"),
+      QStringLiteral("00"), QStringLiteral("0"),   QStringLiteral("0"), QStringLiteral("0"),
   };
   return defaults;
 }

@@ -39,8 +39,10 @@ QString DropZonePart(const QString& format) {
 bool HasUnquoted(const QString& format, QChar wanted) {
   bool quoted = false;
   for (const QChar c : format) {
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    else if (!quoted && c.toLower() == wanted) return true;
+    if (c == QLatin1Char('\''))
+      quoted = !quoted;
+    else if (!quoted && c.toLower() == wanted)
+      return true;
   }
   return false;
 }

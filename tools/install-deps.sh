@@ -11,7 +11,8 @@ packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           desktop-file-utils dpkg-dev file appstream man-db)
 for target in "$@"; do
   case $target in
-    test|test-*|package) packages+=(lintian); break ;;
+    test|test-*) packages+=(lintian clang-format); break ;;
+    package) packages+=(lintian); break ;;
   esac
 done
 

@@ -71,10 +71,10 @@ struct Mare {
 
 struct Crater {
   Vec3 centre;
-  double radius;   // angular radius, radians
-  double cosReach; // cosine of the distance beyond which it has no effect
-  double rim;      // brightness of the rim
-  double floor;    // darkening (>0) or brightening (<0) of the floor
+  double radius;    // angular radius, radians
+  double cosReach;  // cosine of the distance beyond which it has no effect
+  double rim;       // brightness of the rim
+  double floor;     // darkening (>0) or brightening (<0) of the floor
 };
 
 struct Surface {
@@ -93,36 +93,41 @@ const Surface& MoonSurface() {
     // The near side's maria as a sum of soft blobs; the sum is cut by a
     // noisy threshold, so neighbouring blobs merge into irregular seas.
     s.maria = {
-        M(35, -18, 13, 1.0),  M(40, -5, 7, 0.8),   M(28, -30, 9, 0.9),   M(25, -10, 8, 0.8),   // Imbrium
-        M(28, 17, 8, 1.0),    M(22, 12, 5, 0.7),                                              // Serenitatis
-        M(8, 30, 9, 1.0),     M(2, 23, 5, 0.8),    M(14, 36, 5, 0.8),    M(5, 38, 5, 0.7),    // Tranquillitatis
-        M(17, 59, 5.5, 1.1),                                                                  // Crisium
-        M(-6, 50, 6.5, 0.9),  M(-1, 55, 4, 0.7),   M(-12, 53, 4, 0.7),                        // Fecunditatis
-        M(-15, 35, 4.5, 0.9),                                                                 // Nectaris
-        M(20, -57, 11, 0.9),  M(8, -52, 10, 0.9),  M(32, -53, 9, 0.85),  M(-3, -42, 8, 0.8),  // Procellarum
-        M(45, -45, 6, 0.7),   M(12, -64, 7, 0.8),  M(-8, -58, 6, 0.6),   M(2, -30, 6, 0.55),
-        M(-20, -16, 7.5, 0.9), M(-12, -22, 5, 0.7),                                           // Nubium, Cognitum
-        M(-24, -39, 4.5, 1.0),                                                                // Humorum
-        M(8, -31, 4.5, 0.6),                                                                  // Insularum
-        M(56, -25, 5, 0.65),  M(57, -8, 5, 0.7),   M(56, 8, 5, 0.65),    M(55, 24, 4.5, 0.6), // Frigoris
-        M(13, 4, 3.5, 0.8),   M(2, 1, 2.5, 0.55),  M(-4, 7, 2.5, 0.5),                        // Vaporum, Medii
-        M(-5, -68, 3, 1.0),                                                                   // Grimaldi
-        M(51.6, -9.4, 1.5, 1.3),                                                              // Plato's floor
-        M(-52, 30, 3, 0.4),   M(-45, 60, 3, 0.5),                                             // small southern patches
+        M(35, -18, 13, 1.0),     M(40, -5, 7, 0.8),     M(28, -30, 9, 0.9),
+        M(25, -10, 8, 0.8),                          // Imbrium
+        M(28, 17, 8, 1.0),       M(22, 12, 5, 0.7),  // Serenitatis
+        M(8, 30, 9, 1.0),        M(2, 23, 5, 0.8),      M(14, 36, 5, 0.8),
+        M(5, 38, 5, 0.7),                                                    // Tranquillitatis
+        M(17, 59, 5.5, 1.1),                                                 // Crisium
+        M(-6, 50, 6.5, 0.9),     M(-1, 55, 4, 0.7),     M(-12, 53, 4, 0.7),  // Fecunditatis
+        M(-15, 35, 4.5, 0.9),                                                // Nectaris
+        M(20, -57, 11, 0.9),     M(8, -52, 10, 0.9),    M(32, -53, 9, 0.85),
+        M(-3, -42, 8, 0.8),  // Procellarum
+        M(45, -45, 6, 0.7),      M(12, -64, 7, 0.8),    M(-8, -58, 6, 0.6),
+        M(2, -30, 6, 0.55),      M(-20, -16, 7.5, 0.9), M(-12, -22, 5, 0.7),  // Nubium, Cognitum
+        M(-24, -39, 4.5, 1.0),                                                // Humorum
+        M(8, -31, 4.5, 0.6),                                                  // Insularum
+        M(56, -25, 5, 0.65),     M(57, -8, 5, 0.7),     M(56, 8, 5, 0.65),
+        M(55, 24, 4.5, 0.6),                                                 // Frigoris
+        M(13, 4, 3.5, 0.8),      M(2, 1, 2.5, 0.55),    M(-4, 7, 2.5, 0.5),  // Vaporum, Medii
+        M(-5, -68, 3, 1.0),                                                  // Grimaldi
+        M(51.6, -9.4, 1.5, 1.3),                                             // Plato's floor
+        M(-52, 30, 3, 0.4),      M(-45, 60, 3, 0.5),  // small southern patches
     };
-    auto crater = [](std::vector<Crater>& into, double lat, double lon, double radiusDeg, double rim, double floor) {
+    auto crater = [](std::vector<Crater>& into, double lat, double lon, double radiusDeg,
+                     double rim, double floor) {
       const double r = radiusDeg * kPi / 180;
       into.push_back({FromLatLon(lat, lon), r, std::cos(std::min(kPi, r * 1.6)), rim, floor});
     };
-    crater(s.rayCraters, -43.3, -11.2, 2.6, 0.5, -0.3);   // Tycho
-    crater(s.rayCraters, 9.6, -20.1, 2.8, 0.35, -0.15);   // Copernicus
-    crater(s.rayCraters, 8.1, -38.0, 1.1, 0.35, -0.25);   // Kepler
-    crater(s.craters, 23.7, -47.4, 1.2, 0.6, -0.5);       // Aristarchus
-    crater(s.craters, -11.4, 26.4, 3.0, 0.25, 0.05);      // Theophilus
-    crater(s.craters, -29.3, -8.7, 4.0, 0.18, 0.05);      // Walter
-    crater(s.craters, -58.4, -14.3, 3.8, 0.18, 0.08);     // Clavius
-    crater(s.craters, -20.0, 60.0, 2.2, 0.22, 0.05);      // Petavius
-    crater(s.craters, -9.2, -1.9, 3.0, 0.15, 0.05);       // Ptolemaeus
+    crater(s.rayCraters, -43.3, -11.2, 2.6, 0.5, -0.3);  // Tycho
+    crater(s.rayCraters, 9.6, -20.1, 2.8, 0.35, -0.15);  // Copernicus
+    crater(s.rayCraters, 8.1, -38.0, 1.1, 0.35, -0.25);  // Kepler
+    crater(s.craters, 23.7, -47.4, 1.2, 0.6, -0.5);      // Aristarchus
+    crater(s.craters, -11.4, 26.4, 3.0, 0.25, 0.05);     // Theophilus
+    crater(s.craters, -29.3, -8.7, 4.0, 0.18, 0.05);     // Walter
+    crater(s.craters, -58.4, -14.3, 3.8, 0.18, 0.08);    // Clavius
+    crater(s.craters, -20.0, 60.0, 2.2, 0.22, 0.05);     // Petavius
+    crater(s.craters, -9.2, -1.9, 3.0, 0.15, 0.05);      // Ptolemaeus
     // A scatter of small highland craters, fixed seed so every run draws the same moon.
     uint32_t seed = 20260101u;
     auto next = [&seed] {
@@ -152,12 +157,13 @@ double Albedo(const Vec3& p) {
   for (const Mare& m : s.maria) {
     const double c = Dot(w, m.centre);
     if (c < 0) continue;
-    const double d2 = 2.0 * (1.0 - c) / (m.radius * m.radius);  // (distance / radius)^2, small angles
+    const double d2 =
+        2.0 * (1.0 - c) / (m.radius * m.radius);  // (distance / radius)^2, small angles
     field += m.weight * std::exp(-0.9 * d2);
   }
   const double mare = Smoothstep(0.18, 0.62, field + 0.30 * (blotch - 0.5));
   const double deep = Smoothstep(0.6, 1.3, field);
-  double a = 0.60 + 0.22 * (grain - 0.5) + 0.10 * (blotch - 0.5);    // highlands
+  double a = 0.60 + 0.22 * (grain - 0.5) + 0.10 * (blotch - 0.5);  // highlands
   const double sea = 0.25 - 0.06 * deep + 0.08 * (grain - 0.5) + 0.10 * (blotch - 0.5);
   a += (sea - a) * mare;
   for (const Crater& c : s.craters) {
@@ -180,8 +186,10 @@ double Albedo(const Vec3& p) {
     if (dist < reach) {
       const Vec3 q{p.x - c.centre.x * cd, p.y - c.centre.y * cd, p.z - c.centre.z * cd};
       const double ang = std::atan2(q.y, q.x);
-      const double ray = std::pow(std::max(0.0, 0.5 + 0.5 * std::sin(ang * 7.0 + 0.7) * std::sin(ang * 5.0 + 2.1)), 4.0) *
-                         (0.4 + 0.6 * grain);
+      const double ray =
+          std::pow(std::max(0.0, 0.5 + 0.5 * std::sin(ang * 7.0 + 0.7) * std::sin(ang * 5.0 + 2.1)),
+                   4.0) *
+          (0.4 + 0.6 * grain);
       const double fade = 1.0 - dist / reach;
       a += (0.16 * ray * fade + 0.22 * fade * fade * fade * fade) * Smoothstep(0.8, 1.6, d);
     }
@@ -205,9 +213,11 @@ MoonFace DrawMoonFace(int size, double radius) {
       const double r2 = nx * nx + ny * ny;
       if (r2 > std::pow(1.0 + 1.0 / face.radius, 2)) continue;
       const double r = std::sqrt(r2), rr = std::min(r, 1.0);
-      const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
+      const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0,
+                   std::sqrt(std::max(0.0, 1.0 - rr * rr))};
       face.value[size_t(y) * size + x] = float(Albedo(n));
-      face.relief[size_t(y) * size + x] = float(Fractal(n.x * 16 + 3, n.y * 16 + 9, n.z * 16 + 1, 4) - 0.5);
+      face.relief[size_t(y) * size + x] =
+          float(Fractal(n.x * 16 + 3, n.y * 16 + 9, n.z * 16 + 1, 4) - 0.5);
     }
   return face;
 }
@@ -252,7 +262,8 @@ class Reader {
   bool U32(std::uint32_t& v) {
     if (bytes_.size() - at_ < 4) return false;
     v = 0;
-    for (int k = 0; k < 4; ++k) v |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+      v |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + k])) << (8 * k);
     at_ += 4;
     return true;
   }
@@ -267,7 +278,8 @@ class Reader {
     words.assign(count, 0);
     for (int k = 0; k < 4; ++k)
       for (std::size_t i = 0; i < count; ++i)
-        words[i] |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + k * count + i])) << (8 * k);
+        words[i] |= std::uint32_t(static_cast<unsigned char>(bytes_[at_ + k * count + i]))
+                    << (8 * k);
     at_ += 4 * count;
     return true;
   }
@@ -335,7 +347,8 @@ bool DecodeMoonFace(std::string_view bytes, MoonFace& face) {
   std::vector<std::uint32_t> first(side), count(side);
   std::size_t total = 0;
   for (std::uint32_t y = 0; y < side; ++y) {
-    if (!in.U32(first[y]) || !in.U32(count[y]) || first[y] > side || count[y] > side - first[y]) return false;
+    if (!in.U32(first[y]) || !in.U32(count[y]) || first[y] > side || count[y] > side - first[y])
+      return false;
     total += count[y];
   }
   std::vector<std::uint32_t> values, reliefs;

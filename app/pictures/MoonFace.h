@@ -15,10 +15,10 @@
 namespace pictures {
 
 struct MoonFace {
-  int size = 0;                 // pixels along each side of the square
+  int size = 0;                   // pixels along each side of the square
   double centre = 0, radius = 0;  // of the disc, in pixels
-  std::vector<float> value;     // albedo 0.05..1; negative outside the disc
-  std::vector<float> relief;    // -0.5..0.5, roughness that frays the terminator
+  std::vector<float> value;       // albedo 0.05..1; negative outside the disc
+  std::vector<float> relief;      // -0.5..0.5, roughness that frays the terminator
 };
 
 // The face in a square of `size` pixels with a centred disc of `radius` pixels.

@@ -85,16 +85,21 @@ void ForgetPages(const QResource& resource) {
   const auto begin = reinterpret_cast<std::uintptr_t>(resource.data());
   const auto end = begin + static_cast<std::uintptr_t>(std::max<qint64>(0, resource.size()));
   const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
-  if (begin != 0 && first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  if (begin != 0 && first < last)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 #else
   Q_UNUSED(resource);
 #endif
 }
 
-qreal SaneDpr(qreal dpr) { return (dpr > 0.0 && std::isfinite(dpr)) ? std::clamp<qreal>(dpr, 0.25, 8.0) : 1.0; }
+qreal SaneDpr(qreal dpr) {
+  return (dpr > 0.0 && std::isfinite(dpr)) ? std::clamp<qreal>(dpr, 0.25, 8.0) : 1.0;
+}
 
-QImage NewImage(QSize logical, qreal dpr, QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
-  QImage image(std::max(1, qRound(logical.width() * dpr)), std::max(1, qRound(logical.height() * dpr)), format);
+QImage NewImage(QSize logical, qreal dpr,
+                QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
+  QImage image(std::max(1, qRound(logical.width() * dpr)),
+               std::max(1, qRound(logical.height() * dpr)), format);
   image.fill(Qt::transparent);
   image.setDevicePixelRatio(dpr);
   return image;
@@ -126,13 +131,12 @@ struct StageEntry {
   bool waxing;
 };
 constexpr std::array<StageEntry, kPhasePictureCount> kStages{{
-    {24, 0, true},     {25, 425, true},   {1, 645, true},    {2, 1188, true},
-    {3, 1980, true},   {4, 2772, true},   {5, 3564, true},   {6, 4356, true},
-    {7, 5148, true},   {8, 5940, true},   {9, 6732, true},   {10, 7524, true},
-    {11, 8065, true},  {12, 8607, true},  {13, 10000, true}, {14, 9003, false},
-    {15, 8660, false}, {16, 8316, false}, {17, 7524, false}, {18, 6732, false},
-    {19, 5940, false}, {27, 5148, false}, {20, 4356, false}, {21, 3564, false},
-    {22, 2772, false}, {23, 1980, false}, {26, 1188, false}, {28, 570, false},
+    {24, 0, true},     {25, 425, true},   {1, 645, true},    {2, 1188, true},   {3, 1980, true},
+    {4, 2772, true},   {5, 3564, true},   {6, 4356, true},   {7, 5148, true},   {8, 5940, true},
+    {9, 6732, true},   {10, 7524, true},  {11, 8065, true},  {12, 8607, true},  {13, 10000, true},
+    {14, 9003, false}, {15, 8660, false}, {16, 8316, false}, {17, 7524, false}, {18, 6732, false},
+    {19, 5940, false}, {27, 5148, false}, {20, 4356, false}, {21, 3564, false}, {22, 2772, false},
+    {23, 1980, false}, {26, 1188, false}, {28, 570, false},
 }};
 
 const StageEntry& EntryOf(int imageNumber) {
@@ -147,7 +151,6 @@ struct Vec3 {
   double x, y, z;
 };
 double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 
 double LinearToSrgb(double v) {
   v = std::clamp(v, 0.0, 1.0);
@@ -218,10 +221,11 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
       const double coverage = std::clamp((1.0 - r) * radius + 0.5, 0.0, 1.0);
       if (coverage <= 0.0) continue;
       const double rr = std::min(r, 1.0);
-      const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0, std::sqrt(std::max(0.0, 1.0 - rr * rr))};
+      const Vec3 n{r > 0 ? nx * rr / r : 0.0, r > 0 ? ny * rr / r : 0.0,
+                   std::sqrt(std::max(0.0, 1.0 - rr * rr))};
       // Cosine of incidence; the relief only matters where the sun is low.
       const double mu0 = Dot(n, sun) + 0.05 * reliefLine[x];
-      const double mu = n.z;           // cosine of emission
+      const double mu = n.z;  // cosine of emission
       double shade = 0;
       if (mu0 > 0) {
         // Lommel-Seeliger keeps the disc bright up to the terminator the way
@@ -230,8 +234,10 @@ QImage RenderPhase(int imageNumber, qreal dpr) {
         shade = 0.6 * std::min(ls, 1.6) + 0.4 * mu0;
       }
       const double lum = albedo * (exposure * shade + earthshine) * (0.85 + 0.15 * std::sqrt(mu));
-      const double red = LinearToSrgb(lum * 1.00), green = LinearToSrgb(lum * 0.97), blue = LinearToSrgb(lum * 0.90);
-      line[x] = qRgb(qRound(255 * red * coverage), qRound(255 * green * coverage), qRound(255 * blue * coverage));
+      const double red = LinearToSrgb(lum * 1.00), green = LinearToSrgb(lum * 0.97),
+                   blue = LinearToSrgb(lum * 0.90);
+      line[x] = qRgb(qRound(255 * red * coverage), qRound(255 * green * coverage),
+                     qRound(255 * blue * coverage));
     }
   }
   return image;
@@ -292,7 +298,8 @@ PackedPhase Pack(const QImage& image) {
 QImage Unpack(const PackedPhase& packed, QImage* canvas = nullptr) {
   const QByteArray planes = qUncompress(packed.planes);
   QImage image;
-  if (canvas && canvas->size() == packed.size && canvas->format() == QImage::Format_RGB32 && canvas->isDetached()) {
+  if (canvas && canvas->size() == packed.size && canvas->format() == QImage::Format_RGB32 &&
+      canvas->isDetached()) {
     image = std::move(*canvas);
   } else {
     image = QImage(packed.size, QImage::Format_RGB32);
@@ -307,7 +314,8 @@ QImage Unpack(const PackedPhase& packed, QImage* canvas = nullptr) {
   for (int y = 0; y < packed.size.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     uchar r = 0;
-    for (int x = packed.spans[size_t(y)].first; x < packed.spans[size_t(y)].second && i < count; ++x, ++i) {
+    for (int x = packed.spans[size_t(y)].first; x < packed.spans[size_t(y)].second && i < count;
+         ++x, ++i) {
       r = uchar(r + red[i]);
       const uchar g = uchar(r + green[i]);
       const uchar b = uchar(g + blue[i]);
@@ -337,7 +345,8 @@ QImage HeldPhase(int imageNumber, qreal dpr, bool unpack, QImage* canvas = nullp
   {
     QMutexLocker lock(&phaseMutex);
     heldPhases.insert(key, packed);
-    for (int n = 1; n <= kPhasePictureCount && all; ++n) all = heldPhases.contains(Key("phase", n, dpr));
+    for (int n = 1; n <= kPhasePictureCount && all; ++n)
+      all = heldPhases.contains(Key("phase", n, dpr));
   }
   if (all) ReleaseMoonFace(dpr);
   return unpack ? image : QImage();
@@ -356,8 +365,10 @@ QPainterPath LitPath(const QPointF& c, double r, const PhaseStage& stage, double
   // Terminator's horizontal semi-axis: positive for a crescent (it bulges
   // toward the lit limb), negative for a gibbous moon.
   double a = r * std::cos(stage.elongation * kPi / 180);
-  if (k < 0.5) a -= minWidth * (1.0 - 2.0 * k);
-  else if (k < 1.0) a += minWidth * (2.0 * k - 1.0);
+  if (k < 0.5)
+    a -= minWidth * (1.0 - 2.0 * k);
+  else if (k < 1.0)
+    a += minWidth * (2.0 * k - 1.0);
   a = std::clamp(a, -r, r);
   const QRectF disc(c.x() - r, c.y() - r, 2 * r, 2 * r);
   path.moveTo(c.x(), c.y() - r);
@@ -447,7 +458,8 @@ QImage RenderBackground(qreal dpr) {
   p.setPen(QPen(QColor(0xe8, 0xa8, 0x30, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
   for (int i = 0; i < 7; ++i) {
     const double a = kPi * (i + 0.5) / 7.0;
-    p.drawLine(sc + QPointF(std::cos(a) * 8.5, -std::sin(a) * 8.5), sc + QPointF(std::cos(a) * 11.5, -std::sin(a) * 11.5));
+    p.drawLine(sc + QPointF(std::cos(a) * 8.5, -std::sin(a) * 8.5),
+               sc + QPointF(std::cos(a) * 11.5, -std::sin(a) * 11.5));
   }
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0xf2, 0xb5, 0x3a));
@@ -460,11 +472,13 @@ QImage RenderBackground(qreal dpr) {
 
 QImage LoadWorldMap(qreal dpr) {
   const bool hi = dpr > 1.0;
-  QImage source(hi ? QStringLiteral(":/selvane/worldmap@2x.png") : QStringLiteral(":/selvane/worldmap.png"));
+  QImage source(hi ? QStringLiteral(":/selvane/worldmap@2x.png")
+                   : QStringLiteral(":/selvane/worldmap.png"));
   if (source.isNull()) return {};
   source = source.convertToFormat(QImage::Format_RGB32);
   const QSize want(qRound(kWorldMapSize.width() * dpr), qRound(kWorldMapSize.height() * dpr));
-  if (source.size() != want) source = source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (source.size() != want)
+    source = source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   source.setDevicePixelRatio(dpr);
   return source;
 }
@@ -676,7 +690,8 @@ QImage DotImage(qreal dpr) {
 
 QImage CrossHairLineImage(Qt::Orientation o, qreal dpr) {
   dpr = SaneDpr(dpr);
-  const QSize size = o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
+  const QSize size =
+      o == Qt::Horizontal ? QSize(kWorldMapSize.width(), 1) : QSize(1, kWorldMapSize.height());
   return Cached(Key("line", int(o), dpr), [=] { return RenderWhite(size, dpr); });
 }
 
@@ -688,7 +703,8 @@ QImage RunningBarImage(Qt::Orientation o, qreal dpr) {
 
 QImage ButtonImage(PictureButton button, ButtonState state, qreal dpr) {
   dpr = SaneDpr(dpr);
-  return Cached(Key("button", int(button) * 2 + int(state), dpr), [=] { return RenderButton(button, state, dpr); });
+  return Cached(Key("button", int(button) * 2 + int(state), dpr),
+                [=] { return RenderButton(button, state, dpr); });
 }
 
 QImage ApproxSignImage(qreal dpr) {
@@ -713,7 +729,8 @@ QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr) {
   dpr = SaneDpr(dpr);
   EntryOf(imageNumber);
   size = std::clamp(size, 8, 512);
-  return ToPixmap(Cached(Key("tray", imageNumber * 1000 + size, dpr), [=] { return RenderTray(imageNumber, size, dpr); }));
+  return ToPixmap(Cached(Key("tray", imageNumber * 1000 + size, dpr),
+                         [=] { return RenderTray(imageNumber, size, dpr); }));
 }
 
 QIcon TrayPhaseIcon(int imageNumber) {
@@ -728,21 +745,31 @@ QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }
 
 QPixmap DotPicture(qreal dpr) { return ToPixmap(DotImage(dpr)); }
 
-QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) { return ToPixmap(CrossHairLineImage(o, dpr)); }
+QPixmap CrossHairLinePicture(Qt::Orientation o, qreal dpr) {
+  return ToPixmap(CrossHairLineImage(o, dpr));
+}
 
-QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) { return ToPixmap(RunningBarImage(o, dpr)); }
+QPixmap RunningBarPicture(Qt::Orientation o, qreal dpr) {
+  return ToPixmap(RunningBarImage(o, dpr));
+}
 
 QSize ButtonPictureSize(PictureButton button) {
   return button == PictureButton::Change ? QSize(98, 18) : QSize(99, 16);
 }
 
-QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) { return ToPixmap(ButtonImage(button, state, dpr)); }
+QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr) {
+  return ToPixmap(ButtonImage(button, state, dpr));
+}
 
 QPixmap ApproxSignPicture(qreal dpr) { return ToPixmap(ApproxSignImage(dpr)); }
 
-QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) { return ToPixmap(PhaseSymbolImage(phase, dpr)); }
+QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) {
+  return ToPixmap(PhaseSymbolImage(phase, dpr));
+}
 
-QPixmap VerticalLetteringPicture(int which, qreal dpr) { return ToPixmap(VerticalLetteringImage(which, dpr)); }
+QPixmap VerticalLetteringPicture(int which, qreal dpr) {
+  return ToPixmap(VerticalLetteringImage(which, dpr));
+}
 
 QPixmap ApplicationIconPixmap(int size, qreal dpr) {
   dpr = SaneDpr(dpr);
@@ -808,10 +835,13 @@ class IconFilesEngine : public QIconEngine {
     const std::pair<QSize, QString>* best = nullptr;
     for (const auto& file : files_) {
       const bool fits = file.first.width() >= size.width() && file.first.height() >= size.height();
-      const bool bestFits = best && best->first.width() >= size.width() && best->first.height() >= size.height();
+      const bool bestFits =
+          best && best->first.width() >= size.width() && best->first.height() >= size.height();
       const qint64 area = qint64(file.first.width()) * file.first.height();
       const qint64 bestArea = best ? qint64(best->first.width()) * best->first.height() : 0;
-      if (!best || (fits && (!bestFits || area < bestArea)) || (!fits && !bestFits && area > bestArea)) best = &file;
+      if (!best || (fits && (!bestFits || area < bestArea)) ||
+          (!fits && !bestFits && area > bestArea))
+        best = &file;
     }
     QIcon icon;
     if (best) icon.addFile(best->second, best->first);
@@ -853,19 +883,22 @@ const std::vector<Named>& NamedPictures() {
     for (int i = 1; i <= kPhasePictureCount; ++i)
       t.push_back({QStringLiteral("Image%1").arg(i), [i](qreal d) { return PhaseImage(i, d); },
                    QSize(kPhasePictureSize, kPhasePictureSize)});
-    t.push_back({QStringLiteral("Image29"), [](qreal d) { return BackgroundImage(d); }, kBackgroundSize});
+    t.push_back(
+        {QStringLiteral("Image29"), [](qreal d) { return BackgroundImage(d); }, kBackgroundSize});
     t.push_back({QStringLiteral("map"), [](qreal d) { return WorldMapImage(d); }, kWorldMapSize});
     t.push_back({QStringLiteral("prick"), [](qreal d) { return DotImage(d); }, QSize(4, 4)});
     for (const char* n : {"vansterhoger1", "vansterhoger2"})
       t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Horizontal, d); },
-                     QSize(kWorldMapSize.width(), 1)});
+                   QSize(kWorldMapSize.width(), 1)});
     for (const char* n : {"uppner1", "uppner2"})
       t.push_back({QLatin1String(n), [](qreal d) { return CrossHairLineImage(Qt::Vertical, d); },
-                     QSize(1, kWorldMapSize.height())});
+                   QSize(1, kWorldMapSize.height())});
     for (const char* n : {"prickvanst", "prickhoger"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Horizontal, d); }, QSize(5, 2)});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Horizontal, d); },
+                   QSize(5, 2)});
     for (const char* n : {"prickupp", "prickner"})
-      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Vertical, d); }, QSize(2, 5)});
+      t.push_back({QLatin1String(n), [](qreal d) { return RunningBarImage(Qt::Vertical, d); },
+                   QSize(2, 5)});
     const std::array<std::tuple<const char*, const char*, PictureButton>, 5> buttons{{
         {"exitimg", "exitimg2", PictureButton::Exit},
         {"hideimg", "hideimg2", PictureButton::Hide},
@@ -875,21 +908,29 @@ const std::vector<Named>& NamedPictures() {
     }};
     for (const auto& [normal, highlight, b] : buttons) {
       const PictureButton button = b;
-      t.push_back({QLatin1String(normal), [button](qreal d) { return ButtonImage(button, ButtonState::Normal, d); },
+      t.push_back({QLatin1String(normal),
+                   [button](qreal d) { return ButtonImage(button, ButtonState::Normal, d); },
                    ButtonPictureSize(button)});
-      t.push_back({QLatin1String(highlight), [button](qreal d) { return ButtonImage(button, ButtonState::Highlight, d); },
+      t.push_back({QLatin1String(highlight),
+                   [button](qreal d) { return ButtonImage(button, ButtonState::Highlight, d); },
                    ButtonPictureSize(button)});
     }
     for (const char* n : {"Imagestrack2", "Imagedstrack"})
       t.push_back({QLatin1String(n), [](qreal d) { return ApproxSignImage(d); }, QSize(10, 7)});
-    t.push_back({QStringLiteral("newimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::New, d); }, QSize(30, 30)});
-    t.push_back({QStringLiteral("firstimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::FirstQuarter, d); },
+    t.push_back({QStringLiteral("newimg"),
+                 [](qreal d) { return PhaseSymbolImage(PrincipalPhase::New, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("firstimg"),
+                 [](qreal d) { return PhaseSymbolImage(PrincipalPhase::FirstQuarter, d); },
                  QSize(30, 30)});
-    t.push_back({QStringLiteral("fullimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::Full, d); }, QSize(30, 30)});
-    t.push_back({QStringLiteral("lastimg"), [](qreal d) { return PhaseSymbolImage(PrincipalPhase::LastQuarter, d); },
+    t.push_back({QStringLiteral("fullimg"),
+                 [](qreal d) { return PhaseSymbolImage(PrincipalPhase::Full, d); }, QSize(30, 30)});
+    t.push_back({QStringLiteral("lastimg"),
+                 [](qreal d) { return PhaseSymbolImage(PrincipalPhase::LastQuarter, d); },
                  QSize(30, 30)});
-    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringImage(31, d); }, QSize(9, 38)});
-    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringImage(32, d); }, QSize(11, 50)});
+    t.push_back({QStringLiteral("Image31"), [](qreal d) { return VerticalLetteringImage(31, d); },
+                 QSize(9, 38)});
+    t.push_back({QStringLiteral("Image32"), [](qreal d) { return VerticalLetteringImage(32, d); },
+                 QSize(11, 50)});
     return t;
   }();
   return table;

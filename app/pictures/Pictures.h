@@ -17,8 +17,8 @@
 namespace pictures {
 
 inline constexpr int kPhasePictureCount = 28;
-inline constexpr int kPhasePictureSize = 300;     // Image1..Image28, square
-inline constexpr int kPhaseDiscRadius = 141;      // moon disc radius in those
+inline constexpr int kPhasePictureSize = 300;      // Image1..Image28, square
+inline constexpr int kPhaseDiscRadius = 141;       // moon disc radius in those
 inline constexpr QSize kBackgroundSize{800, 480};  // Image29
 inline constexpr QSize kWorldMapSize{360, 180};    // map, one pixel per degree
 
@@ -29,9 +29,9 @@ inline constexpr const char* kWorldMapCreditUrl = "https://visibleearth.nasa.gov
 
 // The stage of the moon that a phase picture shows.
 struct PhaseStage {
-  double elongation;    // sun-moon angle seen from the earth, degrees, 0 new .. 180 full
-  double litFraction;   // illuminated fraction of the disc, 0..1
-  bool waxing;          // lit limb on the right (northern-hemisphere view)
+  double elongation;   // sun-moon angle seen from the earth, degrees, 0 new .. 180 full
+  double litFraction;  // illuminated fraction of the disc, 0..1
+  bool waxing;         // lit limb on the right (northern-hemisphere view)
 };
 
 // Stage shown by Image<imageNumber> (1..28); throws std::out_of_range otherwise.
@@ -55,7 +55,8 @@ QImage PhaseImage(int imageNumber, qreal dpr, QImage& canvas);
 // Draws and holds the picture if it is not held yet, without unpacking it.
 void PreparePhaseImage(int imageNumber, qreal dpr = 1.0);
 
-// Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px (std::out_of_range outside 1..28).
+// Tray phase icon TrayIcon1..TrayIcon28: 16, 22, 24, 32, 48 and 64 px (std::out_of_range
+// outside 1..28).
 QIcon TrayPhaseIcon(int imageNumber);
 // One size of that icon, drawn for the size (not scaled down), transparent ground.
 QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr = 1.0);
@@ -70,14 +71,16 @@ QPixmap WorldMapPicture(qreal dpr = 1.0);
 QPixmap DotPicture(qreal dpr = 1.0);
 // Cross-hair line: Qt::Horizontal 360 x 1 (vansterhoger1/2), Qt::Vertical 1 x 180 (uppner1/2).
 QPixmap CrossHairLinePicture(Qt::Orientation orientation, qreal dpr = 1.0);
-// Running bar: Qt::Horizontal 5 x 2 (prickvanst, prickhoger), Qt::Vertical 2 x 5 (prickupp, prickner).
+// Running bar: Qt::Horizontal 5 x 2 (prickvanst, prickhoger), Qt::Vertical 2 x 5 (prickupp,
+// prickner).
 QPixmap RunningBarPicture(Qt::Orientation orientation, qreal dpr = 1.0);
 
 enum class PictureButton { Exit, Hide, Save, Change, Help };
 enum class ButtonState { Normal, Highlight };
 // Logical size of a picture button's pictures: 99 x 16, Change 98 x 18.
 QSize ButtonPictureSize(PictureButton button);
-// Picture button picture: exitimg/exitimg2, hideimg/hideimg2, saveimg/saveimg2, changeimg/changeimg2, Helpimg/helpimg2.
+// Picture button picture: exitimg/exitimg2, hideimg/hideimg2, saveimg/saveimg2,
+// changeimg/changeimg2, Helpimg/helpimg2.
 QPixmap ButtonPicture(PictureButton button, ButtonState state, qreal dpr = 1.0);
 
 // White approximately-equal sign on transparent ground, 10 x 7 (Imagestrack2, Imagedstrack).
@@ -87,7 +90,8 @@ enum class PrincipalPhase { New, FirstQuarter, Full, LastQuarter };
 // Small phase symbol, 30 x 30, transparent ground (newimg, firstimg, fullimg, lastimg).
 QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr = 1.0);
 
-// Vertical lettering beside the phase days: which 31 gives Image31 (9 x 38, "jours"), 32 Image32 (11 x 50, "du mois").
+// Vertical lettering beside the phase days: which 31 gives Image31 (9 x 38, "jours"), 32 Image32
+// (11 x 50, "du mois").
 QPixmap VerticalLetteringPicture(int which, qreal dpr = 1.0);
 
 // Application and window icon (a moon), 16..256 px, as tools/make-icons.sh

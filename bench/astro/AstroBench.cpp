@@ -85,7 +85,8 @@ BENCHMARK(BM_RefreshWorth)->Unit(benchmark::kMicrosecond);
 // The yardstick: 25 000 sine-and-cosine pairs in extended precision.
 void BM_Reference_Sincosl25000(benchmark::State& state) {
   std::vector<long double> angles(25000);
-  for (std::size_t k = 0; k < angles.size(); ++k) angles[k] = 0.001L + 0.37L * static_cast<long double>(k % 1000);
+  for (std::size_t k = 0; k < angles.size(); ++k)
+    angles[k] = 0.001L + 0.37L * static_cast<long double>(k % 1000);
   for (auto _ : state) {
     long double sum = 0;
     for (long double a : angles) {
@@ -114,8 +115,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto refresh = times_.find("BM_RefreshWorth");
     const auto yardstick = times_.find("BM_Reference_Sincosl25000");
     if (refresh == times_.end() || yardstick == times_.end() || yardstick->second <= 0) return;
-    std::printf("\nOne refresh worth %.1f us, 25 000 sincosl %.1f us: ratio %.4f (target <= 0.031)\n",
-                refresh->second * 1e6, yardstick->second * 1e6, refresh->second / yardstick->second);
+    std::printf(
+        "\nOne refresh worth %.1f us, 25 000 sincosl %.1f us: ratio %.4f (target <= 0.031)\n",
+        refresh->second * 1e6, yardstick->second * 1e6, refresh->second / yardstick->second);
   }
 
  private:
@@ -137,8 +139,10 @@ void BM_DayWindow(benchmark::State& state) {
   for (auto _ : state) {
     const TDateTime day = 45800.0 + static_cast<double>(i++ % 32);
     Extended sum = LunarIlluminatedFraction(day) + LunarDistanceKm(day);
-    sum += LunarRiseTime(day, kLat, kLon) + LunarSetTime(day, kLat, kLon) + LunarTransitTime(day, kLat, kLon);
-    sum += SolarRiseTime(day, kLat, kLon) + SolarSetTime(day, kLat, kLon) + SolarTransitTime(day, kLat, kLon);
+    sum += LunarRiseTime(day, kLat, kLon) + LunarSetTime(day, kLat, kLon) +
+           LunarTransitTime(day, kLat, kLon);
+    sum += SolarRiseTime(day, kLat, kLon) + SolarSetTime(day, kLat, kLon) +
+           SolarTransitTime(day, kLat, kLon);
     benchmark::DoNotOptimize(sum);
   }
 }

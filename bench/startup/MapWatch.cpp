@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--keep-ms") == 0 && i + 1 < argc) {
       keepMs = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--timeout-ms N] [--keep-ms N] -- PROGRAM [ARG...]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--timeout-ms N] [--keep-ms N] -- PROGRAM [ARG...]\n",
+                   argv[0]);
       return 1;
     }
   }
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
   const xcb_window_t root = it.data->root;
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_void_cookie_t cookie =
+      xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask);
   if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
     std::fprintf(stderr, "cannot watch the root window (error %d)\n", error->error_code);
     std::free(error);

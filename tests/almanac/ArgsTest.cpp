@@ -60,10 +60,10 @@ TEST(AlmanacArgs, PlacesInUsualSignsAndHemisphereLetters) {
     double latitude;
     double longitudeEast;
   } cases[] = {
-      {"48.85", "2.35", 48.85, 2.35},      {"48.85N", "2.35E", 48.85, 2.35},
-      {"33.5S", "71.08W", -33.5, -71.08},  {"-33.5", "-71.08", -33.5, -71.08},
-      {"0.22s", "78.51w", -0.22, -78.51},  {"90", "-180", 90, -180},
-      {"+12", "180E", 12, 180},            {".5", "5.", 0.5, 5},
+      {"48.85", "2.35", 48.85, 2.35},     {"48.85N", "2.35E", 48.85, 2.35},
+      {"33.5S", "71.08W", -33.5, -71.08}, {"-33.5", "-71.08", -33.5, -71.08},
+      {"0.22s", "78.51w", -0.22, -78.51}, {"90", "-180", 90, -180},
+      {"+12", "180E", 12, 180},           {".5", "5.", 0.5, 5},
   };
   for (const Case& c : cases) {
     ParseResult r = Parse({"--lat", c.lat, "--lon", c.lon});
@@ -74,9 +74,9 @@ TEST(AlmanacArgs, PlacesInUsualSignsAndHemisphereLetters) {
 }
 
 TEST(AlmanacArgs, OtherValues) {
-  ParseResult r = Parse({"--zone", "-3.5", "--time", "13:45", "--format", "json", "--ics",
-                         "x.ics", "--fishing", "--phases", "--jobs", "2", "--no-progress",
-                         "--prefs", "ovpref.ini"});
+  ParseResult r =
+      Parse({"--zone", "-3.5", "--time", "13:45", "--format", "json", "--ics", "x.ics", "--fishing",
+             "--phases", "--jobs", "2", "--no-progress", "--prefs", "ovpref.ini"});
   ASSERT_TRUE(r.ok()) << r.error->Text();
   ASSERT_TRUE(r.options.zone.has_value());
   EXPECT_EQ(r.options.zone->kind, almanac::ZoneSpec::Kind::Fixed);
@@ -162,7 +162,7 @@ TEST(AlmanacDates, DayNumbersMatchTheCalendarsCount) {
     CivilDate d;
     int n;
   } cases[] = {
-      {{1899, 12, 30}, 0}, {{1900, 1, 1}, 2}, {{2025, 6, 21}, 45829},
+      {{1899, 12, 30}, 0},    {{1900, 1, 1}, 2},      {{2025, 6, 21}, 45829},
       {{2025, 1, 13}, 45670}, {{1700, 1, 1}, -73046}, {{1600, 1, 1}, -109571},
   };
   for (const Case& c : cases) {
@@ -238,14 +238,14 @@ TEST(AlmanacZone, OffsetsAndNamesThatAreAccepted) {
     ZoneSpec::Kind kind;
     int minutes;
   } offsets[] = {
-      {"+02:00", ZoneSpec::Kind::Fixed, 120},  {"-03:30", ZoneSpec::Kind::Fixed, -210},
-      {"+05:45", ZoneSpec::Kind::Fixed, 345},  {"+0545", ZoneSpec::Kind::Fixed, 345},
-      {"-0930", ZoneSpec::Kind::Fixed, -570},  {"2", ZoneSpec::Kind::Fixed, 120},
-      {"-4.5", ZoneSpec::Kind::Fixed, -270},   {"5.75", ZoneSpec::Kind::Fixed, 345},
-      {"12.75", ZoneSpec::Kind::Fixed, 765},   {"0.3", ZoneSpec::Kind::Fixed, 18},
-      {"0", ZoneSpec::Kind::Fixed, 0},         {"-0", ZoneSpec::Kind::Fixed, 0},
-      {"+14:00", ZoneSpec::Kind::Fixed, 840},  {"-14", ZoneSpec::Kind::Fixed, -840},
-      {"2:00", ZoneSpec::Kind::Fixed, 120},    {"002", ZoneSpec::Kind::Fixed, 120},
+      {"+02:00", ZoneSpec::Kind::Fixed, 120}, {"-03:30", ZoneSpec::Kind::Fixed, -210},
+      {"+05:45", ZoneSpec::Kind::Fixed, 345}, {"+0545", ZoneSpec::Kind::Fixed, 345},
+      {"-0930", ZoneSpec::Kind::Fixed, -570}, {"2", ZoneSpec::Kind::Fixed, 120},
+      {"-4.5", ZoneSpec::Kind::Fixed, -270},  {"5.75", ZoneSpec::Kind::Fixed, 345},
+      {"12.75", ZoneSpec::Kind::Fixed, 765},  {"0.3", ZoneSpec::Kind::Fixed, 18},
+      {"0", ZoneSpec::Kind::Fixed, 0},        {"-0", ZoneSpec::Kind::Fixed, 0},
+      {"+14:00", ZoneSpec::Kind::Fixed, 840}, {"-14", ZoneSpec::Kind::Fixed, -840},
+      {"2:00", ZoneSpec::Kind::Fixed, 120},   {"002", ZoneSpec::Kind::Fixed, 120},
   };
   for (const auto& c : offsets) {
     const almanac::ZoneParse z = almanac::ParseZone(c.text);
@@ -361,7 +361,11 @@ TEST(AlmanacArgs, BadArgumentsAreQuotedShortAndPrintable) {
       {{"--zone", "Europe/\x07Paris"}, "--zone", "'Europe/?Paris'"},
       {{"--format", "x\xff\xfey"}, "--format", "'x??y'"},
       {{"--format", "caf\xc3\xa9"}, "--format", "'caf\xc3\xa9'"},
-      {{"--format", "\xc2\x9b" "31m"}, "--format", "'?31m'"},
+      {{"--format",
+        "\xc2\x9b"
+        "31m"},
+       "--format",
+       "'?31m'"},
       {{"--\x1b]0;title\x07"}, "--?]0;title?", nullptr},
       {{"--" + huge}, "--77777777777777777777777777777777777777...", nullptr},
       {{"stray\r\nline"}, "stray??line", nullptr},

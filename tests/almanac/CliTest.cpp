@@ -47,7 +47,7 @@ std::string ReadFile(const std::string& path) {
 double UnixOf(double utc) { return (utc - 25569) * 86400.0; }
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
 
@@ -101,7 +101,6 @@ class Almanac : public ::testing::Test {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
   }
 
-
   std::string dir_;
 };
 
@@ -114,14 +113,17 @@ struct TablePlace {
 };
 const TablePlace kTable[] = {
     {"48.85", "2.35E", {"03:47:00", "19:57:53", "11:52:27"}, {"00:38:00", "15:27:20", "07:54:16"}},
-    {"42.3333N", "71.0833W", {"09:07:44", "00:24:30", "16:46:14"}, {"05:47:27", "20:16:02", "12:55:18"}},
+    {"42.3333N",
+     "71.0833W",
+     {"09:07:44", "00:24:30", "16:46:14"},
+     {"05:47:27", "20:16:02", "12:55:18"}},
     {"-0.22", "-78.51", {"11:12:38", "23:19:15", "17:15:56"}, {"07:13:32", "19:37:51", "13:25:17"}},
 };
 
 TEST_F(Almanac, RiseSetTableOf21June2025) {
   for (const TablePlace& p : kTable) {
-    Result r = Run({"--date", "2025-06-21", "--lat", p.lat, "--lon", p.lon, "--zone", "0",
-                    "--format", "csv"});
+    Result r = Run(
+        {"--date", "2025-06-21", "--lat", p.lat, "--lon", p.lon, "--zone", "0", "--format", "csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 1u);
@@ -142,8 +144,8 @@ TEST_F(Almanac, RiseSetTableOf21June2025) {
 }
 
 TEST_F(Almanac, ZoneShiftsTheTimesAndSunWithoutSettingShowsDashes) {
-  Result paris = Run({"--date", "2025-06-21", "--lat", "48.85N", "--lon", "2.35E", "--zone",
-                      "2", "--format", "csv"});
+  Result paris = Run({"--date", "2025-06-21", "--lat", "48.85N", "--lon", "2.35E", "--zone", "2",
+                      "--format", "csv"});
   ASSERT_EQ(paris.status, 0) << paris.err;
   auto p = CsvRows(paris.out).at(0);
   EXPECT_EQ(p["sunrise"], "2025-06-21T05:47:00+02:00");
@@ -151,8 +153,8 @@ TEST_F(Almanac, ZoneShiftsTheTimesAndSunWithoutSettingShowsDashes) {
   EXPECT_EQ(p["sunset"], "2025-06-21T21:57:53+02:00");
   EXPECT_EQ(p["utc_offset"], "+02:00");
 
-  Result north = Run({"--date", "2025-06-21", "--lat", "69.65", "--lon", "18.96", "--zone",
-                      "0", "--format", "csv"});
+  Result north = Run({"--date", "2025-06-21", "--lat", "69.65", "--lon", "18.96", "--zone", "0",
+                      "--format", "csv"});
   ASSERT_EQ(north.status, 0) << north.err;
   auto n = CsvRows(north.out).at(0);
   EXPECT_EQ(n["sunrise"], "");
@@ -162,8 +164,8 @@ TEST_F(Almanac, ZoneShiftsTheTimesAndSunWithoutSettingShowsDashes) {
 }
 
 TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
-  Result r = Run({"--year", "2025", "--lat", "48.85", "--lon", "2.35", "--zone", "1",
-                  "--format", "csv", "--no-progress"});
+  Result r = Run({"--year", "2025", "--lat", "48.85", "--lon", "2.35", "--zone", "1", "--format",
+                  "csv", "--no-progress"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto rows = CsvRows(r.out);
   ASSERT_EQ(rows.size(), 365u);
@@ -184,7 +186,8 @@ TEST_F(Almanac, PhaseDaysAndFishingMarksFollowTheWindowsScan) {
       add(listed(scan.FullMoon, d), "full");
       add(listed(scan.LastQ, d), "last");
       EXPECT_EQ(row["phase_day"], expected) << row["date"];
-      EXPECT_EQ(row["fishing"], scan.Marks[static_cast<size_t>(d)] == core::dmMarked ? "1" : "0") << row["date"];
+      EXPECT_EQ(row["fishing"], scan.Marks[static_cast<size_t>(d)] == core::dmMarked ? "1" : "0")
+          << row["date"];
     }
   }
   // January 2025 as the window lists it.
@@ -241,8 +244,8 @@ TEST_F(Almanac, FailedRunLeavesAnExistingIcsFileAlone) {
 }
 
 TEST_F(Almanac, IcsFileOfTheWindowsPhaseDaysAndFishingDays) {
-  Result csv = Run({"--month", "2025-01", "--lat", "48.85", "--lon", "2.35", "--zone", "1",
-                    "--format", "csv"});
+  Result csv = Run(
+      {"--month", "2025-01", "--lat", "48.85", "--lon", "2.35", "--zone", "1", "--format", "csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
   int phaseDays = 0, fishingDays = 0;
   for (auto& row : CsvRows(csv.out)) {
@@ -251,8 +254,8 @@ TEST_F(Almanac, IcsFileOfTheWindowsPhaseDaysAndFishingDays) {
   }
   ASSERT_EQ(phaseDays, 4);
 
-  Result r = Run({"--month", "2025-01", "--lat", "48.85", "--lon", "2.35", "--zone", "1",
-                  "--ics", "jan.ics", "--fishing", "--format", "csv"});
+  Result r = Run({"--month", "2025-01", "--lat", "48.85", "--lon", "2.35", "--zone", "1", "--ics",
+                  "jan.ics", "--fishing", "--format", "csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, csv.out);
   const std::string ics = ReadFile(dir_ + "/jan.ics");
@@ -296,8 +299,8 @@ TEST_F(Almanac, PhaseInstantsBesideTheWindowsDay) {
   EXPECT_EQ(ics.find("VALUE=DATE"), std::string::npos);
   EXPECT_NE(ics.find("DTSTART:20250113T22"), std::string::npos);
 
-  Result feb = Run({"--date", "2025-02-05", "--lat", "0", "--lon", "0", "--zone", "1",
-                    "--phases", "--format", "csv"});
+  Result feb = Run({"--date", "2025-02-05", "--lat", "0", "--lon", "0", "--zone", "1", "--phases",
+                    "--format", "csv"});
   ASSERT_EQ(feb.status, 0) << feb.err;
   // Only the phase table: one table per output.
   const std::string header = "phase,utc,local,utc_offset,window_day,days_off\n";
@@ -350,7 +353,10 @@ TEST_F(Almanac, TimeOfDayMovesOnlyTheMoonBySeconds) {
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(b.status, 0);
   auto day = [](const Result& r) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["days"].toArray()[0].toObject();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out))
+        .object()["days"]
+        .toArray()[0]
+        .toObject();
   };
   QJsonObject da = day(a), db = day(b);
   EXPECT_EQ(db["calendar_instant"].toString(), "2025-06-21T18:00+00:00");
@@ -372,8 +378,8 @@ TEST_F(Almanac, PlaceAndZoneFromTheWindowsPreferencesFile) {
   EXPECT_EQ(static_cast<float>(o["latitude"].toDouble()), 48.851f);
   EXPECT_EQ(static_cast<float>(o["calendar_longitude_west"].toDouble()), -2.351f);
 
-  Result over = Run({"--date", "2025-06-21", "--prefs", "ovpref.ini", "--zone", "0", "--format",
-                     "json"});
+  Result over =
+      Run({"--date", "2025-06-21", "--prefs", "ovpref.ini", "--zone", "0", "--format", "json"});
   ASSERT_EQ(over.status, 0) << over.err;
   EXPECT_EQ(FirstDay(over)["utc_offset_minutes"].toInt(), 0);
 
@@ -399,8 +405,9 @@ TEST_F(Almanac, HelpAndDefaultZone) {
   Result r = Run({"--date", "2025-06-21", "--lat", "48.85", "--lon", "2.35", "--format", "json"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(FirstDay(r)["utc_offset_minutes"].toInt(), 0);
-  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["zone_source"].toString(),
-            "computer");
+  EXPECT_EQ(
+      QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["zone_source"].toString(),
+      "computer");
 }
 
 }  // namespace
@@ -412,8 +419,8 @@ TEST_F(Almanac, RangeWithoutAnyEventWritesNoEmptyCalendar) {
   // phase day.
   Write("keep.ics", "previous");
   for (const char* path : {"none.ics", "keep.ics"}) {
-    Result r = Run({"--date", "2025-06-21", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
-                    path});
+    Result r =
+        Run({"--date", "2025-06-21", "--lat", "1", "--lon", "1", "--zone", "0", "--ics", path});
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err.rfind("selvane-almanac: --ics: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -438,7 +445,7 @@ TEST_F(Almanac, IcsIntoAPipeOrDeviceWritesThroughIt) {
   Result r = Run({"--month", "2025-01", "--lat", "1", "--lon", "1", "--zone", "0", "--ics",
                   "pipe.ics", "--format", "csv"});
   EXPECT_EQ(r.status, 0) << r.err;
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced by a file";
   std::string got;
@@ -479,8 +486,8 @@ TEST_F(Almanac, NamedZonesGiveEachDateItsOwnOffset) {
       {"Asia/Kathmandu", "1985-12-31", {"+05:30", "+05:45", "+05:45"}},
   };
   for (const auto& c : cases) {
-    Result r = Run({"--date", c.first, "--days", "3", "--lat", "10", "--lon", "20", "--zone", c.zone,
-                    "--format", "csv"});
+    Result r = Run({"--date", c.first, "--days", "3", "--lat", "10", "--lon", "20", "--zone",
+                    c.zone, "--format", "csv"});
     ASSERT_EQ(r.status, 0) << c.zone << ": " << r.err;
     auto rows = CsvRows(r.out);
     ASSERT_EQ(rows.size(), 3u);
@@ -522,7 +529,8 @@ TEST_F(Almanac, DefaultZoneFollowsTz) {
       {"UTC", "2025-06-21", "+00:00", "2025-06-21T03:47:00+00:00"},
   };
   for (const auto& c : cases) {
-    Result r = Run({"--date", c.date, "--lat", "48.85N", "--lon", "2.35E", "--format", "csv"}, c.tz);
+    Result r =
+        Run({"--date", c.date, "--lat", "48.85N", "--lon", "2.35E", "--format", "csv"}, c.tz);
     ASSERT_EQ(r.status, 0) << c.tz << ": " << r.err;
     auto row = CsvRows(r.out).at(0);
     EXPECT_EQ(row["utc_offset"], c.offset) << c.tz << " " << c.date;
@@ -551,11 +559,27 @@ TEST_F(Almanac, CsvHeaderAndRowFieldByField) {
             "date,utc_offset,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,"
             "distance_km,moon_trend,moon_trend_code,season,season_code,zodiac_sign,"
             "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing");
-  const std::vector<std::string> expected = {
-      "2025-06-21", "+02:00", "2025-06-21T02:38:00+02:00", "2025-06-21T09:54:16+02:00",
-      "2025-06-21T17:27:20+02:00", "2025-06-21T05:47:00+02:00", "2025-06-21T13:52:27+02:00",
-      "2025-06-21T21:57:53+02:00", "25", "366208", "falling", "3", "summer", "2", "gemini", "4",
-      "2838", "waning_crescent", "28", "", "1"};
+  const std::vector<std::string> expected = {"2025-06-21",
+                                             "+02:00",
+                                             "2025-06-21T02:38:00+02:00",
+                                             "2025-06-21T09:54:16+02:00",
+                                             "2025-06-21T17:27:20+02:00",
+                                             "2025-06-21T05:47:00+02:00",
+                                             "2025-06-21T13:52:27+02:00",
+                                             "2025-06-21T21:57:53+02:00",
+                                             "25",
+                                             "366208",
+                                             "falling",
+                                             "3",
+                                             "summer",
+                                             "2",
+                                             "gemini",
+                                             "4",
+                                             "2838",
+                                             "waning_crescent",
+                                             "28",
+                                             "",
+                                             "1"};
   EXPECT_EQ(CsvCells(lines[1]), expected);
 }
 
@@ -575,8 +599,9 @@ TEST_F(Almanac, TableHeadAndRowsFitEightyColumns) {
 
   // A year with both changes of offset, a new year and every kind of phase
   // day: every line within 80 columns, each change of offset marked.
-  Result y = Run({"--date", "2025-01-01", "--days", "400", "--lat", "48.85N", "--lon", "2.35E",
-                  "--zone", "America/Argentina/ComodRivadavia", "--format", "table", "--no-progress"});
+  Result y =
+      Run({"--date", "2025-01-01", "--days", "400", "--lat", "48.85N", "--lon", "2.35E", "--zone",
+           "America/Argentina/ComodRivadavia", "--format", "table", "--no-progress"});
   ASSERT_EQ(y.status, 0) << y.err;
   for (const std::string& line : Lines(y.out)) EXPECT_LE(line.size(), 80u) << line;
   Result p = Run({"--date", "2025-01-01", "--days", "400", "--lat", "48.85N", "--lon", "2.35E",
@@ -642,7 +667,8 @@ TEST_F(Almanac, SeasonsOfThePlacesHemisphereInItsZone) {
   ASSERT_EQ(Lines(r.out).at(0), "year,event,utc,local,utc_offset,season");
   auto rows = CsvRows(r.out);
   ASSERT_EQ(rows.size(), 4u);
-  const char* events[] = {"march_equinox", "june_solstice", "september_equinox", "december_solstice"};
+  const char* events[] = {"march_equinox", "june_solstice", "september_equinox",
+                          "december_solstice"};
   const char* seasons[] = {"autumn", "winter", "spring", "summer"};
   const char* offsets[] = {"+10:30", "+09:30", "+09:30", "+10:30"};
   for (size_t i = 0; i < 4; ++i) {

@@ -56,7 +56,8 @@ inline bool ValidUtf8(const std::string& s) {
 inline std::string CheckIcs(const std::string& text) {
   if (!ValidUtf8(text)) return "not UTF-8";
   std::vector<std::string> physical = PhysicalLines(text);
-  if (physical.size() == 1 && physical[0] == "<bad line ending>") return "a line does not end with CRLF";
+  if (physical.size() == 1 && physical[0] == "<bad line ending>")
+    return "a line does not end with CRLF";
   std::vector<std::string> lines;
   for (const std::string& l : physical) {
     if (l.size() > 75) return "line longer than 75 octets: " + l;
@@ -67,7 +68,8 @@ inline std::string CheckIcs(const std::string& text) {
       lines.push_back(l);
     }
   }
-  if (lines.empty() || lines.front() != "BEGIN:VCALENDAR") return "does not begin with BEGIN:VCALENDAR";
+  if (lines.empty() || lines.front() != "BEGIN:VCALENDAR")
+    return "does not begin with BEGIN:VCALENDAR";
   if (lines.back() != "END:VCALENDAR") return "does not end with END:VCALENDAR";
 
   std::vector<std::string> stack;

@@ -21,8 +21,10 @@ namespace {
 std::vector<std::string> Unfolded(const std::string& ics) {
   std::vector<std::string> out;
   for (const std::string& l : almanac_test::PhysicalLines(ics)) {
-    if (!l.empty() && l[0] == ' ') out.back() += l.substr(1);
-    else out.push_back(l);
+    if (!l.empty() && l[0] == ' ')
+      out.back() += l.substr(1);
+    else
+      out.push_back(l);
   }
   return out;
 }
@@ -137,7 +139,7 @@ TEST_F(AlmanacAtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {
   ASSERT_EQ(WriteFileAtomically(path, "new text"), "");
   EXPECT_EQ(Read(path), "new text");
   EXPECT_EQ(FileCount(), 1);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & S_IRUSR, 0u);
 }
@@ -157,7 +159,7 @@ TEST_F(AlmanacAtomicWrite, ThroughASymlinkTheTargetIsReplacedAndTheLinkKept) {
   ASSERT_EQ(WriteFileAtomically(target, "old"), "");
   ASSERT_EQ(symlink("real.ics", link.c_str()), 0);
   ASSERT_EQ(WriteFileAtomically(link, "new text"), "");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(Read(target), "new text");

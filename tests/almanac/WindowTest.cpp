@@ -48,7 +48,6 @@ std::string Capture(const std::string& command, int* status) {
   return out;
 }
 
-
 struct PrefsCase {
   const char* name;
   // Lines 0..8 of ovpref.ini: lat index, long index, zone whole, zone index,
@@ -86,7 +85,8 @@ class AgainstTheWindow : public support::WindowFixture {
 
   std::vector<std::map<std::string, std::string>> Almanac(const std::string& args) {
     int status = -1;
-    std::string out = Capture(std::string("'") + ALMANAC_EXE + "' --prefs ovpref.ini --format csv " + args, &status);
+    std::string out = Capture(
+        std::string("'") + ALMANAC_EXE + "' --prefs ovpref.ini --format csv " + args, &status);
     EXPECT_EQ(status, 0) << args;
     return CsvRows(out);
   }
@@ -111,8 +111,8 @@ TEST_F(AgainstTheWindow, TimeLabelsOf21June2025) {
     // The row says which offset it used: the window's own.
     const int minutes = static_cast<int>(std::lround(form->ZoneHours * 60));
     char offset[16];
-    std::snprintf(offset, sizeof offset, "%c%02d:%02d", minutes < 0 ? '-' : '+', std::abs(minutes) / 60,
-                  std::abs(minutes) % 60);
+    std::snprintf(offset, sizeof offset, "%c%02d:%02d", minutes < 0 ? '-' : '+',
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
     EXPECT_EQ(d["utc_offset"], offset) << c.name;
   }
 }

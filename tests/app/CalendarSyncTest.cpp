@@ -60,21 +60,15 @@ void ChooseEntry(QListWidget* list, int row) {
 
 void Do(TForm1& f, const Step& step) {
   switch (step.kind) {
-    case Step::Key:
-      QTest::keyClick(f.ZDCalendar, static_cast<Qt::Key>(step.value));
-      break;
+    case Step::Key: QTest::keyClick(f.ZDCalendar, static_cast<Qt::Key>(step.value)); break;
     case Step::ClickDay: {
       const int c = step.value - f.ZDCalendar->FirstCellOffset();
       QTest::mouseClick(f.ZDCalendar, Qt::LeftButton, Qt::NoModifier,
                         f.ZDCalendar->CellRect(c % 7, c / 7 + 1).center());
       break;
     }
-    case Step::ChooseMonth:
-      ChooseEntry(f.ListBox2, step.value - 1);
-      break;
-    case Step::ChooseYear:
-      ChooseEntry(f.ListBox1, step.value - calendar::kFirstYear);
-      break;
+    case Step::ChooseMonth: ChooseEntry(f.ListBox2, step.value - 1); break;
+    case Step::ChooseYear: ChooseEntry(f.ListBox1, step.value - calendar::kFirstYear); break;
   }
 }
 
@@ -99,7 +93,7 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
 
   const auto day = [&d](int n) {
     return core::TPhaseDate{static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(d.month),
-                               static_cast<std::uint16_t>(d.year)};
+                            static_cast<std::uint16_t>(d.year)};
   };
   EXPECT_EQ(f.TargetSlot,
             core::TargetSlot(core::PhaseValue(day(d.day)), core::PhaseValue(day(d.day + 1))));
@@ -112,8 +106,8 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
   EXPECT_EQ(f.lastq->text().toStdString(), core::PhaseDaysText(scan.LastQ));
   const bool fishing = f.Checkfiske->isChecked();
   for (int n = 1; n <= 31; ++n) {
-    const bool fishingDay = n <= scan.Length &&
-                            scan.Marks[static_cast<std::size_t>(n)] == core::dmMarked;
+    const bool fishingDay =
+        n <= scan.Length && scan.Marks[static_cast<std::size_t>(n)] == core::dmMarked;
     EXPECT_EQ(f.ZDCalendar->DayMark(n), fishing && fishingDay) << "day " << n;
   }
 }
@@ -152,8 +146,8 @@ TEST_P(CalendarSyncTest, EveryStepShowsTheCalendarsDate) {
   ExpectShowsTheCalendarDate(f, "start");
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     Do(f, c.steps[i]);
-    ExpectShowsTheCalendarDate(f, "after step " + std::to_string(i + 1) + ", on " +
-                                      Text(CalendarDate(f)));
+    ExpectShowsTheCalendarDate(
+        f, "after step " + std::to_string(i + 1) + ", on " + Text(CalendarDate(f)));
   }
   EXPECT_EQ(CalendarDate(f), c.end) << Text(CalendarDate(f));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
@@ -162,40 +156,68 @@ TEST_P(CalendarSyncTest, EveryStepShowsTheCalendarsDate) {
 // The week starts on Sunday (the default line 9).
 const SyncCase kSyncCases[] = {
     // Left on the 1st and back: December is shown again with its marks.
-    {"LeftAndRightOverTheFirst", {2026, 12, 1}, true, {K(Qt::Key_Left), K(Qt::Key_Right)},
+    {"LeftAndRightOverTheFirst",
+     {2026, 12, 1},
+     true,
+     {K(Qt::Key_Left), K(Qt::Key_Right)},
      {2026, 12, 1}},
-    {"RightAndLeftOverTheLast", {2024, 1, 31}, true, {K(Qt::Key_Right), K(Qt::Key_Left)},
+    {"RightAndLeftOverTheLast",
+     {2024, 1, 31},
+     true,
+     {K(Qt::Key_Right), K(Qt::Key_Left)},
      {2024, 1, 31}},
-    {"AcrossTheYear", {2027, 1, 1}, true,
-     {K(Qt::Key_Left), K(Qt::Key_Right), K(Qt::Key_Left), K(Qt::Key_Left)}, {2026, 12, 30}},
+    {"AcrossTheYear",
+     {2027, 1, 1},
+     true,
+     {K(Qt::Key_Left), K(Qt::Key_Right), K(Qt::Key_Left), K(Qt::Key_Left)},
+     {2026, 12, 30}},
     // 15 January 2027 is in row 3: two steps up reach row 1, the third
     // crosses into December.
-    {"UpIntoThePreviousMonth", {2027, 1, 15}, true,
-     {K(Qt::Key_Up), K(Qt::Key_Up), K(Qt::Key_Up), K(Qt::Key_Up)}, {2026, 12, 24}},
+    {"UpIntoThePreviousMonth",
+     {2027, 1, 15},
+     true,
+     {K(Qt::Key_Up), K(Qt::Key_Up), K(Qt::Key_Up), K(Qt::Key_Up)},
+     {2026, 12, 24}},
     // 30 August 2026 stands in row 6: down from there reaches 1 September.
-    {"DownIntoTheNextMonth", {2026, 8, 16}, true,
-     {K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down)}, {2026, 9, 8}},
+    {"DownIntoTheNextMonth",
+     {2026, 8, 16},
+     true,
+     {K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down)},
+     {2026, 9, 8}},
     // 5 December 2026 is in row 1; 30 November is in row 5 with nothing
     // below it, so the down step stays.
     {"UpFromTheFirstRow", {2026, 12, 5}, true, {K(Qt::Key_Up), K(Qt::Key_Down)}, {2026, 11, 30}},
     // 2 March 2024 stands in row 1: up reaches 29 February, not the 28th.
     {"UpIntoALeapFebruary", {2024, 3, 2}, true, {K(Qt::Key_Up)}, {2024, 2, 29}},
-    {"FirstDayOfTheYears", {1600, 1, 1}, true,
-     {K(Qt::Key_Left), K(Qt::Key_Up), K(Qt::Key_Right)}, {1600, 1, 2}},
-    {"LastDayOfTheYears", {2999, 12, 31}, true,
-     {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Left)}, {2999, 12, 30}},
+    {"FirstDayOfTheYears",
+     {1600, 1, 1},
+     true,
+     {K(Qt::Key_Left), K(Qt::Key_Up), K(Qt::Key_Right)},
+     {1600, 1, 2}},
+    {"LastDayOfTheYears",
+     {2999, 12, 31},
+     true,
+     {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Left)},
+     {2999, 12, 30}},
     // Paging moves the current cell inside the month only.
-    {"PagingStaysInTheMonth", {2026, 12, 16}, true,
+    {"PagingStaysInTheMonth",
+     {2026, 12, 16},
+     true,
      {K(Qt::Key_PageDown), K(Qt::Key_PageUp), K(Qt::Key_Home), K(Qt::Key_End)},
      {2026, 12, 5}},
     // Clicks and list choices between the keys.
-    {"ClicksListsAndKeys", {2026, 12, 20}, true,
+    {"ClicksListsAndKeys",
+     {2026, 12, 20},
+     true,
      {Click(3), Month(2), K(Qt::Key_Left), K(Qt::Key_Left), K(Qt::Key_Left), Year(2024),
       K(Qt::Key_Right), Month(3), Click(31), K(Qt::Key_Right), Year(2026), Month(12)},
      {2026, 12, 1}},
     // With the box clear no day is marked, whatever the month.
-    {"NoMarksWithoutTheBox", {2026, 12, 1}, false,
-     {K(Qt::Key_Left), K(Qt::Key_Right), Month(5), K(Qt::Key_Up), Year(2030)}, {2030, 4, 30}},
+    {"NoMarksWithoutTheBox",
+     {2026, 12, 1},
+     false,
+     {K(Qt::Key_Left), K(Qt::Key_Right), Month(5), K(Qt::Key_Up), Year(2030)},
+     {2030, 4, 30}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, CalendarSyncTest, ::testing::ValuesIn(kSyncCases),
@@ -281,9 +303,9 @@ TEST_F(FirstStartTest, TimesAreThoseOfTheZoneTheListShows) {
   model.SetLongitude(f.ZDCalendar->Longitude());
   model.RefreshMonthData(k - 12);
   const std::pair<const QLabel*, double> times[] = {
-      {f.uppgang, model.MoonRise()},   {f.nedgang, model.MoonSet()},
+      {f.uppgang, model.MoonRise()},     {f.nedgang, model.MoonSet()},
       {f.hogstupp, model.MoonTransit()}, {f.soluppgang, model.SunRise()},
-      {f.solnedgang, model.SunSet()},  {f.solhogstupp, model.SunTransit()},
+      {f.solnedgang, model.SunSet()},    {f.solhogstupp, model.SunTransit()},
   };
   for (const auto& [label, value] : times) {
     EXPECT_EQ(label->text(), core::TimeText(value)) << label->objectName().toStdString();
@@ -355,10 +377,11 @@ TEST_F(FirstStartTest, ToolTipsOnCutEntriesAndPictureButtons) {
                            "Indonesia, Western Australia"));
   EXPECT_TRUE(f.ListBox3->item(16)->toolTip().isEmpty());  // "+4  Samara (Russia) "
 
-  for (const QWidget* w : {static_cast<QWidget*>(f.exitknapp), static_cast<QWidget*>(f.hideknapp),
-                           static_cast<QWidget*>(f.saveknapp), static_cast<QWidget*>(f.changeknapp),
-                           static_cast<QWidget*>(f.helpknapp), static_cast<QWidget*>(f.Imagestrack2),
-                           static_cast<QWidget*>(f.Imagedstrack)}) {
+  for (const QWidget* w :
+       {static_cast<QWidget*>(f.exitknapp), static_cast<QWidget*>(f.hideknapp),
+        static_cast<QWidget*>(f.saveknapp), static_cast<QWidget*>(f.changeknapp),
+        static_cast<QWidget*>(f.helpknapp), static_cast<QWidget*>(f.Imagestrack2),
+        static_cast<QWidget*>(f.Imagedstrack)}) {
     EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
   }
   // The pointer meets the push button over each picture button: it says the same.

@@ -219,7 +219,8 @@ class GarbageTest : public FormTest, public ::testing::WithParamInterface<Garbag
 TEST_P(GarbageTest, StartsUsableAndReportsOnce) {
   WritePrefs(GetParam().bytes);
   TForm1& f = Create();
-  EXPECT_EQ(messages_.size(), GetParam().messages) << messages_.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages_.size(), GetParam().messages)
+      << messages_.join(QLatin1Char('|')).toStdString();
   for (const QString& m : messages_) EXPECT_LT(m.size(), 200);
   ExpectUsableStart(f);
 }
@@ -233,12 +234,12 @@ QByteArray Binary() {
 INSTANTIATE_TEST_SUITE_P(
     Files, GarbageTest,
     ::testing::Values(
-        GarbageCase{"Binary", Binary(), 1},
-        GarbageCase{"Empty", QByteArray(), 1},
+        GarbageCase{"Binary", Binary(), 1}, GarbageCase{"Empty", QByteArray(), 1},
         GarbageCase{"LongDigits", CrLf(DefaultsWith({})).replace(0, 2, QByteArray(200000, '7')), 1},
         GarbageCase{"LongText", QByteArray(300000, 'x') + "\r\n", 1},
         GarbageCase{"NotIntegers", CrLf(DefaultsWith({{2, "+5"}, {3, " 5"}, {4, "5x"}})), 1},
-        GarbageCase{"OutOfRange", CrLf(DefaultsWith({{0, "500"}, {3, "99"}, {7, "-1"}, {8, "100"}})), 0},
+        GarbageCase{"OutOfRange",
+                    CrLf(DefaultsWith({{0, "500"}, {3, "99"}, {7, "-1"}, {8, "100"}})), 0},
         GarbageCase{"OutOfRangeWithBoxes",
                     CrLf(DefaultsWith({{1, "9999"}, {3, "-3"}, {4, "1"}, {6, "0.5"}})), 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -266,7 +267,7 @@ TEST_F(FormTest, DirectoryNamedLikeTheFile) {
 TEST_F(FormTest, SaveAfterAPlaceChangeWritesPlainIndices) {
   TForm1& f = Create();
   messages_.clear();
-  TForm1::SelectIndex(f.ListLat1, 44);   // "45°N"
+  TForm1::SelectIndex(f.ListLat1, 44);  // "45°N"
   TForm1::SelectIndex(f.ListLat2, 5);
   TForm1::SelectIndex(f.ListLong1, 60);  // "120°W"
   TForm1::SelectIndex(f.ListLong2, 0);
@@ -308,7 +309,8 @@ TEST_F(FormTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(messages_, QStringList{kSaveError});
   EXPECT_EQ(ReadPrefs(), old);
   EXPECT_EQ(f.Memospara.Lines(), inMemory);
-  EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
+  EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("ovpref.ini")});
 }
 
 TEST_F(FormTest, SaveIntoAnUnwritableDirectory) {
@@ -361,7 +363,8 @@ TEST_F(FormTest, TimersHaveTheirDesignIntervals) {
   EXPECT_TRUE(f.Timerprickrorlig->Enabled());
 }
 
-// ---- phase picture ---------------------------------------------------------------------------------
+// ---- phase picture
+// ---------------------------------------------------------------------------------
 
 struct PhaseCase {
   int year;
@@ -376,8 +379,8 @@ TEST_F(FormTest, PhasePictureOfTheShownDate) {
   const PhaseCase cases[] = {
       {2000, 1, 6, 1, 24},    // new moon
       {2000, 1, 21, 17, 13},  // full moon, waning
-      {2000, 1, 31, core::TargetSlot(core::PhaseValue({31, 1, 2000}),
-                                        core::PhaseValue({1, 2, 2000})), 0},
+      {2000, 1, 31,
+       core::TargetSlot(core::PhaseValue({31, 1, 2000}), core::PhaseValue({1, 2, 2000})), 0},
   };
   for (const PhaseCase& c : cases) {
     f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(c.year, c.month, c.day));
@@ -451,7 +454,8 @@ TEST_F(FormTest, EachStepShowsItsOwnPictureAndGivesThePreviousBack) {
   EXPECT_EQ(f.ShownSlot, 9);
 }
 
-// ---- date lists --------------------------------------------------------------------------------------
+// ---- date lists
+// --------------------------------------------------------------------------------------
 
 struct CutCase {
   int year;
@@ -467,11 +471,8 @@ TEST_F(FormTest, MonthListCutsTheDay) {
   f.Timer4Timer();
   messages_.clear();
   const CutCase cases[] = {
-      {2024, 1, 31, 4, 4, 30},
-      {2024, 1, 30, 2, 2, 28},  // February is cut to 28 in every year
-      {2024, 2, 29, 2, 2, 28},
-      {2023, 3, 31, 6, 6, 30},
-      {2023, 3, 15, 11, 11, 15},
+      {2024, 1, 31, 4, 4, 30}, {2024, 1, 30, 2, 2, 28},  // February is cut to 28 in every year
+      {2024, 2, 29, 2, 2, 28}, {2023, 3, 31, 6, 6, 30}, {2023, 3, 15, 11, 11, 15},
   };
   for (const CutCase& c : cases) {
     f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(c.year, c.month, c.day));
@@ -522,8 +523,8 @@ TEST_F(FormTest, ClickingADayShowsThatDay) {
   QTest::mouseClick(f.ZDCalendar, Qt::LeftButton, Qt::NoModifier, cell.center());
   EXPECT_EQ(f.ZDCalendar->Day(), 10);
   EXPECT_EQ(f.SelDay, 10);
-  EXPECT_EQ(f.TargetSlot, core::TargetSlot(core::PhaseValue({10, 12, 2026}),
-                                              core::PhaseValue({11, 12, 2026})));
+  EXPECT_EQ(f.TargetSlot,
+            core::TargetSlot(core::PhaseValue({10, 12, 2026}), core::PhaseValue({11, 12, 2026})));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 }
 
@@ -560,7 +561,8 @@ TEST_F(FormTest, PolarNightDashesTheSunTimes) {
   EXPECT_NE(f.solhogstupp->text(), QStringLiteral("-"));
 }
 
-// ---- month scan ----------------------------------------------------------------------------------------
+// ---- month scan
+// ----------------------------------------------------------------------------------------
 
 TEST_F(FormTest, FishingMarksFollowTheCheckBox) {
   TForm1& f = Create();
@@ -579,7 +581,8 @@ TEST_F(FormTest, FishingMarksFollowTheCheckBox) {
   const core::TMonthScan scan = core::ScanMonth(2014, 1);
   int marked = 0;
   for (int d = 1; d <= 31; ++d) {
-    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked) << d;
+    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked)
+        << d;
     if (f.ZDCalendar->DayMark(d)) ++marked;
   }
   EXPECT_GT(marked, 5);
@@ -589,7 +592,8 @@ TEST_F(FormTest, FishingMarksFollowTheCheckBox) {
   for (int d = 1; d <= 31; ++d) EXPECT_FALSE(f.ZDCalendar->DayMark(d)) << d;
 }
 
-// ---- the window -------------------------------------------------------------------------------------------
+// ---- the window
+// -------------------------------------------------------------------------------------------
 
 TEST_F(FormTest, LayoutAndScreenshot) {
   TForm1& f = Create();
@@ -601,16 +605,26 @@ TEST_F(FormTest, LayoutAndScreenshot) {
     QRect rect;
   };
   const Place places[] = {
-      {f.Panel1, {0, 0, 310, 310}},           {f.Image24, {5, 5, 300, 300}},
-      {f.Image25, {5, 8, 300, 300}},          {f.Image28, {5, 2, 300, 300}},
-      {f.ListBox1, {311, 104, 50, 129}},      {f.ListBox2, {363, 104, 41, 129}},
-      {f.ZDCalendar, {406, 104, 265, 129}},   {f.ListBox3, {310, 24, 360, 61}},
-      {f.Panelmap, {311, 235, 360, 180}},     {f.ListLat1, {179, 310, 73, 52}},
-      {f.ListLong2, {253, 362, 56, 52}},      {f.RadioGroup1, {176, 415, 133, 59}},
-      {f.Checkfiske, {512, 214, 159, 19}},    {f.CheckStart, {510, 88, 162, 14}},
-      {f.Check05, {428, 8, 110, 14}},         {f.Checksommar, {572, 8, 100, 14}},
-      {f.Button3, {680, 12, 120, 25}},        {f.ButtonSpara, {680, 70, 120, 25}},
-      {f.ButtonHelpknapp, {680, 128, 120, 25}}, {f.PanelHelp, {2, 3, 307, 305}},
+      {f.Panel1, {0, 0, 310, 310}},
+      {f.Image24, {5, 5, 300, 300}},
+      {f.Image25, {5, 8, 300, 300}},
+      {f.Image28, {5, 2, 300, 300}},
+      {f.ListBox1, {311, 104, 50, 129}},
+      {f.ListBox2, {363, 104, 41, 129}},
+      {f.ZDCalendar, {406, 104, 265, 129}},
+      {f.ListBox3, {310, 24, 360, 61}},
+      {f.Panelmap, {311, 235, 360, 180}},
+      {f.ListLat1, {179, 310, 73, 52}},
+      {f.ListLong2, {253, 362, 56, 52}},
+      {f.RadioGroup1, {176, 415, 133, 59}},
+      {f.Checkfiske, {512, 214, 159, 19}},
+      {f.CheckStart, {510, 88, 162, 14}},
+      {f.Check05, {428, 8, 110, 14}},
+      {f.Checksommar, {572, 8, 100, 14}},
+      {f.Button3, {680, 12, 120, 25}},
+      {f.ButtonSpara, {680, 70, 120, 25}},
+      {f.ButtonHelpknapp, {680, 128, 120, 25}},
+      {f.PanelHelp, {2, 3, 307, 305}},
   };
   for (const Place& p : places) {
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
@@ -640,7 +654,8 @@ TEST_F(FormTest, HelpPanelTogglesOverTheUnchangedPicture) {
   EXPECT_TRUE(f.PanelHelp->isVisible());
   const QImage help = f.grab().toImage();
   EXPECT_LT(qGray(help.pixel(155, 250)), 40);  // black panel over the moon
-  if (const char* path = std::getenv("SELVANE_SCREENSHOT_HELP")) help.save(QString::fromLocal8Bit(path));
+  if (const char* path = std::getenv("SELVANE_SCREENSHOT_HELP"))
+    help.save(QString::fromLocal8Bit(path));
   f.helpknappClick();
   EXPECT_FALSE(f.PanelHelp->isVisible());
   EXPECT_EQ(f.ShownSlot, shown);
@@ -706,8 +721,8 @@ TEST_F(FormTest, TimeLabelsShowTheirOwnValues) {
   f.Timer4Timer();
   const TZDCalendar& c = *f.ZDCalendar;
   const std::pair<const QLabel*, double> expected[] = {
-      {f.uppgang, c.MoonRise()},    {f.nedgang, c.MoonSet()},    {f.hogstupp, c.MoonTransit()},
-      {f.soluppgang, c.SunRise()},  {f.solnedgang, c.SunSet()},  {f.solhogstupp, c.SunTransit()},
+      {f.uppgang, c.MoonRise()},   {f.nedgang, c.MoonSet()},   {f.hogstupp, c.MoonTransit()},
+      {f.soluppgang, c.SunRise()}, {f.solnedgang, c.SunSet()}, {f.solhogstupp, c.SunTransit()},
   };
   for (const auto& [label, value] : expected) {
     EXPECT_EQ(label->text(), core::TimeText(value)) << label->objectName().toStdString();
@@ -724,8 +739,8 @@ TEST_F(FormTest, MoonWithoutRiseOrSetDashesItsThreeTexts) {
   for (int d = 1; d <= 31; ++d) {
     f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2026, 12, d));
     f.CalendarChange();
-    const bool none = core::TimeText(f.ZDCalendar->MoonRise()) ==
-                      core::TimeText(f.ZDCalendar->MoonSet());
+    const bool none =
+        core::TimeText(f.ZDCalendar->MoonRise()) == core::TimeText(f.ZDCalendar->MoonSet());
     if (!none) continue;
     ++dashed;
     EXPECT_EQ(f.uppgang->text(), QStringLiteral("-")) << d;
@@ -766,7 +781,8 @@ TEST_F(FormTest, FishingBoxAfterTheCalendarMovedByItself) {
   EXPECT_EQ(f.Memospara.Line(5), QStringLiteral("1"));
   const core::TMonthScan scan = core::ScanMonth(2014, 1);
   for (int d = 1; d <= 31; ++d) {
-    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked) << d;
+    EXPECT_EQ(f.ZDCalendar->DayMark(d), scan.Marks[static_cast<std::size_t>(d)] == core::dmMarked)
+        << d;
   }
 }
 

@@ -48,8 +48,7 @@ void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button 
 void Move(QWidget* w) { Send(w, QEvent::MouseMove, w->rect().center()); }
 void Press(QWidget* w) { Send(w, QEvent::MouseButtonPress, w->rect().center(), Qt::LeftButton); }
 void Release(QWidget* w, bool inside = true) {
-  Send(w, QEvent::MouseButtonRelease, inside ? w->rect().center() : QPoint(-5, -5),
-       Qt::LeftButton);
+  Send(w, QEvent::MouseButtonRelease, inside ? w->rect().center() : QPoint(-5, -5), Qt::LeftButton);
 }
 bool Shown(const QWidget* w) { return !w->isHidden(); }
 
@@ -65,11 +64,46 @@ TEST_F(FurnitureTest, CommandColumnCoversItsPictureButtons) {
     QRect pictures, hitArea;
   };
   const Row rows[] = {
-      {f.Button3, 12, "Sortie", f.exitimg, f.exitimg2, f.exitknapp, {690, 16, 99, 16}, {688, 15, 105, 19}},
-      {f.Button2, 41, "Réduire", f.hideimg, f.hideimg2, f.hideknapp, {690, 45, 99, 16}, {688, 44, 105, 19}},
-      {f.ButtonSpara, 70, "Sauvegarder les param.", f.saveimg, f.saveimg2, f.saveknapp, {690, 74, 99, 16}, {688, 72, 105, 20}},
-      {f.Buttonweek, 99, "Début de semaine", f.changeimg, f.changeimg2, f.changeknapp, {690, 101, 98, 18}, {688, 100, 105, 20}},
-      {f.ButtonHelpknapp, 128, "Aide  (on/off)", f.Helpimg, f.helpimg2, f.helpknapp, {690, 130, 99, 16}, {688, 129, 105, 20}},
+      {f.Button3,
+       12,
+       "Sortie",
+       f.exitimg,
+       f.exitimg2,
+       f.exitknapp,
+       {690, 16, 99, 16},
+       {688, 15, 105, 19}},
+      {f.Button2,
+       41,
+       "Réduire",
+       f.hideimg,
+       f.hideimg2,
+       f.hideknapp,
+       {690, 45, 99, 16},
+       {688, 44, 105, 19}},
+      {f.ButtonSpara,
+       70,
+       "Sauvegarder les param.",
+       f.saveimg,
+       f.saveimg2,
+       f.saveknapp,
+       {690, 74, 99, 16},
+       {688, 72, 105, 20}},
+      {f.Buttonweek,
+       99,
+       "Début de semaine",
+       f.changeimg,
+       f.changeimg2,
+       f.changeknapp,
+       {690, 101, 98, 18},
+       {688, 100, 105, 20}},
+      {f.ButtonHelpknapp,
+       128,
+       "Aide  (on/off)",
+       f.Helpimg,
+       f.helpimg2,
+       f.helpknapp,
+       {690, 130, 99, 16},
+       {688, 129, 105, 20}},
   };
   f.show();
   for (const Row& r : rows) {
@@ -98,10 +132,11 @@ TEST_F(FurnitureTest, CommandColumnCoversItsPictureButtons) {
 
 TEST_F(FurnitureTest, PictureButtonsAreDrawnJustAfterTheFirstFrame) {
   TForm1& f = Create();
-  const TImage* const pictures[] = {f.exitimg, f.exitimg2, f.hideimg, f.hideimg2, f.saveimg,
-                                    f.saveimg2, f.changeimg, f.changeimg2, f.Helpimg, f.helpimg2};
+  const TImage* const pictures[] = {f.exitimg,  f.exitimg2,  f.hideimg,    f.hideimg2, f.saveimg,
+                                    f.saveimg2, f.changeimg, f.changeimg2, f.Helpimg,  f.helpimg2};
   // Beneath the push buttons, out of sight: the first frame does without them.
-  for (const TImage* image : pictures) EXPECT_TRUE(app::IsPending(image)) << image->objectName().toStdString();
+  for (const TImage* image : pictures)
+    EXPECT_TRUE(app::IsPending(image)) << image->objectName().toStdString();
   // A highlight that is asked for before that is drawn at once.
   f.saveknappMouseMove();
   EXPECT_TRUE(Shown(f.saveimg2));
@@ -110,7 +145,8 @@ TEST_F(FurnitureTest, PictureButtonsAreDrawnJustAfterTheFirstFrame) {
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    return std::none_of(std::begin(pictures), std::end(pictures), [](const TImage* i) { return app::IsPending(i); });
+    return std::none_of(std::begin(pictures), std::end(pictures),
+                        [](const TImage* i) { return app::IsPending(i); });
   }));
   for (const TImage* image : pictures) {
     EXPECT_EQ(image->pixmap().toImage(),
@@ -160,11 +196,12 @@ TEST_P(KnappTest, HighlightPressAndRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Knapp, KnappTest,
-    ::testing::Values(KnappCase{"exit", &TForm1::exitknapp, &TForm1::exitimg, &TForm1::exitimg2, false},
-                      KnappCase{"hide", &TForm1::hideknapp, &TForm1::hideimg, &TForm1::hideimg2, true},
-                      KnappCase{"save", &TForm1::saveknapp, &TForm1::saveimg, &TForm1::saveimg2, false},
-                      KnappCase{"change", &TForm1::changeknapp, &TForm1::changeimg, &TForm1::changeimg2, false},
-                      KnappCase{"help", &TForm1::helpknapp, &TForm1::Helpimg, &TForm1::helpimg2, false}),
+    ::testing::Values(
+        KnappCase{"exit", &TForm1::exitknapp, &TForm1::exitimg, &TForm1::exitimg2, false},
+        KnappCase{"hide", &TForm1::hideknapp, &TForm1::hideimg, &TForm1::hideimg2, true},
+        KnappCase{"save", &TForm1::saveknapp, &TForm1::saveimg, &TForm1::saveimg2, false},
+        KnappCase{"change", &TForm1::changeknapp, &TForm1::changeimg, &TForm1::changeimg2, false},
+        KnappCase{"help", &TForm1::helpknapp, &TForm1::Helpimg, &TForm1::helpimg2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FurnitureTest, PictureButtonClicksRunTheirCommands) {
@@ -190,8 +227,7 @@ TEST_F(FurnitureTest, PictureButtonClicksRunTheirCommands) {
          EXPECT_EQ(f.ZDCalendar->StartOfWeek(), dowMonday);  // from Sunday, the default line
          EXPECT_EQ(f.Memospara.Line(9), QStringLiteral("1"));
        }},
-      {"help", &TForm1::helpknapp,
-       [](TForm1& f) { EXPECT_TRUE(f.PanelHelp->isVisible()); }},
+      {"help", &TForm1::helpknapp, [](TForm1& f) { EXPECT_TRUE(f.PanelHelp->isVisible()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,21 +271,71 @@ TEST_F(FurnitureTest, HelpButtonTogglesThePanelAndItsTexts) {
   };
   const Text texts[] = {
       {f.Label23, {8, 5}, "AIDE", true, false, 13},
-      {f.Label25, {8, 24}, "Comment obtenir les bonnes informations de la lune et du", false, true, 11},
+      {f.Label25,
+       {8, 24},
+       "Comment obtenir les bonnes informations de la lune et du",
+       false,
+       true,
+       11},
       {f.Label40, {8, 38}, "soleil en fonction de votre localisation:", false, true, 11},
-      {f.Label26, {8, 56}, "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)", false, false, 11},
-      {f.Label33, {10, 72}, "exemples: new york:-4, grande bretagne:0, moscou:+3", false, false, 11},
-      {f.Label27, {8, 88}, "2. Cocher +0.5h (+30 min) si vous êtes par exemple: ", false, false, 11},
-      {f.Label28, {20, 104}, "au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez.", false, false, 11},
-      {f.Label29, {8, 120}, "3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été", false, false, 11},
+      {f.Label26,
+       {8, 56},
+       "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)",
+       false,
+       false,
+       11},
+      {f.Label33,
+       {10, 72},
+       "exemples: new york:-4, grande bretagne:0, moscou:+3",
+       false,
+       false,
+       11},
+      {f.Label27,
+       {8, 88},
+       "2. Cocher +0.5h (+30 min) si vous êtes par exemple: ",
+       false,
+       false,
+       11},
+      {f.Label28,
+       {20, 104},
+       "au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez.",
+       false,
+       false,
+       11},
+      {f.Label29,
+       {8, 120},
+       "3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été",
+       false,
+       false,
+       11},
       {f.Label24, {8, 136}, "4. Cliquer sur la carte là où vous habitez", false, false, 11},
-      {f.Label30, {8, 152}, "5. Regarder dans un atlas ou chercher sur internet ", false, false, 11},
-      {f.Label31, {20, 168}, "et renseigner la latitude et la longitude à gauche de la carte", false, false, 11},
+      {f.Label30,
+       {8, 152},
+       "5. Regarder dans un atlas ou chercher sur internet ",
+       false,
+       false,
+       11},
+      {f.Label31,
+       {20, 168},
+       "et renseigner la latitude et la longitude à gauche de la carte",
+       false,
+       false,
+       11},
       {f.Label32, {8, 184}, "6. Cliquer sur \"sauvegarder les paramètres\"", false, false, 11},
       {f.Label12, {8, 214}, "Bouton \"Début de semaine\":", false, true, 11},
-      {f.Label20, {8, 230}, "La semaine commence soit dimanche ou lundi suivant les pays", false, false, 11},
+      {f.Label20,
+       {8, 230},
+       "La semaine commence soit dimanche ou lundi suivant les pays",
+       false,
+       false,
+       11},
       {f.Label34, {8, 259}, "Cocher \"Meilleurs jours de pêche\":", false, true, 11},
-      {f.Label35, {8, 275}, "Affiche le calendrier de pêche (les meilleurs jours de pêche", false, false, 11},
+      {f.Label35,
+       {8, 275},
+       "Affiche le calendrier de pêche (les meilleurs jours de pêche",
+       false,
+       false,
+       11},
       {f.Label41, {7, 291}, "sont marqués en vert)", false, false, 11},
   };
   EXPECT_FALSE(f.PanelHelp->isVisible());
@@ -344,8 +430,8 @@ TEST_F(FurnitureTest, DefaultLinkGoesToTheDesktop) {
   for (const char* scheme : {"http", "https", "mailto"}) {
     QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
   }
-  EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl(f.UrlLabel1->URL), QUrl(f.UrlLabel3->URL),
-                                       QUrl(f.UrlLabel2->URL)}));
+  EXPECT_EQ(catcher.urls,
+            (QList<QUrl>{QUrl(f.UrlLabel1->URL), QUrl(f.UrlLabel3->URL), QUrl(f.UrlLabel2->URL)}));
   EXPECT_EQ(catcher.urls.value(1).scheme(), QStringLiteral("mailto"));
 }
 
@@ -392,10 +478,11 @@ TEST_F(FurnitureTest, LinksLieOverTheirLines) {
   EXPECT_EQ(f.Label3->pos(), QPoint(314, 461));
   EXPECT_EQ(f.Label3->text(), QStringLiteral("Site: ") + f.UrlLabel1->text() +
                                   QStringLiteral("   Email: ") + f.UrlLabel3->text());
-  EXPECT_EQ(f.UrlLabel1->pos(), QPoint(314 + line.horizontalAdvance(QStringLiteral("Site: ")), 461));
+  EXPECT_EQ(f.UrlLabel1->pos(),
+            QPoint(314 + line.horizontalAdvance(QStringLiteral("Site: ")), 461));
   EXPECT_GE(f.UrlLabel3->x(), 457);
   EXPECT_GE(f.UrlLabel3->x(), f.UrlLabel1->geometry().right() + 1 +
-                                   line.horizontalAdvance(QStringLiteral("   Email: ")));
+                                  line.horizontalAdvance(QStringLiteral("   Email: ")));
   EXPECT_EQ(f.UrlLabel3->y(), 461);
   EXPECT_GT(f.Label42->x(), f.UrlLabel3->geometry().right());
   EXPECT_LE(f.Label42->geometry().right(), 799);

@@ -95,9 +95,9 @@ class MapForm : public support::WindowFixture {
     model.SetLongitude(f.ZDCalendar->Longitude());
     model.RefreshMonthData(f.ZoneHours);
     core::TTimeTexts texts = {
-        core::TimeText(model.MoonRise()), core::TimeText(model.MoonSet()),
+        core::TimeText(model.MoonRise()),    core::TimeText(model.MoonSet()),
         core::TimeText(model.MoonTransit()), core::TimeText(model.SunRise()),
-        core::TimeText(model.SunSet()), core::TimeText(model.SunTransit()),
+        core::TimeText(model.SunSet()),      core::TimeText(model.SunTransit()),
     };
     core::ApplyDashRule(texts);
     const QLabel* labels[] = {f.uppgang,    f.nedgang,    f.hogstupp,
@@ -125,13 +125,14 @@ TEST_F(MapForm, PointerShowsItsDegreesInsideTheCrossHair) {
     int x, y;
     const char* text;
   } cases[] = {
-      {253, 41, "49°N  73°E"}, {180, 90, "0°  0°"},      {180, 0, "90°N  0°"},
+      {253, 41, "49°N  73°E"}, {180, 90, "0°  0°"},       {180, 0, "90°N  0°"},
       {0, 1, "89°N  180°W"},   {359, 179, "89°S  179°E"}, {90, 135, "45°S  90°W"},
   };
   for (const auto& c : cases) {
     Move(c.x, c.y);
     EXPECT_EQ(f.latlongmap->text(), QString::fromUtf8(c.text)) << c.x << "," << c.y;
-    EXPECT_EQ(f.latlongmap->width(), f.latlongmap->fontMetrics().horizontalAdvance(f.latlongmap->text()));
+    EXPECT_EQ(f.latlongmap->width(),
+              f.latlongmap->fontMetrics().horizontalAdvance(f.latlongmap->text()));
     EXPECT_EQ(f.MouseLat, 90 - c.y);
     EXPECT_EQ(f.MouseLong, 180 - c.x);
     EXPECT_EQ(f.MouseOverMap, 1);
@@ -139,9 +140,10 @@ TEST_F(MapForm, PointerShowsItsDegreesInsideTheCrossHair) {
     EXPECT_EQ(f.vansterhoger2->y(), c.y + 5);
     EXPECT_EQ(f.uppner1->x(), c.x - 5);
     EXPECT_EQ(f.uppner2->x(), c.x + 5);
-    for (const QWidget* w : {static_cast<QWidget*>(f.vansterhoger1), static_cast<QWidget*>(f.vansterhoger2),
-                             static_cast<QWidget*>(f.uppner1), static_cast<QWidget*>(f.uppner2),
-                             static_cast<QWidget*>(f.latlongmap)}) {
+    for (const QWidget* w :
+         {static_cast<QWidget*>(f.vansterhoger1), static_cast<QWidget*>(f.vansterhoger2),
+          static_cast<QWidget*>(f.uppner1), static_cast<QWidget*>(f.uppner2),
+          static_cast<QWidget*>(f.latlongmap)}) {
       EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     }
   }
@@ -155,9 +157,9 @@ TEST_F(MapForm, CrossHairHidesAtTheTimerAndReturnsAtTheNextMove) {
   TForm1& f = Start();
   Move(100, 50);
   f.Timer3Timer();
-  for (const QWidget* w : {static_cast<QWidget*>(f.vansterhoger1), static_cast<QWidget*>(f.vansterhoger2),
-                           static_cast<QWidget*>(f.uppner1), static_cast<QWidget*>(f.uppner2),
-                           static_cast<QWidget*>(f.latlongmap)}) {
+  for (const QWidget* w : {static_cast<QWidget*>(f.vansterhoger1),
+                           static_cast<QWidget*>(f.vansterhoger2), static_cast<QWidget*>(f.uppner1),
+                           static_cast<QWidget*>(f.uppner2), static_cast<QWidget*>(f.latlongmap)}) {
     EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
   }
   EXPECT_FALSE(f.Timer3->Enabled());
@@ -176,7 +178,7 @@ TEST_F(MapForm, ClickSelectsTheEntriesOfThePixel) {
     int latIndex, longIndex;
     QPoint dot;
   } cases[] = {
-      {0, 1, 0, 0, {-2, -1}},       {359, 179, 179, 360, {357, 177}},
+      {0, 1, 0, 0, {-2, -1}},        {359, 179, 179, 360, {357, 177}},
       {180, 90, 90, 181, {178, 88}}, {253, 41, 40, 254, {251, 39}},
       {179, 89, 88, 179, {177, 87}}, {0, 0, 0, 0, {-2, -1}},  // the top row takes "89°N"
   };
@@ -365,7 +367,7 @@ TEST_F(MapForm, ZoneFromTheListAndTheTwoBoxes) {
     double hours;
     const char* whole;
   } cases[] = {
-      {12, false, false, 0, "0"},   {13, true, false, 2, "2"},   {7, false, true, -4.5, "-4"},
+      {12, false, false, 0, "0"},   {13, true, false, 2, "2"},      {7, false, true, -4.5, "-4"},
       {24, true, true, 13.5, "13"}, {0, false, true, -11.5, "-11"},
   };
   for (const auto& c : cases) {
@@ -576,10 +578,10 @@ TEST_F(MapForm, MapComponentsStackInTheirDesignOrder) {
     QWidget* widget;
     QSize size;
   } design[] = {
-      {f.map, {360, 180}},          {f.latlongmap, {}},          {f.prick, {4, 4}},
-      {f.vansterhoger1, {360, 1}},  {f.vansterhoger2, {360, 1}}, {f.uppner1, {1, 180}},
-      {f.uppner2, {1, 180}},        {f.prickvanst, {5, 2}},      {f.prickhoger, {5, 2}},
-      {f.prickupp, {2, 5}},         {f.prickner, {2, 5}},
+      {f.map, {360, 180}},         {f.latlongmap, {}},          {f.prick, {4, 4}},
+      {f.vansterhoger1, {360, 1}}, {f.vansterhoger2, {360, 1}}, {f.uppner1, {1, 180}},
+      {f.uppner2, {1, 180}},       {f.prickvanst, {5, 2}},      {f.prickhoger, {5, 2}},
+      {f.prickupp, {2, 5}},        {f.prickner, {2, 5}},
   };
   QList<QWidget*> bottomToTop;
   for (QObject* child : f.Panelmap->children()) {

@@ -159,8 +159,13 @@ TEST_P(PictureDpr, SizesAndRatio) {
       {"vline", pictures::CrossHairLinePicture(Qt::Vertical, dpr), {1, 180}},
       {"hbar", pictures::RunningBarPicture(Qt::Horizontal, dpr), {5, 2}},
       {"vbar", pictures::RunningBarPicture(Qt::Vertical, dpr), {2, 5}},
-      {"exit", pictures::ButtonPicture(pictures::PictureButton::Exit, pictures::ButtonState::Normal, dpr), {99, 16}},
-      {"change2", pictures::ButtonPicture(pictures::PictureButton::Change, pictures::ButtonState::Highlight, dpr), {98, 18}},
+      {"exit",
+       pictures::ButtonPicture(pictures::PictureButton::Exit, pictures::ButtonState::Normal, dpr),
+       {99, 16}},
+      {"change2",
+       pictures::ButtonPicture(pictures::PictureButton::Change, pictures::ButtonState::Highlight,
+                               dpr),
+       {98, 18}},
       {"approx", pictures::ApproxSignPicture(dpr), {10, 7}},
       {"symbol", pictures::PhaseSymbolPicture(pictures::PrincipalPhase::Full, dpr), {30, 30}},
       {"Image31", pictures::VerticalLetteringPicture(31, dpr), {9, 38}},
@@ -176,8 +181,11 @@ TEST_P(PictureDpr, SizesAndRatio) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, PictureDpr, ::testing::Values(DprCase{1.0, 1}, DprCase{2.0, 2}, DprCase{3.0, 3}),
-                         [](const auto& info) { return "dpr" + std::to_string(info.param.device); });
+INSTANTIATE_TEST_SUITE_P(Ratios, PictureDpr,
+                         ::testing::Values(DprCase{1.0, 1}, DprCase{2.0, 2}, DprCase{3.0, 3}),
+                         [](const auto& info) {
+                           return "dpr" + std::to_string(info.param.device);
+                         });
 
 TEST(PhasePictures, HighDpiPictureIsTheSameMoonInMoreDetail) {
   const LitMeasure one = MeasureLit(4, 1.0), two = MeasureLit(4, 2.0);
@@ -191,15 +199,18 @@ TEST(WorldMap, LandAndSeaAtKnownPlaces) {
   const QImage map = pictures::WorldMapPicture().toImage();
   ASSERT_EQ(map.size(), QSize(360, 180));
   // Column X is 180 - longitude(west positive), row Y is 90 - latitude.
-  auto at = [&](double latNorth, double lonEast) { return map.pixel(int(180 + lonEast), int(90 - latNorth)); };
+  auto at = [&](double latNorth, double lonEast) {
+    return map.pixel(int(180 + lonEast), int(90 - latNorth));
+  };
   const struct {
     const char* place;
     double lat, lonEast;
     bool land;
   } places[] = {
-      {"Sahara", 23, 10, true},        {"Atlantic", 25, -40, false}, {"Pacific", 0, -140, false},
-      {"Australia", -25, 134, true},   {"Indian Ocean", -20, 80, false}, {"Amazon", -5, -60, true},
-      {"Siberia", 62, 100, true},      {"South Atlantic", -30, -15, false},
+      {"Sahara", 23, 10, true},         {"Atlantic", 25, -40, false},
+      {"Pacific", 0, -140, false},      {"Australia", -25, 134, true},
+      {"Indian Ocean", -20, 80, false}, {"Amazon", -5, -60, true},
+      {"Siberia", 62, 100, true},       {"South Atlantic", -30, -15, false},
   };
   for (const auto& p : places) {
     const QRgb c = at(p.lat, p.lonEast);
@@ -231,7 +242,8 @@ TEST(MapFurniture, DotRingAndTransparentCorners) {
         EXPECT_EQ(c, centre ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << x << "," << y;
       }
     }
-  const QImage bar = pictures::RunningBarPicture(Qt::Vertical).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage bar =
+      pictures::RunningBarPicture(Qt::Vertical).toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < 5; ++y) EXPECT_EQ(bar.pixel(1, y), qRgb(255, 255, 255));
 }
 
@@ -239,7 +251,8 @@ TEST(TrayIcons, EverySizeCrispWithOutlineAndTerminator) {
   for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
     const QIcon icon = pictures::TrayPhaseIcon(n);
     for (int size : {16, 22, 24, 32}) {
-      const QImage img = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage img =
+          icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
       ASSERT_EQ(img.size(), QSize(size, size)) << n;
       // Outline: the pixel at the top edge centre is a light grey ring, not background.
       EXPECT_GT(qAlpha(img.pixel(size / 2, 0)), 100) << "Image" << n << " size " << size;
@@ -250,12 +263,14 @@ TEST(TrayIcons, EverySizeCrispWithOutlineAndTerminator) {
       int right = 0, left = 0;
       for (int y = 1; y < size - 1; ++y)
         for (int x = 1; x < size - 1; ++x)
-          if (Luma(img.pixel(x, y)) > 200 && qAlpha(img.pixel(x, y)) > 200) (x < size / 2 ? left : right)++;
+          if (Luma(img.pixel(x, y)) > 200 && qAlpha(img.pixel(x, y)) > 200)
+            (x < size / 2 ? left : right)++;
       if (stage.litFraction == 0.0) {
         EXPECT_EQ(left + right, 0) << "new moon";
       } else if (stage.litFraction < 0.9) {
         EXPECT_GT(stage.waxing ? right : left, 0) << "Image" << n << " size " << size;
-        EXPECT_GT(stage.waxing ? right : left, stage.waxing ? left : right) << "Image" << n << " size " << size;
+        EXPECT_GT(stage.waxing ? right : left, stage.waxing ? left : right)
+            << "Image" << n << " size " << size;
       }
     }
   }
@@ -264,9 +279,11 @@ TEST(TrayIcons, EverySizeCrispWithOutlineAndTerminator) {
 TEST(NamedPictures, EveryNameGivesAPicture) {
   const QStringList names = pictures::PictureNames();
   EXPECT_EQ(names.size(), 28 + 1 + 1 + 1 + 4 + 4 + 10 + 2 + 4 + 2);
-  for (const QString& name : names) EXPECT_FALSE(pictures::PictureByName(name).isNull()) << name.toStdString();
+  for (const QString& name : names)
+    EXPECT_FALSE(pictures::PictureByName(name).isNull()) << name.toStdString();
   EXPECT_TRUE(pictures::PictureByName(u"nothing").isNull());
-  EXPECT_EQ(pictures::PictureByName(u"Image13").toImage(), pictures::PhaseImage(13).convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(pictures::PictureByName(u"Image13").toImage(),
+            pictures::PhaseImage(13).convertToFormat(QImage::Format_RGB32));
   EXPECT_FALSE(pictures::ApplicationIcon().isNull());
 }
 
@@ -278,7 +295,8 @@ TEST(Background, SunPanelLightAndSkyDark) {
     for (int x = 686; x <= 780; x += 3) minLight = std::min(minLight, Luma(bg.pixel(x, y)));
   EXPECT_GT(minLight, 150);
   // The white texts' areas stay dark.
-  for (QPoint p : {QPoint(320, 10), QPoint(700, 180), QPoint(700, 300), QPoint(60, 330), QPoint(400, 460), QPoint(700, 455)})
+  for (QPoint p : {QPoint(320, 10), QPoint(700, 180), QPoint(700, 300), QPoint(60, 330),
+                   QPoint(400, 460), QPoint(700, 455)})
     EXPECT_LT(Luma(bg.pixel(p)), 70) << p.x() << "," << p.y();
 }
 
@@ -331,7 +349,8 @@ TEST(MoonFace, EmbeddedFacesAreTheOnesTheCodeDraws) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.resource;
     const QByteArray bytes = file.readAll();
     pictures::MoonFace embedded;
-    ASSERT_TRUE(pictures::DecodeMoonFace(std::string_view(bytes.constData(), size_t(bytes.size())), embedded));
+    ASSERT_TRUE(pictures::DecodeMoonFace(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                         embedded));
     const pictures::MoonFace drawn = pictures::DrawMoonFace(c.size, c.radius);
     EXPECT_EQ(embedded.size, drawn.size);
     EXPECT_EQ(embedded.radius, drawn.radius);
@@ -350,7 +369,8 @@ TEST(MoonFace, FormKeepsEveryFloatAndRefusesDamage) {
   EXPECT_EQ(back.radius, 21.5);
   EXPECT_TRUE(back.value == face.value);
   EXPECT_TRUE(back.relief == face.relief);
-  EXPECT_GT(std::count_if(face.value.begin(), face.value.end(), [](float v) { return v >= 0; }), 1400);
+  EXPECT_GT(std::count_if(face.value.begin(), face.value.end(), [](float v) { return v >= 0; }),
+            1400);
 
   pictures::MoonFace untouched;
   untouched.size = 7;
@@ -359,7 +379,8 @@ TEST(MoonFace, FormKeepsEveryFloatAndRefusesDamage) {
     damaged[at] = char(damaged[at] ^ 0x10);
     EXPECT_FALSE(pictures::DecodeMoonFace(damaged, untouched)) << "byte " << at;
   }
-  EXPECT_FALSE(pictures::DecodeMoonFace(std::string_view(bytes).substr(0, bytes.size() - 9), untouched));
+  EXPECT_FALSE(
+      pictures::DecodeMoonFace(std::string_view(bytes).substr(0, bytes.size() - 9), untouched));
   EXPECT_FALSE(pictures::DecodeMoonFace(bytes + "x", untouched));
   EXPECT_FALSE(pictures::DecodeMoonFace({}, untouched));
   EXPECT_EQ(untouched.size, 7) << "a refused form leaves the face as it was";
@@ -371,9 +392,12 @@ TEST(ApplicationIcon, ReadsTheSizesTheCodeDraws) {
   for (int size : pictures::kApplicationIconSizes) sizes << QSize(size, size);
   EXPECT_EQ(icon.availableSizes(), sizes);
   for (int size : pictures::kApplicationIconSizes) {
-    const QImage read = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage drawn = pictures::ApplicationIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_TRUE(read == drawn) << "assets/icons/selvane-" << size << ".png is not what the code draws: run tools/make-icons.sh";
+    const QImage read =
+        icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn =
+        pictures::ApplicationIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(read == drawn) << "assets/icons/selvane-" << size
+                               << ".png is not what the code draws: run tools/make-icons.sh";
   }
   // Between the sizes the next larger one, scaled down.
   EXPECT_EQ(icon.pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
@@ -392,7 +416,8 @@ TEST(BlankPicture, OneStandInForEachSizeAndRatio) {
   EXPECT_EQ(pictures::PictureSizeByName(u"changeimg2"), QSize(98, 18));
   EXPECT_EQ(pictures::PictureSizeByName(u"nothing"), QSize());
   for (const QString& name : pictures::PictureNames())
-    EXPECT_EQ(pictures::PictureSizeByName(name), pictures::PictureByName(name).deviceIndependentSize().toSize())
+    EXPECT_EQ(pictures::PictureSizeByName(name),
+              pictures::PictureByName(name).deviceIndependentSize().toSize())
         << name.toStdString();
 }
 
@@ -408,7 +433,8 @@ QImage ContactSheet(const std::vector<int>& numbers, int cell, int columns) {
   for (size_t i = 0; i < numbers.size(); ++i) {
     const int x = int(i % columns) * cell, y = int(i / columns) * (cell + 14);
     p.drawImage(QRect(x + 2, y + 2, cell - 4, cell - 4), PhaseImage(numbers[i]));
-    p.drawText(QRect(x, y + cell - 2, cell, 14), Qt::AlignCenter, QStringLiteral("Image%1").arg(numbers[i]));
+    p.drawText(QRect(x, y + cell - 2, cell, 14), Qt::AlignCenter,
+               QStringLiteral("Image%1").arg(numbers[i]));
   }
   return sheet;
 }
@@ -418,10 +444,12 @@ QImage IconSheet(int size, int zoom) {
   QImage sheet(14 * cell, 2 * cell, QImage::Format_RGB32);
   sheet.fill(QColor(0x20, 0x24, 0x2c));  // a dark panel
   QPainter p(&sheet);
-  const std::vector<int> order{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
+  const std::vector<int> order{24, 25, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                               13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
   for (size_t i = 0; i < order.size(); ++i) {
     const QImage icon = pictures::TrayPhaseIcon(order[i]).pixmap(QSize(size, size), 1.0).toImage();
-    p.drawImage(QRect(int(i % 14) * cell + 3, int(i / 14) * cell + 3, size * zoom, size * zoom), icon);
+    p.drawImage(QRect(int(i % 14) * cell + 3, int(i / 14) * cell + 3, size * zoom, size * zoom),
+                icon);
   }
   return sheet;
 }
@@ -467,7 +495,10 @@ QImage WindowMock() {
   p.drawPixmap(166, 364, pictures::VerticalLetteringPicture(32));
   const int tops[] = {16, 45, 74, 101, 130};
   for (int i = 0; i < 5; ++i)
-    p.drawPixmap(690, tops[i], pictures::ButtonPicture(pictures::PictureButton(i), i == 1 ? pictures::ButtonState::Highlight : pictures::ButtonState::Normal));
+    p.drawPixmap(690, tops[i],
+                 pictures::ButtonPicture(
+                     pictures::PictureButton(i),
+                     i == 1 ? pictures::ButtonState::Highlight : pictures::ButtonState::Normal));
   return img;
 }
 
@@ -480,7 +511,8 @@ int WritePictures(const QString& dir) {
       ok = false;
     }
   };
-  std::vector<int> order{24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
+  std::vector<int> order{24, 25, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                         13, 14, 15, 16, 17, 18, 19, 27, 20, 21, 22, 23, 26, 28};
   save(ContactSheet(order, 150, 7), QStringLiteral("phases-sheet.png"));
   save(WindowMock(), QStringLiteral("window-mock.png"));
   for (const QString& name : pictures::PictureNames()) {
@@ -489,12 +521,14 @@ int WritePictures(const QString& dir) {
   }
   for (int n = 1; n <= pictures::kPhasePictureCount; ++n)
     for (int size : {16, 22, 24, 32, 48, 64})
-      save(pictures::TrayPhasePixmap(n, size).toImage(), QStringLiteral("TrayIcon%1-%2.png").arg(n).arg(size));
+      save(pictures::TrayPhasePixmap(n, size).toImage(),
+           QStringLiteral("TrayIcon%1-%2.png").arg(n).arg(size));
   save(IconSheet(16, 4), QStringLiteral("tray-sheet-16.png"));
   save(IconSheet(32, 2), QStringLiteral("tray-sheet-32.png"));
   save(IconSheet(16, 1), QStringLiteral("tray-sheet-16-actual.png"));
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    save(pictures::ApplicationIconPixmap(size).toImage(), QStringLiteral("selvane-%1.png").arg(size));
+    save(pictures::ApplicationIconPixmap(size).toImage(),
+         QStringLiteral("selvane-%1.png").arg(size));
   return ok ? 0 : 1;
 }
 

@@ -246,8 +246,7 @@ TEST_F(InstanceTest, StaleLockAndSocketOfAGoneProgram) {
   const QString key = TSingleInstance::KeyOf(dir_.path());
   QFile lock(TSingleInstance::Directory() + QLatin1Char('/') + key + QStringLiteral(".lock"));
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-  lock.write(QByteArray::number(pid) + "\nselvane\n" +
-             QSysInfo::machineHostName().toUtf8() + "\n");
+  lock.write(QByteArray::number(pid) + "\nselvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   lock.close();
   QFile socket(TSingleInstance::ServerPath(key));
   ASSERT_TRUE(socket.open(QIODevice::WriteOnly));

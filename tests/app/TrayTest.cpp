@@ -383,9 +383,16 @@ class RestTest : public TrayFixture {
     bool highlights = false;
     for (const TImage* image : {f.hideimg2, f.exitimg2, f.saveimg2, f.changeimg2, f.helpimg2})
       highlights = highlights || !image->isHidden();
-    return {!f.prick->isHidden(), f.prick->pos(), f.prickvanst->pos(), f.prickhoger->pos(),
-            f.prickupp->pos(), f.prickner->pos(), highlights, f.Timer4->NextTickAt(),
-            f.Timerprickrorlig->NextTickAt(), f.Timer5->NextTickAt()};
+    return {!f.prick->isHidden(),
+            f.prick->pos(),
+            f.prickvanst->pos(),
+            f.prickhoger->pos(),
+            f.prickupp->pos(),
+            f.prickner->pos(),
+            highlights,
+            f.Timer4->NextTickAt(),
+            f.Timerprickrorlig->NextTickAt(),
+            f.Timer5->NextTickAt()};
   }
 
   // Hidden to the tray, with the resting timers asleep.
@@ -442,7 +449,9 @@ TEST_F(RestTest, ShownAgainTheDotAndItsBarsStandAsIfTheTimersHadRun) {
     QCoreApplication::processEvents();
     other->hideknappMouseMove();
     for (TTimer* timer : {other->Timer4, other->Timerprickrorlig, other->Timer5}) {
-      TTimer* mine = timer == other->Timer4 ? f.Timer4 : timer == other->Timer5 ? f.Timer5 : f.Timerprickrorlig;
+      TTimer* mine = timer == other->Timer4   ? f.Timer4
+                     : timer == other->Timer5 ? f.Timer5
+                                              : f.Timerprickrorlig;
       timer->Skip(mine->NextTickAt() - timer->NextTickAt());
     }
     other->prickvanst->move(f.prickvanst->pos());
@@ -493,8 +502,8 @@ TEST_F(RestTest, ReplayedTickCountsAChangeOfIntervalFromItsOwnTime) {
   timer.Sleep();
   now_ += 10000;
   while (timer.NextTickAt() <= now_) timer.ReplayNextTick();
-  EXPECT_EQ(seen, (std::vector<qint64>{start, start + 2000, start + 3000, start + 5000, start + 6000, start + 8000,
-                                       start + 9000}));
+  EXPECT_EQ(seen, (std::vector<qint64>{start, start + 2000, start + 3000, start + 5000,
+                                       start + 6000, start + 8000, start + 9000}));
   EXPECT_EQ(timer.NextTickAt(), start + 11000);
   EXPECT_EQ(timer.RemainingMs(), start + 11000 - now_);
   timer.SetEnabled(false);

@@ -17,8 +17,14 @@ struct Case1 {
 };
 
 TEST(Wrap360, ReducesIntoHalfOpenTurn) {
-  const Case1 cases[] = {{-30, 330}, {360, 0},   {540, 180},          {-180, 180},
-                         {720, 0},   {180, 180}, {359.9999L, 359.9999L}, {-720.5L, 359.5L},
+  const Case1 cases[] = {{-30, 330},
+                         {360, 0},
+                         {540, 180},
+                         {-180, 180},
+                         {720, 0},
+                         {180, 180},
+                         {359.9999L, 359.9999L},
+                         {-720.5L, 359.5L},
                          {1e6L, 280}};
   for (const auto& c : cases) {
     EXPECT_NEAR(static_cast<double>(Wrap360(c.in)), static_cast<double>(c.expected), 1e-9) << c.in;
@@ -48,7 +54,8 @@ TEST(RadArcSin, EndpointsAreExactAndBeyondIsNotANumber) {
 
 TEST(DegreeFunctions, AgreeWithRadianOnes) {
   const Case1 sines[] = {{30, 0.5L}, {-330, 0.5L}, {390, 0.5L}, {270, -1}, {180, 0}};
-  for (const auto& c : sines) EXPECT_NEAR(static_cast<double>(DegSin(c.in)), static_cast<double>(c.expected), 1e-15) << c.in;
+  for (const auto& c : sines)
+    EXPECT_NEAR(static_cast<double>(DegSin(c.in)), static_cast<double>(c.expected), 1e-15) << c.in;
   EXPECT_NEAR(static_cast<double>(DegCos(60)), 0.5, 1e-15);
   EXPECT_NEAR(static_cast<double>(DegTan(45)), 1.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(DegTan(-135)), 1.0, 1e-15);
@@ -68,7 +75,8 @@ TEST(JulianDay, ConversionsAndGregorianCutOff) {
     Extended j;
     TDateTime t;
   } toDateTime[] = {{2299160.5L, -115858}, {2299160.4L, 0}, {2451544.5L, 36526}, {2415018.5L, 0}};
-  for (const auto& c : toDateTime) EXPECT_EQ(JulianDayToDateTime(c.j), c.t) << static_cast<double>(c.j);
+  for (const auto& c : toDateTime)
+    EXPECT_EQ(JulianDayToDateTime(c.j), c.t) << static_cast<double>(c.j);
 }
 
 TEST(GreenwichSiderealDeg, MeanSiderealTimeIncludingTimeOfDay) {

@@ -13,7 +13,8 @@ inline std::string ClockText(astro::TDateTime t) {
   const double day = std::floor(t);
   const long seconds = static_cast<long>((t - day) * 86400);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
   return buf;
 }
 

@@ -52,7 +52,8 @@ TEST(DeltaT, PiecesMeetWithoutLargeJumps) {
   struct Joint {
     double year, limit;
   };
-  const Joint kJoints[] = {{-500, 1}, {500, 1}, {1600, 1}, {1750, 0.5}, {2023, 4.5}, {2050, 1}, {2150, 1}};
+  const Joint kJoints[] = {{-500, 1},   {500, 1},  {1600, 1}, {1750, 0.5},
+                           {2023, 4.5}, {2050, 1}, {2150, 1}};
   for (const auto& j : kJoints) {
     const double before = static_cast<double>(DeltaTSeconds(j.year - 1e-6));
     const double after = static_cast<double>(DeltaTSeconds(j.year + 1e-6));

@@ -24,9 +24,10 @@ constexpr Extended kRelative = 1e-12L;
 ::testing::AssertionResult Agrees(const char* what, Extended fast, Extended plain) {
   const Extended scale = std::max<Extended>(1, std::fabs(plain));
   if (std::fabs(fast - plain) <= kRelative * scale) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << what << ": fast " << static_cast<double>(fast) << " plain "
-                                       << static_cast<double>(plain) << " differ by "
-                                       << static_cast<double>(std::fabs(fast - plain) / scale) << " relative";
+  return ::testing::AssertionFailure()
+         << what << ": fast " << static_cast<double>(fast) << " plain "
+         << static_cast<double>(plain) << " differ by "
+         << static_cast<double>(std::fabs(fast - plain) / scale) << " relative";
 }
 
 class FastSeries : public ::testing::Test {
@@ -42,8 +43,19 @@ class FastSeries : public ::testing::Test {
 };
 
 TEST(FastRotation, AgreesWithDegreeSineAndCosine) {
-  std::vector<Extended> angles = {0, 90, 180, 270, 360, -90, -0.703125L, 0.703125L, 1.40625L * 17.5L,
-                                  -1.40625L * 200.5L, 1e7L + 0.3L, -2.5e7L - 0.7L, 4.8e6L * 10};
+  std::vector<Extended> angles = {0,
+                                  90,
+                                  180,
+                                  270,
+                                  360,
+                                  -90,
+                                  -0.703125L,
+                                  0.703125L,
+                                  1.40625L * 17.5L,
+                                  -1.40625L * 200.5L,
+                                  1e7L + 0.3L,
+                                  -2.5e7L - 0.7L,
+                                  4.8e6L * 10};
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> wide(-3e7, 3e7), narrow(-720, 720);
   for (int i = 0; i < 2000; ++i) angles.push_back(i % 2 ? wide(rng) : narrow(rng));
@@ -74,7 +86,8 @@ TEST_F(FastSeries, PositionsAndPhaseQuantitiesAgreeWithPlainEvaluation) {
     ExpectSame(SolarPosition(t), ref::SolarPosition(t), t);
     ExpectSame(LunarPosition(t), ref::LunarPosition(t), t);
     EXPECT_TRUE(Agrees("LunarPhaseAngle", LunarPhaseAngle(t), ref::LunarPhaseAngle(t))) << t;
-    EXPECT_TRUE(Agrees("LunarIlluminatedFraction", LunarIlluminatedFraction(t), ref::LunarIlluminatedFraction(t)))
+    EXPECT_TRUE(Agrees("LunarIlluminatedFraction", LunarIlluminatedFraction(t),
+                       ref::LunarIlluminatedFraction(t)))
         << t;
     EXPECT_TRUE(Agrees("LunarDistanceKm", LunarDistanceKm(t), ref::LunarDistanceKm(t))) << t;
     // Rise and set take the parallax from the position's own distance.
@@ -113,7 +126,8 @@ TEST_F(FastSeries, EventTimesAgree) {
           // Without a rise the times are quotients of near-zero sines and
           // carry no meaning; only their equality counts.
           if (rise == set && e != seTransit) {
-            EXPECT_EQ(BodyEventTime(sun, seRise, t, p.lat, p.lon), BodyEventTime(sun, seSet, t, p.lat, p.lon));
+            EXPECT_EQ(BodyEventTime(sun, seRise, t, p.lat, p.lon),
+                      BodyEventTime(sun, seSet, t, p.lat, p.lon));
             continue;
           }
           EXPECT_TRUE(Agrees("event", BodyEventTime(sun, e, t, p.lat, p.lon),
@@ -146,7 +160,8 @@ TEST_F(FastSeries, SharedEventTimesAgreeOnWholeDaysAndWithinThem) {
         const TDateTime got[] = {times.Rise, times.Set, times.Transit};
         TDateTime plain[3];
         for (TSkyEvent e : {seRise, seSet, seTransit}) {
-          EXPECT_EQ(got[e], BodyEventTime(sun, e, t, p.lat, p.lon)) << t << " sun " << sun << " event " << e;
+          EXPECT_EQ(got[e], BodyEventTime(sun, e, t, p.lat, p.lon))
+              << t << " sun " << sun << " event " << e;
           plain[e] = ref::BodyEventTime(sun, e, t, p.lat, p.lon);
         }
         for (TSkyEvent e : {seRise, seSet, seTransit}) {
@@ -154,7 +169,8 @@ TEST_F(FastSeries, SharedEventTimesAgreeOnWholeDaysAndWithinThem) {
             EXPECT_EQ(times.Rise, times.Set) << t;
             continue;
           }
-          EXPECT_TRUE(Agrees("event", got[e], plain[e])) << t << " sun " << sun << " event " << e << " at " << p.lat;
+          EXPECT_TRUE(Agrees("event", got[e], plain[e]))
+              << t << " sun " << sun << " event " << e << " at " << p.lat;
         }
       }
     }

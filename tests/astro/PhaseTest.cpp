@@ -22,8 +22,10 @@ TEST(LunarPhase, AngleAndFractionAtPrincipalPhases) {
       {"2025-06-21 0h", 45829, -118.80L, 0.2591L},
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(static_cast<double>(LunarPhaseAngle(c.t)), static_cast<double>(c.angle), 0.005) << c.name;
-    EXPECT_NEAR(static_cast<double>(LunarIlluminatedFraction(c.t)), static_cast<double>(c.fraction), 0.00005)
+    EXPECT_NEAR(static_cast<double>(LunarPhaseAngle(c.t)), static_cast<double>(c.angle), 0.005)
+        << c.name;
+    EXPECT_NEAR(static_cast<double>(LunarIlluminatedFraction(c.t)), static_cast<double>(c.fraction),
+                0.00005)
         << c.name;
   }
 }
@@ -57,9 +59,10 @@ TEST(Distances, MoonKilometresAndSunAstronomicalUnits) {
   } cases[] = {{"perihelion 2025-01-04 13:28", 45661 + 13 / 24.0 + 28 / 1440.0, 0.98331L},
                {"aphelion 2025-07-03 19:54", 45841 + 19 / 24.0 + 54 / 1440.0, 1.01669L}};
   for (const auto& c : cases) {
-    EXPECT_NEAR(static_cast<double>(SolarDistanceAu(c.t)), static_cast<double>(c.au), 5e-6) << c.name;
-    EXPECT_NEAR(static_cast<double>(SolarDistanceAu(c.t) * 149597869), static_cast<double>(SolarPosition(c.t).Distance),
-                1e-6)
+    EXPECT_NEAR(static_cast<double>(SolarDistanceAu(c.t)), static_cast<double>(c.au), 5e-6)
+        << c.name;
+    EXPECT_NEAR(static_cast<double>(SolarDistanceAu(c.t) * 149597869),
+                static_cast<double>(SolarPosition(c.t).Distance), 1e-6)
         << c.name;
   }
 }

@@ -22,7 +22,8 @@ struct PositionCase {
 void ExpectPosition(const TSkyPosition& p, const PositionCase& c) {
   auto check = [&](const char* field, Extended actual, Extended expected, Extended tol) {
     if (std::isnan(expected)) return;
-    EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected), static_cast<double>(tol))
+    EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected),
+                static_cast<double>(tol))
         << c.name << " " << field;
   };
   check("EclipticLon", p.EclipticLon, c.lon, c.angleTol);

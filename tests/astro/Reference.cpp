@@ -23,11 +23,16 @@ Extended Weight(int m, Extended E) {
 
 Nutation NutationAt(TDateTime t) {
   const Extended T = Centuries(t);
-  const Extended D = Wrap360(297.85036L + 445267.11148L * T - 0.0019142L * T * T + T * T * T / 189474);
-  const Extended M = Wrap360(357.52772L + 35999.05034L * T - 0.0001603L * T * T - T * T * T / 300000);
-  const Extended Mp = Wrap360(134.96298L + 477198.867398L * T + 0.0086972L * T * T + T * T * T / 56250);
-  const Extended F = Wrap360(93.27191L + 483202.017538L * T - 0.0036825L * T * T + T * T * T / 327270);
-  const Extended Om = Wrap360(125.04452L - 1934.136261L * T + 0.0020708L * T * T + T * T * T / 450000);
+  const Extended D =
+      Wrap360(297.85036L + 445267.11148L * T - 0.0019142L * T * T + T * T * T / 189474);
+  const Extended M =
+      Wrap360(357.52772L + 35999.05034L * T - 0.0001603L * T * T - T * T * T / 300000);
+  const Extended Mp =
+      Wrap360(134.96298L + 477198.867398L * T + 0.0086972L * T * T + T * T * T / 56250);
+  const Extended F =
+      Wrap360(93.27191L + 483202.017538L * T - 0.0036825L * T * T + T * T * T / 327270);
+  const Extended Om =
+      Wrap360(125.04452L - 1934.136261L * T + 0.0020708L * T * T + T * T * T / 450000);
   Extended lon = 0, obl = 0;
   for (const auto& r : tables::kNutation) {
     const Extended A = r.d * D + r.m * M + r.mp * Mp + r.f * F + r.om * Om;
@@ -47,7 +52,8 @@ void FinishApparentPosition(TSkyPosition& pos, TDateTime t) {
   pos.EclipticLon = lambda;
   pos.RightAscension =
       DegArcTan2(DegSin(lambda) * DegCos(eps) - DegTan(beta) * DegSin(eps), DegCos(lambda));
-  pos.Declination = DegArcSin(DegSin(beta) * DegCos(eps) + DegCos(beta) * DegSin(eps) * DegSin(lambda));
+  pos.Declination =
+      DegArcSin(DegSin(beta) * DegCos(eps) + DegCos(beta) * DegSin(eps) * DegSin(lambda));
 }
 
 TSkyPosition SolarPosition(TDateTime t) {
@@ -62,7 +68,8 @@ TSkyPosition SolarPosition(TDateTime t) {
   const Extended R = 1.000001018L * (1 - e * e) / (1 + e * DegCos(v)) * 149597869;
   const Extended Om = 125.04452L - 1934.136261L * T + 0.0020708L * T * T + T * T * T / 450000;
   TSkyPosition pos;
-  pos.EclipticLon = Wrap360(sun - 0.00569L - 0.00478L * DegSin(Om) - (20.4898L / 3600) / (R / 149597869));
+  pos.EclipticLon =
+      Wrap360(sun - 0.00569L - 0.00478L * DegSin(Om) - (20.4898L / 3600) / (R / 149597869));
   pos.EclipticLat = 0;
   pos.Distance = R;
   astro_reference::FinishApparentPosition(pos, t);
@@ -72,11 +79,15 @@ TSkyPosition SolarPosition(TDateTime t) {
 TSkyPosition LunarPosition(TDateTime t) {
   const Extended T = Centuries(t);
   const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  const Extended Lp = 218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000;
-  const Extended D = 297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000;
+  const Extended Lp =
+      218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000;
+  const Extended D =
+      297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000;
   const Extended M = 357.5291092L + 35999.0502909L * T - 0.0001536L * T2 + T3 / 24490000;
-  const Extended Mp = 134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000;
-  const Extended F = 93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000;
+  const Extended Mp =
+      134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000;
+  const Extended F =
+      93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000;
   const Extended A1 = 119.75L + 131.849L * T;
   const Extended A2 = 53.09L + 479264.29L * T;
   const Extended A3 = 313.45L + 481266.484L * T;
@@ -149,7 +160,8 @@ Extended Correction(const Work& w, TSkyEvent event, Extended m) {
   const Extended theta = w.theta0 + 360.985647L * m;
   Extended H = Wrap360(theta - w.lon - alpha);
   if (H > 180) H -= 360;
-  const Extended h = DegArcSin(DegSin(w.lat) * DegSin(delta) + DegCos(w.lat) * DegCos(delta) * DegCos(H));
+  const Extended h =
+      DegArcSin(DegSin(w.lat) * DegSin(delta) + DegCos(w.lat) * DegCos(delta) * DegCos(H));
   if (event == seTransit) return -H / 360;
   return (h - w.h0) / (360 * DegCos(delta) * DegCos(w.lat) * DegSin(H));
 }
@@ -181,7 +193,8 @@ TDateTime BodyEventTime(bool isSun, TSkyEvent event, TDateTime t, Extended lat, 
     w.ra[k] = p.RightAscension;
     w.dec[k] = p.Declination;
   }
-  const Extended cosH0 = (DegSin(w.h0) - DegSin(lat) * DegSin(w.dec[1])) / (DegCos(lat) * DegCos(w.dec[1]));
+  const Extended cosH0 =
+      (DegSin(w.h0) - DegSin(lat) * DegSin(w.dec[1])) / (DegCos(lat) * DegCos(w.dec[1]));
   const Extended H0 = (cosH0 < -1 || cosH0 > 1) ? 0 : DegArcCos(cosH0);
   const Extended m = (w.ra[1] + lon - w.theta0) / 360;
   Extended m0 = Reduce(m), m1 = Reduce(m - H0 / 360), m2 = Reduce(m + H0 / 360);

@@ -20,14 +20,26 @@ TDateTime At(TDateTime day, int h, int m, int s) { return day + (h * 3600 + m * 
 struct PlaceCase {
   const char* name;
   Extended latitude, longitude;
-  int sun[3][3];   // rise, set, transit: h, m, s
+  int sun[3][3];  // rise, set, transit: h, m, s
   int moon[3][3];
 };
 
 const PlaceCase kPlaces[] = {
-    {"Paris", 48.85L, -2.35L, {{3, 47, 0}, {19, 57, 53}, {11, 52, 27}}, {{0, 38, 0}, {15, 27, 20}, {7, 54, 16}}},
-    {"Boston", 42.3333L, 71.0833L, {{9, 7, 44}, {0, 24, 30}, {16, 46, 14}}, {{5, 47, 27}, {20, 16, 2}, {12, 55, 18}}},
-    {"Quito", -0.22L, 78.51L, {{11, 12, 38}, {23, 19, 15}, {17, 15, 56}}, {{7, 13, 32}, {19, 37, 51}, {13, 25, 17}}},
+    {"Paris",
+     48.85L,
+     -2.35L,
+     {{3, 47, 0}, {19, 57, 53}, {11, 52, 27}},
+     {{0, 38, 0}, {15, 27, 20}, {7, 54, 16}}},
+    {"Boston",
+     42.3333L,
+     71.0833L,
+     {{9, 7, 44}, {0, 24, 30}, {16, 46, 14}},
+     {{5, 47, 27}, {20, 16, 2}, {12, 55, 18}}},
+    {"Quito",
+     -0.22L,
+     78.51L,
+     {{11, 12, 38}, {23, 19, 15}, {17, 15, 56}},
+     {{7, 13, 32}, {19, 37, 51}, {13, 25, 17}}},
 };
 
 using EventFn = TDateTime (*)(TDateTime, Extended, Extended);
@@ -46,7 +58,8 @@ TEST(RiseSetTransit, GoldenTimesOn21June2025) {
       EXPECT_NEAR(moon, At(day, p.moon[e][0], p.moon[e][1], p.moon[e][2]), kOneSecond)
           << p.name << " moon " << kEventNames[e] << " " << ClockText(moon);
       EXPECT_EQ(sun, BodyEventTime(true, static_cast<TSkyEvent>(e), day, p.latitude, p.longitude));
-      EXPECT_EQ(moon, BodyEventTime(false, static_cast<TSkyEvent>(e), day, p.latitude, p.longitude));
+      EXPECT_EQ(moon,
+                BodyEventTime(false, static_cast<TSkyEvent>(e), day, p.latitude, p.longitude));
     }
   }
 }
@@ -131,7 +144,8 @@ TEST(InterpolateThree, BridgesTheJumpAndDoesNotReduce) {
                {10, 20, 30, 1, 30},         {10, 20, 30, -1, 10},       {0, 1, 4, 0.5L, 2.25L},
                {-89, 269, 267, 0.5L, 268}};
   for (const auto& c : cases)
-    EXPECT_NEAR(static_cast<double>(InterpolateThree(c.y1, c.y2, c.y3, c.n)), static_cast<double>(c.expected), 1e-15)
+    EXPECT_NEAR(static_cast<double>(InterpolateThree(c.y1, c.y2, c.y3, c.n)),
+                static_cast<double>(c.expected), 1e-15)
         << c.y1 << " " << c.y2 << " " << c.y3 << " " << c.n;
 }
 
@@ -152,7 +166,8 @@ TEST_F(GuardedBlock, ZeroDivisorFailsRiseAndSetButNotTransit) {
 TEST_F(GuardedBlock, NonFiniteValuesFail) {
   Extended c = 0;
   cx.dec[1] = std::numeric_limits<Extended>::quiet_NaN();
-  for (TSkyEvent e : {seRise, seSet, seTransit}) EXPECT_FALSE(detail::EventCorrection(cx, e, 0.3L, c)) << e;
+  for (TSkyEvent e : {seRise, seSet, seTransit})
+    EXPECT_FALSE(detail::EventCorrection(cx, e, 0.3L, c)) << e;
   cx.dec[1] = 0;
   cx.h0 = std::numeric_limits<Extended>::infinity();
   EXPECT_FALSE(detail::EventCorrection(cx, seRise, 0.3L, c));
@@ -162,13 +177,12 @@ TEST_F(GuardedBlock, NonFiniteValuesFail) {
 TEST(RiseSetTransit, ArithmeticFaultsGiveTheDayItself) {
   const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
   const Extended inf = std::numeric_limits<Extended>::infinity();
-  const struct {
-    Extended lat, lon;
-  } cases[] = {{nan, 0}, {45, nan}, {45, inf}, {-inf, 10}};
+  const struct { Extended lat, lon; } cases[] = {{nan, 0}, {45, nan}, {45, inf}, {-inf, 10}};
   for (const auto& c : cases) {
     for (int e = 0; e < 3; ++e) {
       EXPECT_EQ(kSunEvents[e](45829.7, c.lat, c.lon), 45829) << c.lat << " " << c.lon << " " << e;
-      EXPECT_EQ(kMoonEvents[e](-73045.25, c.lat, c.lon), -73046) << c.lat << " " << c.lon << " " << e;
+      EXPECT_EQ(kMoonEvents[e](-73045.25, c.lat, c.lon), -73046)
+          << c.lat << " " << c.lon << " " << e;
     }
   }
 }

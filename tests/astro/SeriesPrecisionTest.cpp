@@ -60,12 +60,17 @@ Extended Weight(int m, Extended E) {
 // few thousand degrees and its sine is good to a few units of 2^-64.
 Sums ExtendedSums(Extended T) {
   const Extended T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  const Extended Lp = Wrap360(218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000);
-  const Extended D = Wrap360(297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000);
+  const Extended Lp =
+      Wrap360(218.3164591L + 481267.88134236L * T - 0.0013268L * T2 + T3 / 538841 - T4 / 65194000);
+  const Extended D =
+      Wrap360(297.8502042L + 445267.1115168L * T - 0.00163L * T2 + T3 / 545868 - T4 / 113065000);
   const Extended M = Wrap360(357.5291092L + 35999.0502909L * T - 0.0001536L * T2 + T3 / 24490000);
-  const Extended Mp = Wrap360(134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000);
-  const Extended F = Wrap360(93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000);
-  const Extended A1 = 119.75L + 131.849L * T, A2 = 53.09L + 479264.29L * T, A3 = 313.45L + 481266.484L * T;
+  const Extended Mp =
+      Wrap360(134.9634114L + 477198.8676313L * T + 0.008997L * T2 + T3 / 69699 - T4 / 14712000);
+  const Extended F =
+      Wrap360(93.2720993L + 483202.0175273L * T - 0.0034029L * T2 - T3 / 3526000 + T4 / 863310000);
+  const Extended A1 = 119.75L + 131.849L * T, A2 = 53.09L + 479264.29L * T,
+                 A3 = 313.45L + 481266.484L * T;
   const Extended E = 1 - 0.002516L * T - 0.0000074L * T2;
   Sums s{0, 0, 0};
   for (const auto& r : tables::kMoonLonDist) {
@@ -104,9 +109,11 @@ TEST(SeriesPrecision, MoonSumsStayInsideTheirBound) {
     EXPECT_LE(std::fabs(lonDeg - exact.lon * 0.000001L),
               Bound(w.lon, 63) * 0.000001L + 4 * std::fabs(args.Lp) * 0x1p-64L)
         << static_cast<double>(T);
-    EXPECT_LE(std::fabs(fast.EclipticLat - exact.lat * 0.000001L), Bound(w.lat, 66) * 0.000001L + 1e-20L)
+    EXPECT_LE(std::fabs(fast.EclipticLat - exact.lat * 0.000001L),
+              Bound(w.lat, 66) * 0.000001L + 1e-20L)
         << static_cast<double>(T);
-    EXPECT_LE(std::fabs(fast.Distance - (385000.56L + exact.dist * 0.001L)), Bound(w.dist, 60) * 0.001L + 1e-13L)
+    EXPECT_LE(std::fabs(fast.Distance - (385000.56L + exact.dist * 0.001L)),
+              Bound(w.dist, 60) * 0.001L + 1e-13L)
         << static_cast<double>(T);
   }
 }
@@ -134,7 +141,8 @@ TEST(SeriesPrecision, NutationAgreesWithExtendedSeries) {
 }
 
 TEST(SeriesPrecision, SeriesRotationsAgreeWithDegreeSineAndCosine) {
-  std::vector<Extended> angles = {0, 90, 180, 270, 360, -90, -0.703125L, 0.703125L, 1.40625L * 17.5L, 4.8e6L * 10};
+  std::vector<Extended> angles = {
+      0, 90, 180, 270, 360, -90, -0.703125L, 0.703125L, 1.40625L * 17.5L, 4.8e6L * 10};
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> wide(-5e6, 5e6), narrow(-720, 720);
   for (int i = 0; i < 4000; ++i) angles.push_back(i % 2 ? wide(rng) : narrow(rng));

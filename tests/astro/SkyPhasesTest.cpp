@@ -53,14 +53,16 @@ TEST(SkyPhases, PublishedInstantsOf2000And2020) {
     for (std::size_t i = 0; i < mine.size(); ++i) {
       EXPECT_EQ(mine[i].kind, KindOf(published[i][0])) << published[i][1];
       const double d = std::fabs(mine[i].ut - usno::ParseUtc(published[i][1])) * 1440;
-      EXPECT_LE(d, 1.0) << published[i][0] << " " << published[i][1] << " against " << ClockText(mine[i].ut);
+      EXPECT_LE(d, 1.0) << published[i][0] << " " << published[i][1] << " against "
+                        << ClockText(mine[i].ut);
       minutes.push_back(d);
     }
   }
   const usno::Stats s = usno::Summarise(minutes);
   EXPECT_LE(s.median, 0.35);
   EXPECT_LE(s.max, 1.0);
-  std::printf("[          ] phases: %zu instants, median %.3f min, max %.3f min\n", minutes.size(), s.median, s.max);
+  std::printf("[          ] phases: %zu instants, median %.3f min, max %.3f min\n", minutes.size(),
+              s.median, s.max);
 }
 
 // 1800..2100: each lunation holds its four phases in order; from one new
@@ -78,7 +80,8 @@ TEST(SkyPhases, OrderAndSpacing1800To2100) {
     EXPECT_TRUE(quarter > 5.5 && quarter < 9) << ClockText(all[i].ut) << " day " << all[i].ut;
     if (i >= 4) {
       const double month = all[i].ut - all[i - 4].ut;
-      const bool quarter = all[i].kind == PhaseKind::FirstQuarter || all[i].kind == PhaseKind::LastQuarter;
+      const bool quarter =
+          all[i].kind == PhaseKind::FirstQuarter || all[i].kind == PhaseKind::LastQuarter;
       const double shortest = quarter ? 29.1 : 29.2, longest = quarter ? 30.0 : 29.9;
       EXPECT_TRUE(month > shortest && month < longest) << month << " at day " << all[i].ut;
     }
@@ -110,7 +113,8 @@ TEST(SkyPhases, CorrectionsStaySmall) {
   for (long k = -1200; k <= 1200; k += 7) {
     for (int q = 0; q < 4; ++q) {
       const Extended mean = 2451550.09766L + 29.530588861L * (k + q * 0.25L);
-      EXPECT_NEAR(PhaseInstantJDE(k, static_cast<PhaseKind>(q)), mean, q % 2 ? 0.85 : 0.6) << k << " " << q;
+      EXPECT_NEAR(PhaseInstantJDE(k, static_cast<PhaseKind>(q)), mean, q % 2 ? 0.85 : 0.6)
+          << k << " " << q;
     }
   }
 }

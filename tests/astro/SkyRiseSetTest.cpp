@@ -31,7 +31,8 @@ Seen Reference(Body body, TDateTime t, long double lat, long double lonWest) {
   const long double H = (ApparentSiderealDeg(t) - lonWest - p.RightAscension) * kRad;
   const long double d = p.Declination * kRad, phi = lat * kRad;
   if (body == Body::Sun) {
-    const long double alt = std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(H));
+    const long double alt =
+        std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(H));
     return {std::remainder(H / kRad, 360.0L), alt / kRad + 50.0L / 60};
   }
   const long double u = std::atan(0.99664719L * std::tan(phi));
@@ -130,8 +131,8 @@ TEST_F(PublishedYear, EveryEventWithinTheMinute) {
       EXPECT_GE(s.FractionWithin(2.0), 0.99);
       EXPECT_LE(s.median, 0.5);
     }
-    std::printf("[          ] %s rise/set 2019: %zu events, median %.3f min, max %.3f min\n", BodyName(body),
-                minutes.size(), s.median, s.max);
+    std::printf("[          ] %s rise/set 2019: %zu events, median %.3f min, max %.3f min\n",
+                BodyName(body), minutes.size(), s.median, s.max);
   }
 }
 
@@ -150,11 +151,13 @@ TEST_F(PublishedYear, DaysWithoutAnEventAgree) {
         for (const Published& p : published_) {
           if (p.body != body || p.rise != rise) continue;
           if (p.ut >= from && p.ut < to) ++count;
-          if (std::fabs(p.ut - from) < 0.75 / 1440 || std::fabs(p.ut - to) < 0.75 / 1440) nearMidnight = true;
+          if (std::fabs(p.ut - from) < 0.75 / 1440 || std::fabs(p.ut - to) < 0.75 / 1440)
+            nearMidnight = true;
         }
         const DayEvent& e = Of(d, body, rise);
         if (nearMidnight) continue;
-        EXPECT_EQ(e.count, count) << BodyName(body) << (rise ? " rise" : " set") << " on day " << d.date;
+        EXPECT_EQ(e.count, count) << BodyName(body) << (rise ? " rise" : " set") << " on day "
+                                  << d.date;
         EXPECT_EQ(e.status, count ? EventStatus::Normal : EventStatus::NoEventThisDay)
             << BodyName(body) << " day " << d.date;
         if (body == Body::Moon && count == 0) ++moonDaysWithout;
@@ -232,17 +235,21 @@ void CheckYearAgainstSampling(const Place& place, Body body) {
       ++always[upAtStart];
     } else {
       ++eventDays;
-      EXPECT_EQ(e.rise.status, rises.empty() ? EventStatus::NoEventThisDay : EventStatus::Normal) << date;
-      EXPECT_EQ(e.set.status, sets.empty() ? EventStatus::NoEventThisDay : EventStatus::Normal) << date;
+      EXPECT_EQ(e.rise.status, rises.empty() ? EventStatus::NoEventThisDay : EventStatus::Normal)
+          << date;
+      EXPECT_EQ(e.set.status, sets.empty() ? EventStatus::NoEventThisDay : EventStatus::Normal)
+          << date;
     }
     if (e.transit.status == EventStatus::Normal) {
       EXPECT_GE(e.transit.ut, from);
       EXPECT_LT(e.transit.ut, from + 1);
-      EXPECT_NEAR(Reference(body, e.transit.ut, place.latitude, place.longitudeWest).hourAngle, 0, 2e-3) << date;
+      EXPECT_NEAR(Reference(body, e.transit.ut, place.latitude, place.longitudeWest).hourAngle, 0,
+                  2e-3)
+          << date;
     }
   }
-  std::printf("[          ] %s %s 2025: %d days with events, %d always above, %d always below\n", place.name,
-              BodyName(body), eventDays, always[1], always[0]);
+  std::printf("[          ] %s %s 2025: %d days with events, %d always above, %d always below\n",
+              place.name, BodyName(body), eventDays, always[1], always[0]);
   if (std::fabs(place.latitude) >= 70) {
     EXPECT_GT(always[0], 0);
     EXPECT_GT(always[1], 0);
@@ -277,8 +284,10 @@ TEST(SkyRiseSet, PolarDayAndNight) {
   EXPECT_LT(Reference(Body::Sun, december.transit.ut, 70, -19).height, 0);
 
   // The same dates in the far south, the other way round.
-  EXPECT_EQ(RiseSetTransit(Body::Sun, SerialDay(2025, 6, 21), 0, -75, 0).rise.status, EventStatus::AlwaysBelow);
-  EXPECT_EQ(RiseSetTransit(Body::Sun, SerialDay(2025, 12, 21), 0, -75, 0).set.status, EventStatus::AlwaysAbove);
+  EXPECT_EQ(RiseSetTransit(Body::Sun, SerialDay(2025, 6, 21), 0, -75, 0).rise.status,
+            EventStatus::AlwaysBelow);
+  EXPECT_EQ(RiseSetTransit(Body::Sun, SerialDay(2025, 12, 21), 0, -75, 0).set.status,
+            EventStatus::AlwaysAbove);
 }
 
 // A long span gives the same events as its days one by one.

@@ -38,8 +38,9 @@ TEST(SkySeasons, PublishedInstants1990To2030) {
   EXPECT_LE(s.median, 0.35);
   EXPECT_GE(s.FractionWithin(1.0), 0.98);
   EXPECT_LE(s.max, 2.5);
-  std::printf("[          ] seasons: %zu instants, median %.3f min, max %.3f min, %.1f%% within 1 min\n",
-              minutes.size(), s.median, s.max, 100 * s.FractionWithin(1.0));
+  std::printf(
+      "[          ] seasons: %zu instants, median %.3f min, max %.3f min, %.1f%% within 1 min\n",
+      minutes.size(), s.median, s.max, 100 * s.FractionWithin(1.0));
 }
 
 // The sky mode's dynamical instant is the window's figure (which takes it
@@ -47,9 +48,11 @@ TEST(SkySeasons, PublishedInstants1990To2030) {
 TEST(SkySeasons, SameSeriesAsTheWindowThenDeltaT) {
   TzGuard tz(kTzUtc);
   for (int year = 1583; year <= 3000; year += 31) {
-    for (TSeasonPoint kind : {spMarchEquinox, spJuneSolstice, spSeptemberEquinox, spDecemberSolstice}) {
+    for (TSeasonPoint kind :
+         {spMarchEquinox, spJuneSolstice, spSeptemberEquinox, spDecemberSolstice}) {
       const Extended jde = SeasonInstantJDE(year, kind);
-      EXPECT_NEAR(FromJulianDay(jde), EquinoxSolsticeInstant(year, kind), 1e-8) << year << " " << kind;
+      EXPECT_NEAR(FromJulianDay(jde), EquinoxSolsticeInstant(year, kind), 1e-8)
+          << year << " " << kind;
       const TDateTime ut = SeasonInstantUT(year, kind);
       EXPECT_NEAR((FromJulianDay(jde) - ut) * 86400, DeltaTSeconds(DecimalYear(ut)), 1e-3) << year;
     }
@@ -65,8 +68,10 @@ TEST(SkySeasons, OrderAndYearLength) {
     EXPECT_TRUE(s.marchEquinox < s.juneSolstice && s.juneSolstice < s.septemberEquinox &&
                 s.septemberEquinox < s.decemberSolstice)
         << year;
-    EXPECT_TRUE(SerialDay(year, 3, 17) <= s.marchEquinox && s.marchEquinox < SerialDay(year, 3, 23)) << year;
-    EXPECT_TRUE(SerialDay(year, 12, 19) <= s.decemberSolstice && s.decemberSolstice < SerialDay(year, 12, 25))
+    EXPECT_TRUE(SerialDay(year, 3, 17) <= s.marchEquinox && s.marchEquinox < SerialDay(year, 3, 23))
+        << year;
+    EXPECT_TRUE(SerialDay(year, 12, 19) <= s.decemberSolstice &&
+                s.decemberSolstice < SerialDay(year, 12, 25))
         << year;
     EXPECT_NEAR(s.marchEquinox - previous.marchEquinox, 365.2424, 0.03) << year;
     EXPECT_NEAR(s.juneSolstice - previous.juneSolstice, 365.2416, 0.03) << year;

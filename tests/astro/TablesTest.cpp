@@ -14,7 +14,8 @@ TEST(Tables, NutationTellingRows) {
   const NutationRow actual[] = {kNutation[0], kNutation[1], kNutation[30]};
   for (int i = 0; i < 3; ++i) {
     const auto &e = expected[i], &a = actual[i];
-    EXPECT_EQ((std::array{a.d, a.m, a.mp, a.f, a.om}), (std::array{e.d, e.m, e.mp, e.f, e.om})) << i;
+    EXPECT_EQ((std::array{a.d, a.m, a.mp, a.f, a.om}), (std::array{e.d, e.m, e.mp, e.f, e.om}))
+        << i;
     EXPECT_EQ((std::array{a.lonConst, a.lonPerCenturyTenths, a.oblConst, a.oblPerCenturyTenths}),
               (std::array{e.lonConst, e.lonPerCenturyTenths, e.oblConst, e.oblPerCenturyTenths}))
         << i;

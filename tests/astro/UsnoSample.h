@@ -15,7 +15,9 @@
 
 namespace usno {
 
-inline std::string DataPath(const std::string& name) { return std::string(SELVANE_ASTRO_TEST_DATA) + "/" + name; }
+inline std::string DataPath(const std::string& name) {
+  return std::string(SELVANE_ASTRO_TEST_DATA) + "/" + name;
+}
 
 // The cells of every row after the header.
 inline std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
@@ -39,7 +41,8 @@ inline std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
 inline astro::TDateTime ParseUtc(const std::string& s) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
   char z = 0;
-  if (std::sscanf(s.c_str(), "%d-%d-%dT%d:%d%c", &y, &mo, &d, &h, &mi, &z) != 6 || z != 'Z') return 0.0 / 0.0;
+  if (std::sscanf(s.c_str(), "%d-%d-%dT%d:%d%c", &y, &mo, &d, &h, &mi, &z) != 6 || z != 'Z')
+    return 0.0 / 0.0;
   return static_cast<astro::TDateTime>(SerialDay(y, mo, d)) + (h * 60 + mi) / 1440.0;
 }
 
@@ -49,7 +52,8 @@ struct Stats {
   double median = 0, max = 0;
   double FractionWithin(double limit) const {
     if (values.empty()) return 0;
-    return static_cast<double>(std::count_if(values.begin(), values.end(), [&](double v) { return v <= limit; })) /
+    return static_cast<double>(
+               std::count_if(values.begin(), values.end(), [&](double v) { return v <= limit; })) /
            static_cast<double>(values.size());
   }
   std::vector<double> values;  // absolute differences, minutes

@@ -52,7 +52,10 @@ TEST_F(AstroDataTest, ValuesAreTheLibrarysAndZoneShiftsTimesExactly) {
 
 TEST_F(AstroDataTest, MoonTrendAroundThePhasesOfMay2009) {
   // Full moon 9 May 2009 04:01 UT, new moon 24 May 2009 12:11 UT.
-  struct Case { int day; int trend; } cases[] = {
+  struct Case {
+    int day;
+    int trend;
+  } cases[] = {
       {1, 1}, {8, 1}, {9, 2}, {10, 3}, {15, 3}, {23, 3}, {24, 0}, {25, 1}, {31, 1},
   };
   for (const auto& c : cases) {
@@ -92,9 +95,12 @@ TEST_F(AstroDataTest, SeasonBoundaries) {
     const int summer = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spJuneSolstice));
     const int autumn = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spSeptemberEquinox));
     const int winter = WholeDay(astro::EquinoxSolsticeInstant(year, astro::spDecemberSolstice));
-    struct Case { double day; int season; } cases[] = {
-        {spring - 1.0, 0}, {spring + 0.0, 1}, {summer - 1.0, 1}, {summer + 0.0, 2},
-        {autumn - 1.0, 2}, {autumn + 0.0, 3}, {winter - 1.0, 3}, {winter + 0.0, 0},
+    struct Case {
+      double day;
+      int season;
+    } cases[] = {
+        {spring - 1.0, 0},    {spring + 0.0, 1},  {summer - 1.0, 1}, {summer + 0.0, 2},
+        {autumn - 1.0, 2},    {autumn + 0.0, 3},  {winter - 1.0, 3}, {winter + 0.0, 0},
         {D(year, 12, 31), 0}, {D(year, 1, 1), 0},
     };
     for (const auto& c : cases) {
@@ -106,12 +112,17 @@ TEST_F(AstroDataTest, SeasonBoundaries) {
 }
 
 TEST(ZodiacSign, BoundariesByDayOfTheYear) {
-  struct Case { double date; int sign; } cases[] = {
-      {D(2009, 1, 1), 11},   {D(2009, 1, 20), 11},  {D(2009, 1, 21), 0},   {D(2009, 2, 18), 0},
-      {D(2009, 2, 19), 1},   {D(2009, 3, 20), 1},   {D(2009, 3, 21), 2},   {D(2009, 4, 22), 3},
-      {D(2009, 5, 22), 4},   {D(2009, 6, 22), 5},   {D(2009, 7, 23), 6},   {D(2009, 8, 24), 7},
-      {D(2009, 9, 24), 8},   {D(2009, 10, 24), 9},  {D(2009, 11, 23), 10}, {D(2009, 12, 20), 10},
-      {D(2009, 12, 21), 11}, {D(2008, 12, 20), 11}, {D(2008, 3, 20), 2},   {D(1750, 1, 21, 0.25), 0},
+  struct Case {
+    double date;
+    int sign;
+  } cases[] = {
+      {D(2009, 1, 1), 11},   {D(2009, 1, 20), 11},      {D(2009, 1, 21), 0},
+      {D(2009, 2, 18), 0},   {D(2009, 2, 19), 1},       {D(2009, 3, 20), 1},
+      {D(2009, 3, 21), 2},   {D(2009, 4, 22), 3},       {D(2009, 5, 22), 4},
+      {D(2009, 6, 22), 5},   {D(2009, 7, 23), 6},       {D(2009, 8, 24), 7},
+      {D(2009, 9, 24), 8},   {D(2009, 10, 24), 9},      {D(2009, 11, 23), 10},
+      {D(2009, 12, 20), 10}, {D(2009, 12, 21), 11},     {D(2008, 12, 20), 11},
+      {D(2008, 3, 20), 2},   {D(1750, 1, 21, 0.25), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TestCalendar::ZodiacSignOf(c.date), c.sign) << c.date;
 }

@@ -65,10 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyRuleTest, testing::ValuesIn(kKeyRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalendarTest, GridNavigationMovesInsideTheMonthThroughClick) {
-  struct Case { double start; int key; double expected; } cases[] = {
-      {D(2009, 3, 10), gkLeft, D(2009, 3, 9)},   {D(2009, 3, 10), gkRight, D(2009, 3, 11)},
-      {D(2009, 3, 10), gkUp, D(2009, 3, 3)},     {D(2009, 3, 10), gkDown, D(2009, 3, 17)},
-      {D(2009, 3, 10), gkHome, D(2009, 3, 8)},   {D(2009, 3, 10), gkEnd, D(2009, 3, 14)},
+  struct Case {
+    double start;
+    int key;
+    double expected;
+  } cases[] = {
+      {D(2009, 3, 10), gkLeft, D(2009, 3, 9)},  {D(2009, 3, 10), gkRight, D(2009, 3, 11)},
+      {D(2009, 3, 10), gkUp, D(2009, 3, 3)},    {D(2009, 3, 10), gkDown, D(2009, 3, 17)},
+      {D(2009, 3, 10), gkHome, D(2009, 3, 8)},  {D(2009, 3, 10), gkEnd, D(2009, 3, 14)},
       {D(2009, 2, 22), gkDown, D(2009, 2, 22)},  // onto an empty cell of row 5
       {D(2009, 2, 22), gkNext, D(2009, 2, 22)},
   };
@@ -97,9 +101,13 @@ TEST_F(CalendarTest, ArrowRuleThatCrossesAMonthIsNotFollowedByClick) {
 }
 
 TEST_F(CalendarTest, ShiftMonthKeepsTheDayWherePossible) {
-  struct Case { double from; int delta; double to; } cases[] = {
-      {D(2009, 1, 31), 1, D(2009, 2, 28)},  {D(2008, 1, 31), 1, D(2008, 2, 29)},
-      {D(2009, 3, 31), -1, D(2009, 2, 28)}, {D(2009, 12, 15), 1, D(2010, 1, 15)},
+  struct Case {
+    double from;
+    int delta;
+    double to;
+  } cases[] = {
+      {D(2009, 1, 31), 1, D(2009, 2, 28)},   {D(2008, 1, 31), 1, D(2008, 2, 29)},
+      {D(2009, 3, 31), -1, D(2009, 2, 28)},  {D(2009, 12, 15), 1, D(2010, 1, 15)},
       {D(2009, 1, 15), -1, D(2008, 12, 15)}, {D(2009, 5, 30), 27, D(2009, 6, 30)},
       {D(2009, 5, 30), -27, D(2009, 4, 30)},
   };
@@ -124,9 +132,16 @@ TEST_F(CalendarTest, ShiftMonthEndsQuietlyAtTheEdgeOfTheCalendar) {
 }
 
 TEST_F(CalendarTest, ShiftMonthKeepsToTheOfferedYears) {
-  struct Case { double from; int delta; bool moved; double to; } cases[] = {
-      {D(1600, 1, 15), -1, false, D(1600, 1, 15)}, {D(2999, 12, 15), 1, false, D(2999, 12, 15)},
-      {D(1600, 2, 29), -1, true, D(1600, 1, 29)},  {D(2999, 11, 30), 1, true, D(2999, 12, 30)},
+  struct Case {
+    double from;
+    int delta;
+    bool moved;
+    double to;
+  } cases[] = {
+      {D(1600, 1, 15), -1, false, D(1600, 1, 15)},
+      {D(2999, 12, 15), 1, false, D(2999, 12, 15)},
+      {D(1600, 2, 29), -1, true, D(1600, 1, 29)},
+      {D(2999, 11, 30), 1, true, D(2999, 12, 30)},
   };
   for (const auto& c : cases) {
     Show(c.from);
@@ -187,8 +202,12 @@ TEST_F(CalendarTest, MoveCurrentRejectsIndexesOutsideTheGrid) {
 }
 
 TEST_F(CalendarTest, ResizeSetsTheCellSize) {
-  struct Case { int w, h, colWidth, rowHeight; } cases[] = {
-      {261, 125, 36, 17}, {188, 111, 26, 15}, {6, 6, 0, 0},
+  struct Case {
+    int w, h, colWidth, rowHeight;
+  } cases[] = {
+      {261, 125, 36, 17},
+      {188, 111, 26, 15},
+      {6, 6, 0, 0},
   };
   for (const auto& c : cases) {
     cal.ClientResized(c.w, c.h);
@@ -200,18 +219,36 @@ TEST_F(CalendarTest, ResizeSetsTheCellSize) {
 // The steps of each month-crossing rule in their order, with the day each
 // event saw: the main window's change handler runs on every step.
 TEST_F(CalendarTest, MonthCrossingRulesFireTheirStepsInOrder) {
-  struct Case { const char* name; double start; int key; const char* events; std::vector<int> days; } cases[] = {
+  struct Case {
+    const char* name;
+    double start;
+    int key;
+    const char* events;
+    std::vector<int> days;
+  } cases[] = {
       // ShiftMonth(-1), then Day := 28.
-      {"left", D(2009, 3, 1), gkLeft, "before before change month month before change",
+      {"left",
+       D(2009, 3, 1),
+       gkLeft,
+       "before before change month month before change",
        {1, 1, 1, 1, 1, 1, 28}},
       // Day := 1, then ShiftMonth(+1).
-      {"right", D(2009, 1, 31), gkRight, "before change before before change month month",
+      {"right",
+       D(2009, 1, 31),
+       gkRight,
+       "before change before before change month month",
        {31, 1, 1, 1, 1, 1, 1}},
       // ShiftMonth(-1) to 3 February, then Day := 28.
-      {"up", D(2009, 3, 3), gkUp, "before before change month month before change",
+      {"up",
+       D(2009, 3, 3),
+       gkUp,
+       "before before change month month before change",
        {3, 3, 3, 3, 3, 3, 28}},
       // ShiftMonth(+1) to 30 September, then Day := 1.
-      {"down", D(2009, 8, 30), gkDown, "before before change month month before change",
+      {"down",
+       D(2009, 8, 30),
+       gkDown,
+       "before before change month month before change",
        {30, 30, 30, 30, 30, 30, 1}},
   };
   for (const auto& c : cases) {

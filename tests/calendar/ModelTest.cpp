@@ -26,23 +26,39 @@ TEST(DateHelpers, DaysPerMonth) {
 }
 
 TEST(DateHelpers, DayOfTheYear) {
-  struct Case { double date; int expected; } cases[] = {
-      {D(2009, 1, 1), 1},           {D(2008, 12, 31), 366},       {D(2009, 12, 31), 365},
-      {D(2009, 3, 1, 0.9), 60},     {D(2008, 3, 1), 61},          {D(1750, 6, 15, 0.25), 166},
-      {D(1750, 1, 1, 0.25), 1},     {D(1899, 12, 31, 0.99), 365}, {D(1600, 12, 31, 0.5), 366},
+  struct Case {
+    double date;
+    int expected;
+  } cases[] = {
+      {D(2009, 1, 1), 1},       {D(2008, 12, 31), 366},       {D(2009, 12, 31), 365},
+      {D(2009, 3, 1, 0.9), 60}, {D(2008, 3, 1), 61},          {D(1750, 6, 15, 0.25), 166},
+      {D(1750, 1, 1, 0.25), 1}, {D(1899, 12, 31, 0.99), 365}, {D(1600, 12, 31, 0.5), 366},
   };
   for (const auto& c : cases) EXPECT_EQ(DayOfTheYear(c.date), c.expected) << c.date;
   EXPECT_EQ(DayOfTheYear(std::nan("")), 0);
 }
 
 TEST(DateHelpers, WeekOfTheYear) {
-  struct Case { double date; int expected; } cases[] = {
-      {D(2010, 1, 1), 53},        {D(2008, 12, 31), 1},      {D(2010, 1, 4), 1},
-      {D(2010, 1, 3, 0.9), 53},   {D(2009, 12, 31), 53},     {D(2009, 5, 15), 20},
-      {D(2005, 1, 2), 53},        {D(2005, 1, 3), 1},        {D(2004, 12, 31), 53},
+  struct Case {
+    double date;
+    int expected;
+  } cases[] = {
+      {D(2010, 1, 1), 53},
+      {D(2008, 12, 31), 1},
+      {D(2010, 1, 4), 1},
+      {D(2010, 1, 3, 0.9), 53},
+      {D(2009, 12, 31), 53},
+      {D(2009, 5, 15), 20},
+      {D(2005, 1, 2), 53},
+      {D(2005, 1, 3), 1},
+      {D(2004, 12, 31), 53},
       // Before 1900 with a time of day: weekdays must come from the floor.
-      {D(1750, 1, 4, 0.25), 1},   {D(1750, 1, 3, 0.25), 1},  {D(1899, 12, 31, 0.3), 52},
-      {D(1750, 6, 15, 0.25), 25},  {D(1750, 1, 1, 0.25), 1},   {D(1749, 12, 28, 0.25), 52},
+      {D(1750, 1, 4, 0.25), 1},
+      {D(1750, 1, 3, 0.25), 1},
+      {D(1899, 12, 31, 0.3), 52},
+      {D(1750, 6, 15, 0.25), 25},
+      {D(1750, 1, 1, 0.25), 1},
+      {D(1749, 12, 28, 0.25), 52},
   };
   for (const auto& c : cases) EXPECT_EQ(WeekOfTheYear(c.date), c.expected) << c.date;
 }
@@ -70,8 +86,10 @@ TEST_F(CalendarTest, ConstructorDefaults) {
   EXPECT_EQ(cal.DayOfYear(), 135);
   EXPECT_EQ(cal.WeekNumber(), 20);
   EXPECT_EQ(cal.MonthLength(), 31);
-  EXPECT_EQ(cal.SpringStart(), WholeDay(astro::EquinoxSolsticeInstant(2009, astro::spMarchEquinox)));
-  EXPECT_EQ(cal.WinterStart(), WholeDay(astro::EquinoxSolsticeInstant(2009, astro::spDecemberSolstice)));
+  EXPECT_EQ(cal.SpringStart(),
+            WholeDay(astro::EquinoxSolsticeInstant(2009, astro::spMarchEquinox)));
+  EXPECT_EQ(cal.WinterStart(),
+            WholeDay(astro::EquinoxSolsticeInstant(2009, astro::spDecemberSolstice)));
   EXPECT_FALSE(cal.Updating());
   EXPECT_EQ(cal.GetDatePart(4), -1);
   EXPECT_EQ(cal.GetDatePart(0), -1);
@@ -112,9 +130,11 @@ const DatePartCase kDatePartCases[] = {
     {"OtherIndex", D(2009, 4, 10), 4, 5, "before", D(2009, 4, 10), false},
     {"Day", D(2009, 4, 10), 3, 20, "before change", D(2009, 4, 20), true},
     {"Month", D(2009, 4, 10), 2, 6, "before change month", D(2009, 6, 10), true},
-    {"YearFiresMonthToo", D(2009, 4, 10), 1, 2010, "before change month year", D(2010, 4, 10), true},
+    {"YearFiresMonthToo", D(2009, 4, 10), 1, 2010, "before change month year", D(2010, 4, 10),
+     true},
     {"Month4On31March", D(2009, 3, 31), 2, 4, "before change month", D(2009, 3, 31), true},
-    {"Year2009On29Feb2008", D(2008, 2, 29), 1, 2009, "before change month year", D(2008, 2, 29), true},
+    {"Year2009On29Feb2008", D(2008, 2, 29), 1, 2009, "before change month year", D(2008, 2, 29),
+     true},
     {"YearBefore1900", D(2009, 4, 10), 1, 1750, "before change month year", D(1750, 4, 10), true},
 };
 
@@ -142,7 +162,10 @@ TEST_F(CalendarTest, EventHandlersSeeTheNewDate) {
 
 // ---- SetCalendarDate ----------------------------------------------------------------------
 TEST_F(CalendarTest, SetCalendarDateOrdersAndRefusals) {
-  struct Case { double from, to; const char* events; } cases[] = {
+  struct Case {
+    double from, to;
+    const char* events;
+  } cases[] = {
       {D(2009, 3, 10, 0.2), D(2009, 3, 10, 0.7), ""},
       {D(2009, 3, 10), D(2009, 3, 11), "before change"},
       {D(2009, 3, 10), D(2009, 4, 10), "before change month"},
@@ -242,11 +265,11 @@ struct LayoutCase {
 
 TEST_F(CalendarTest, MonthLayoutForBothWeekStarts) {
   const LayoutCase cases[] = {
-      {2009, 2, dowSunday, 1, 6, 4},   // fills rows 1 to 4 exactly
-      {2009, 2, dowMonday, -5, 5, 5},  {2009, 5, dowMonday, -3, 6, 5},
-      {2009, 5, dowSunday, -4, 0, 6},  {2009, 8, dowSunday, -5, 1, 6},  // 31 days from column 6
-      {2009, 3, dowMonday, -5, 1, 6},  {1750, 6, dowMonday, 1, 1, 5},
-      {1750, 6, dowSunday, 0, 2, 5},   {1600, 2, dowSunday, -1, 2, 5},
+      {2009, 2, dowSunday, 1, 6, 4},  // fills rows 1 to 4 exactly
+      {2009, 2, dowMonday, -5, 5, 5}, {2009, 5, dowMonday, -3, 6, 5},
+      {2009, 5, dowSunday, -4, 0, 6}, {2009, 8, dowSunday, -5, 1, 6},  // 31 days from column 6
+      {2009, 3, dowMonday, -5, 1, 6}, {1750, 6, dowMonday, 1, 1, 5},
+      {1750, 6, dowSunday, 0, 2, 5},  {1600, 2, dowSunday, -1, 2, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << " start " << int(c.start));
@@ -291,7 +314,7 @@ TEST_F(CalendarTest, MonthChangeClearsMarksAndHolidayCodesByOption) {
   ASSERT_TRUE(cal.CalendarOptions().Contains(coCalcHolidays));
   cal.SetDayMark(3, true);
   cal.SetDayMark(31, true);
-  cal.SetDayMark(0, true);   // outside the 31 flags: ignored
+  cal.SetDayMark(0, true);  // outside the 31 flags: ignored
   cal.SetDayMark(32, true);
   EXPECT_TRUE(cal.DayMark(3));
   cal.CellLook(5, 1);  // records a holiday code: 1 May 2009
@@ -313,10 +336,13 @@ TEST_F(CalendarTest, MonthChangeClearsMarksAndHolidayCodesByOption) {
 TEST_F(CalendarTest, YearWriteRefreshesWithThePreviousYearsSeasonDays) {
   const int spring2009 = cal.SpringStart();
   int springSeenInChange = 0;
-  cal.OnChange = [&](TZDCalendarModel& c) { springSeenInChange = static_cast<TestCalendar&>(c).SpringStart(); };
+  cal.OnChange = [&](TZDCalendarModel& c) {
+    springSeenInChange = static_cast<TestCalendar&>(c).SpringStart();
+  };
   cal.SetYear(2010);
   EXPECT_EQ(springSeenInChange, spring2009);
-  EXPECT_EQ(cal.SpringStart(), WholeDay(astro::EquinoxSolsticeInstant(2010, astro::spMarchEquinox)));
+  EXPECT_EQ(cal.SpringStart(),
+            WholeDay(astro::EquinoxSolsticeInstant(2010, astro::spMarchEquinox)));
   EXPECT_NE(cal.SpringStart(), spring2009);
 }
 
@@ -334,7 +360,7 @@ TEST_F(CalendarTest, AstronomyErrorsReachTheWriterWithUpdatingReset) {
 TEST_F(CalendarTest, GermanStatePositionsGoThroughThePlaceWriters) {
   const float lat[17] = {48.6f, 48.8f, 52.5f, 52.5f, 53.1f, 53.5f, 50.5f, 53.7f, 53.1f,
                          51.6f, 50.2f, 49.2f, 51.0f, 52.0f, 54.3f, 51.0f, -1.0f};
-  const float lon[17] = {-9.0f, -11.5f, -13.4f, -13.4f, -8.8f, -10.0f, -8.7f, -12.2f, -8.8f,
+  const float lon[17] = {-9.0f, -11.5f, -13.4f, -13.4f, -8.8f,  -10.0f, -8.7f,  -12.2f, -8.8f,
                          -7.5f, -7.3f,  -7.0f,  -14.0f, -11.7f, -10.2f, -11.0f, -1.0f};
   for (int state = gsBaden_Wuerttemberg; state <= gsNone; ++state) {
     if (state == gsNordrhein_Westfalen) continue;  // the constructor's state

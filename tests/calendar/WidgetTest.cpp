@@ -40,8 +40,12 @@ class WidgetTest : public ::testing::Test {
     cal->SetTextColors(TCalendarColors::MainWindowText());
     cal->setGeometry(406, 104, 265, 129);
     cal->move(0, 0);
-    cal->OnClick = [this](TZDCalendarModel& s) { events.push_back("click " + std::to_string(s.Day())); };
-    cal->OnChange = [this](TZDCalendarModel& s) { events.push_back("change " + std::to_string(s.Day())); };
+    cal->OnClick = [this](TZDCalendarModel& s) {
+      events.push_back("click " + std::to_string(s.Day()));
+    };
+    cal->OnChange = [this](TZDCalendarModel& s) {
+      events.push_back("change " + std::to_string(s.Day()));
+    };
     cal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cal.get()));
   }
@@ -136,17 +140,21 @@ TEST_F(WidgetTest, PaintShowsFrameMarksAndButtons) {
   EXPECT_EQ(QColor(image.pixel(sel.left(), sel.center().y())), highlight);
   EXPECT_EQ(QColor(image.pixel(sel.left() + 1, sel.center().y())), highlight);
   EXPECT_EQ(QColor(image.pixel(sel.right() - 1, sel.top() + 3)), highlight);
-  EXPECT_EQ(QColor(image.pixel(sel.left() + 3, sel.top() + 3)), cal->palette().color(QPalette::Base));
+  EXPECT_EQ(QColor(image.pixel(sel.left() + 3, sel.top() + 3)),
+            cal->palette().color(QPalette::Base));
   // Header cells are raised buttons: light top edge, button face inside.
   const QRect head = cal->CellRect(2, 0);
-  EXPECT_EQ(QColor(image.pixel(head.left() + 4, head.top())), cal->palette().color(QPalette::Light));
-  EXPECT_EQ(QColor(image.pixel(head.left() + 3, head.top() + 3)), cal->palette().color(QPalette::Button));
+  EXPECT_EQ(QColor(image.pixel(head.left() + 4, head.top())),
+            cal->palette().color(QPalette::Light));
+  EXPECT_EQ(QColor(image.pixel(head.left() + 3, head.top() + 3)),
+            cal->palette().color(QPalette::Button));
   // Some maroon text in the Sunday column (May 2009: 3, 10, 17, 24, 31).
   const QRect sunday = cal->CellRect(6, 2);
   bool maroon = false;
   for (int y = sunday.top(); y <= sunday.bottom(); ++y)
     for (int x = sunday.left(); x <= sunday.right(); ++x)
-      if (QColor(image.pixel(x, y)).red() > 100 && QColor(image.pixel(x, y)).green() < 60) maroon = true;
+      if (QColor(image.pixel(x, y)).red() > 100 && QColor(image.pixel(x, y)).green() < 60)
+        maroon = true;
   EXPECT_TRUE(maroon);
 }
 
@@ -202,7 +210,8 @@ TEST_F(WidgetTest, ScreenshotsOfTheThreeStyles) {
   cal->SetDayMark(22, true);
   const QString dir = QStringLiteral(CALENDAR_SHOT_DIR);
   ASSERT_TRUE(cal->grab().save(dir + "/calendar.png"));
-  QImage big = cal->grab().toImage().scaled(cal->size() * 3, Qt::KeepAspectRatio, Qt::FastTransformation);
+  QImage big =
+      cal->grab().toImage().scaled(cal->size() * 3, Qt::KeepAspectRatio, Qt::FastTransformation);
   ASSERT_TRUE(big.save(dir + "/calendar_x3.png"));
   cal->SetDrawStyle(cdsButtons);
   ASSERT_TRUE(cal->grab().save(dir + "/calendar_buttons.png"));
@@ -217,11 +226,13 @@ TEST_F(WidgetTest, MonoGridPaintsHeadersInTheGridsOwnColourNotTheSets) {
   cal->SetDrawStyle(cdsMonoGrid);
   const QImage image = Render();
   const QRect head = cal->CellRect(2, 0);
-  EXPECT_EQ(QColor(image.pixel(head.left() + 3, head.top() + 3)), cal->palette().color(QPalette::Button));
+  EXPECT_EQ(QColor(image.pixel(head.left() + 3, head.top() + 3)),
+            cal->palette().color(QPalette::Button));
   // The colour grid covers the header with the system's button face as well.
   cal->SetDrawStyle(cdsColorGrid);
   const QImage colour = Render();
-  EXPECT_EQ(QColor(colour.pixel(head.left() + 3, head.top() + 3)), cal->palette().color(QPalette::Button));
+  EXPECT_EQ(QColor(colour.pixel(head.left() + 3, head.top() + 3)),
+            cal->palette().color(QPalette::Button));
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ struct EnterCase {
 TEST(EnterPhaseDay, Rules) {
   const EnterCase cases[] = {
       {{}, 1, false, "1"},
-      {{1}, 30, false, "1, 30"},     // two new moons in one month
-      {{14}, 15, false, "14"},       // the day after a listed day is never listed
+      {{1}, 30, false, "1, 30"},  // two new moons in one month
+      {{14}, 15, false, "14"},    // the day after a listed day is never listed
       {{14}, 15, true, "14"},
-      {{2}, 20, true, "2"},          // quarters: 18 days apart is not more than 20
-      {{2}, 22, true, "2"},          // 20 apart: still not
+      {{2}, 20, true, "2"},  // quarters: 18 days apart is not more than 20
+      {{2}, 22, true, "2"},  // 20 apart: still not
       {{2}, 23, true, "2, 23"},
-      {{2}, 20, false, "2, 20"},     // new and full moons take any later day
+      {{2}, 20, false, "2, 20"},      // new and full moons take any later day
       {{1, 30}, 31, false, "1, 30"},  // two days listed: full
       {{12}, 31, false, "12, 31"},
       {{12, 31}, 5, false, "12, 31"},
@@ -38,8 +38,8 @@ TEST(EnterPhaseDay, Rules) {
     for (int d : c.before) EnterPhaseDay(days, d, false);
     ASSERT_EQ(days.Count, static_cast<int>(c.before.size()));
     EnterPhaseDay(days, c.day, c.quarter);
-    EXPECT_EQ(PhaseDaysText(days), c.after)
-        << "'" << ::testing::PrintToString(c.before) << "' + " << c.day << (c.quarter ? " (quarter)" : "");
+    EXPECT_EQ(PhaseDaysText(days), c.after) << "'" << ::testing::PrintToString(c.before) << "' + "
+                                            << c.day << (c.quarter ? " (quarter)" : "");
   }
 }
 
@@ -63,12 +63,14 @@ struct MarkCase {
 
 TEST(FishingMark, Thresholds) {
   const MarkCase cases[] = {
-      {0, 1, dmMarked},          {3494, 3500, dmMarked},   {3495, 3500, dmUnmarked},
-      {8413, 8500, dmUnmarked},  {8414, 8500, dmMarked},   {9999, 10000, dmMarked},
-      {0, 0, dmUnmarked},        {1734, 1000, dmUnmarked}, {1735, 1000, dmMarked},
-      {3494, 3000, dmMarked},    {3495, 3000, dmUnmarked}, {8413, 8000, dmUnmarked},
-      {8414, 8000, dmMarked},    {9999, 9000, dmMarked},   {10000, 9900, dmUnchanged},
-      {10000, 10000, dmUnchanged},
+      {0, 1, dmMarked},           {3494, 3500, dmMarked},
+      {3495, 3500, dmUnmarked},   {8413, 8500, dmUnmarked},
+      {8414, 8500, dmMarked},     {9999, 10000, dmMarked},
+      {0, 0, dmUnmarked},         {1734, 1000, dmUnmarked},
+      {1735, 1000, dmMarked},     {3494, 3000, dmMarked},
+      {3495, 3000, dmUnmarked},   {8413, 8000, dmUnmarked},
+      {8414, 8000, dmMarked},     {9999, 9000, dmMarked},
+      {10000, 9900, dmUnchanged}, {10000, 10000, dmUnchanged},
       {2000, 2000, dmMarked},  // equal values count as waning
   };
   for (const MarkCase& c : cases) {

@@ -28,14 +28,14 @@ TEST(JulianDayNumber, KnownDates) {
 TEST(RoundTo40Bits, RoundsTheMagnitudeHalfUp) {
   const double ulp = std::ldexp(1.0, -39);  // of values in [1, 2)
   EXPECT_EQ(RoundTo40Bits(1.0 + ulp), 1.0 + ulp);
-  EXPECT_EQ(RoundTo40Bits(1.0 + ulp / 2), 1.0 + ulp);            // half: up
+  EXPECT_EQ(RoundTo40Bits(1.0 + ulp / 2), 1.0 + ulp);  // half: up
   EXPECT_EQ(RoundTo40Bits(1.0 + ulp / 2 - std::ldexp(1.0, -52)), 1.0);
-  EXPECT_EQ(RoundTo40Bits(-(1.0 + ulp / 2)), -(1.0 + ulp));       // magnitude, not toward +inf
+  EXPECT_EQ(RoundTo40Bits(-(1.0 + ulp / 2)), -(1.0 + ulp));  // magnitude, not toward +inf
   EXPECT_EQ(RoundTo40Bits(0.0), 0.0);
 }
 
 TEST(PhaseValue, ExamplesAndDirection) {
-  EXPECT_EQ(PhaseValue(Date(2000, 1, 6)), 39);    // new moon
+  EXPECT_EQ(PhaseValue(Date(2000, 1, 6)), 39);     // new moon
   EXPECT_EQ(PhaseValue(Date(2000, 1, 21)), 9880);  // full moon
   EXPECT_LT(PhaseValue(Date(2000, 1, 22)), 9880);  // waning after it
   EXPECT_EQ(TargetSlot(PhaseValue(Date(2000, 1, 6)), PhaseValue(Date(2000, 1, 7))), 1);
@@ -93,23 +93,26 @@ TEST_P(TargetSlotTest, Boundaries) {
       << "p0 " << GetParam().p0 << " p1 " << GetParam().p1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waxing, TargetSlotTest,
-    ::testing::Values(SlotCase{0, 1, 1}, SlotCase{349, 400, 1}, SlotCase{350, 400, 2},
-                      SlotCase{499, 600, 2}, SlotCase{500, 600, 3}, SlotCase{791, 900, 3},
-                      SlotCase{792, 900, 4}, SlotCase{1583, 1600, 4}, SlotCase{1584, 1600, 5},
-                      SlotCase{7127, 7200, 11}, SlotCase{7128, 7200, 12}, SlotCase{7919, 8000, 12},
-                      SlotCase{7920, 8000, 14}, SlotCase{8579, 8600, 14}, SlotCase{8580, 8600, 15},
-                      SlotCase{9294, 9300, 15}, SlotCase{9295, 9300, 16}, SlotCase{9999, 10000, 16}));
-INSTANTIATE_TEST_SUITE_P(
-    Waning, TargetSlotTest,
-    ::testing::Values(SlotCase{349, 100, 1}, SlotCase{350, 100, 31}, SlotCase{791, 100, 31},
-                      SlotCase{792, 100, 30}, SlotCase{1583, 100, 30}, SlotCase{1584, 100, 29},
-                      SlotCase{4752, 4000, 25}, SlotCase{7919, 7000, 22}, SlotCase{7920, 7000, 21},
-                      SlotCase{8711, 8000, 21}, SlotCase{8712, 8000, 19}, SlotCase{9294, 9000, 19},
-                      SlotCase{9295, 9000, 17}, SlotCase{10000, 9900, 17},
-                      // Equal values count as waning.
-                      SlotCase{5000, 5000, 25}, SlotCase{10000, 10000, 17}));
+INSTANTIATE_TEST_SUITE_P(Waxing, TargetSlotTest,
+                         ::testing::Values(SlotCase{0, 1, 1}, SlotCase{349, 400, 1},
+                                           SlotCase{350, 400, 2}, SlotCase{499, 600, 2},
+                                           SlotCase{500, 600, 3}, SlotCase{791, 900, 3},
+                                           SlotCase{792, 900, 4}, SlotCase{1583, 1600, 4},
+                                           SlotCase{1584, 1600, 5}, SlotCase{7127, 7200, 11},
+                                           SlotCase{7128, 7200, 12}, SlotCase{7919, 8000, 12},
+                                           SlotCase{7920, 8000, 14}, SlotCase{8579, 8600, 14},
+                                           SlotCase{8580, 8600, 15}, SlotCase{9294, 9300, 15},
+                                           SlotCase{9295, 9300, 16}, SlotCase{9999, 10000, 16}));
+INSTANTIATE_TEST_SUITE_P(Waning, TargetSlotTest,
+                         ::testing::Values(SlotCase{349, 100, 1}, SlotCase{350, 100, 31},
+                                           SlotCase{791, 100, 31}, SlotCase{792, 100, 30},
+                                           SlotCase{1583, 100, 30}, SlotCase{1584, 100, 29},
+                                           SlotCase{4752, 4000, 25}, SlotCase{7919, 7000, 22},
+                                           SlotCase{7920, 7000, 21}, SlotCase{8711, 8000, 21},
+                                           SlotCase{8712, 8000, 19}, SlotCase{9294, 9000, 19},
+                                           SlotCase{9295, 9000, 17}, SlotCase{10000, 9900, 17},
+                                           // Equal values count as waning.
+                                           SlotCase{5000, 5000, 25}, SlotCase{10000, 10000, 17}));
 
 TEST(TargetSlot, SomeSlotsAreNeverTargets) {
   for (int p0 = 0; p0 <= 10000; ++p0) {

@@ -41,8 +41,8 @@ TEST(ListIndices, EveryMapPixelHasItsEntry) {
     ASSERT_LT(index, kLongitudeEntries);
     EXPECT_EQ(LongitudeDegrees(index), 180 - x) << "column " << x;
   }
-  EXPECT_EQ(LatitudeIndexOfDegrees(90), -1);  // the top row has no entry
-  EXPECT_EQ(LatitudeIndexOfDegrees(0), 90);   // "00°S", never "00°N"
+  EXPECT_EQ(LatitudeIndexOfDegrees(90), -1);   // the top row has no entry
+  EXPECT_EQ(LatitudeIndexOfDegrees(0), 90);    // "00°S", never "00°N"
   EXPECT_EQ(LongitudeIndexOfDegrees(0), 181);  // "00°E", never "00°W"
   EXPECT_EQ(LatitudeDegrees(89), 0);
   EXPECT_EQ(LatitudeDegrees(179), -89);
@@ -73,11 +73,11 @@ TEST(Position, EveryEntryIsItsDecimalInSinglePrecision) {
       ASSERT_EQ(PlaceLongitude(j, h), std::stof(text)) << text;
     }
   }
-  EXPECT_EQ(PlaceLatitude(44, 25), 45.251f);     // "45°N" "25"
-  EXPECT_EQ(PlaceLatitude(123, 50), -33.501f);   // "33°S" "50"
-  EXPECT_EQ(PlaceLatitude(90, 0), -0.001f);      // "00°S" "00"
-  EXPECT_EQ(PlaceLatitude(89, 0), 0.001f);       // "00°N" "00"
-  EXPECT_EQ(PlaceLongitude(60, 0), 120.001f);    // "120°W" "00"
+  EXPECT_EQ(PlaceLatitude(44, 25), 45.251f);      // "45°N" "25"
+  EXPECT_EQ(PlaceLatitude(123, 50), -33.501f);    // "33°S" "50"
+  EXPECT_EQ(PlaceLatitude(90, 0), -0.001f);       // "00°S" "00"
+  EXPECT_EQ(PlaceLatitude(89, 0), 0.001f);        // "00°N" "00"
+  EXPECT_EQ(PlaceLongitude(60, 0), 120.001f);     // "120°W" "00"
   EXPECT_EQ(PlaceLongitude(361, 99), -180.991f);  // "180°E" "99", beyond 180 as it is
 }
 
@@ -88,9 +88,9 @@ TEST(Zone, HoursAndTheirWholePart) {
     double hours;
     int whole;
   } cases[] = {
-      {0, 12, "0", 0, 0},     {1, 13, "0", 2, 2},      {0, 7, "0.5", -4.5, -4},
+      {0, 12, "0", 0, 0},       {1, 13, "0", 2, 2},        {0, 7, "0.5", -4.5, -4},
       {1, 24, "0.5", 13.5, 13}, {0, 0, "0.5", -11.5, -11}, {0, 12, "1", 0.5, 0},
-      {0, 12, "", 0.5, 0},    {0, 9, "0.5", -2.5, -2},
+      {0, 12, "", 0.5, 0},      {0, 9, "0.5", -2.5, -2},
   };
   for (const auto& c : cases) {
     const double hours = ZoneHoursOf(c.summer, c.index, QString::fromLatin1(c.half));
@@ -109,8 +109,8 @@ TMemospara Lines(const Changes& changes) {
 
 TEST(StoredPlace, AsTheWindowsStartUpArrivesAtIt) {
   // 48°N.85 2°E.35, zone +1 with summer time.
-  TStoredPlace p = StoredPlace(Lines({{0, "41"}, {1, "183"}, {2, "2"}, {3, "13"}, {4, "1"},
-                                      {7, "85"}, {8, "35"}}));
+  TStoredPlace p = StoredPlace(
+      Lines({{0, "41"}, {1, "183"}, {2, "2"}, {3, "13"}, {4, "1"}, {7, "85"}, {8, "35"}}));
   EXPECT_EQ(p.latitude.value, double(48.851f));
   EXPECT_EQ(p.longitudeWest.value, double(-2.351f));
   EXPECT_EQ(p.zoneHours.value, 2.0);
@@ -121,7 +121,8 @@ TEST(StoredPlace, AsTheWindowsStartUpArrivesAtIt) {
   EXPECT_EQ(StoredPlace(Lines({{2, "62"}, {3, "13"}})).zoneHours.value, 1.0);
   // A summer line other than "1" leaves its box clear and adds no hour.
   for (const char* summer : {"2", "01", "-1"}) {
-    EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "16"}, {4, summer}})).zoneHours.value, 4.0) << summer;
+    EXPECT_EQ(StoredPlace(Lines({{2, "3"}, {3, "16"}, {4, summer}})).zoneHours.value, 4.0)
+        << summer;
   }
   // The half hour is added only by "0.5", which checks its box: -5 + 0.5.
   EXPECT_EQ(StoredPlace(Lines({{3, "7"}, {6, "0.5"}})).zoneHours.value, -4.5);

@@ -17,11 +17,24 @@ TEST(StrictInt, OptionalMinusAndDigitsOnly) {
     std::optional<int> value;
   };
   const Case cases[] = {
-      {"0", 0},          {"00", 0},          {"59", 59},         {"-18", -18},
-      {"-0", 0},         {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
-      {"", std::nullopt},  {"-", std::nullopt},  {"+5", std::nullopt}, {" 5", std::nullopt},
-      {"5 ", std::nullopt}, {"5x", std::nullopt}, {"0.5", std::nullopt}, {"$1F", std::nullopt},
-      {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt}, {"--1", std::nullopt},
+      {"0", 0},
+      {"00", 0},
+      {"59", 59},
+      {"-18", -18},
+      {"-0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"5x", std::nullopt},
+      {"0.5", std::nullopt},
+      {"$1F", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrictInt(QString::fromLatin1(c.text)), c.value) << "'" << c.text << "'";
@@ -30,7 +43,8 @@ TEST(StrictInt, OptionalMinusAndDigitsOnly) {
 }
 
 TEST(ConversionErrorText, QuotesAShortenedCleanText) {
-  EXPECT_EQ(ConversionErrorText(QStringLiteral("5x")), QStringLiteral("'5x' is not a valid integer value"));
+  EXPECT_EQ(ConversionErrorText(QStringLiteral("5x")),
+            QStringLiteral("'5x' is not a valid integer value"));
   const QString report = ConversionErrorText(QString(100000, QLatin1Char('7')) + QChar(u'\x01'));
   EXPECT_LT(report.size(), 100);
 }
@@ -70,7 +84,8 @@ class PrefsFileTest : public ::testing::Test {
 };
 
 TEST_F(PrefsFileTest, LoadsEveryLineAndSavesThemBackByteForByte) {
-  const QByteArray bytes = "90\r\n181\r\n2\r\n13\r\n1\r\n1\r\n0.5\r\n5\r\n99\r\n1\r\n1\r\n1\r\nextra \xe9\r\n";
+  const QByteArray bytes =
+      "90\r\n181\r\n2\r\n13\r\n1\r\n1\r\n0.5\r\n5\r\n99\r\n1\r\n1\r\n1\r\nextra \xe9\r\n";
   Write(bytes);
   TMemospara memo;
   ASSERT_TRUE(memo.LoadFromFile(Path()));
@@ -125,7 +140,8 @@ TEST_F(PrefsFileTest, FailedLoadKeepsTheLinesAndSaysWhy) {
 TEST_F(PrefsFileTest, SaveWritesCrLfLines) {
   TMemospara memo;
   ASSERT_TRUE(memo.SaveToFile(Path()));
-  EXPECT_EQ(Read(), QByteArray("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n0\r\n0\r\n"));
+  EXPECT_EQ(Read(),
+            QByteArray("59\r\n-18\r\n1\r\n12\r\n0\r\n0\r\n0\r\n00\r\n00\r\n0\r\n0\r\n0\r\n"));
 }
 
 }  // namespace

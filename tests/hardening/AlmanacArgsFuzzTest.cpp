@@ -22,42 +22,75 @@ namespace {
 
 using almanac::CivilDate;
 
-const char* const kNames[] = {"--date",   "--days",    "--month",       "--year",    "--lat",
-                              "--lon",    "--zone",    "--prefs",       "--time",    "--format",
-                              "--ics",    "--jobs",    "--help",        "-h",        "--fishing",
-                              "--phases", "--seasons", "--no-progress", "--wide",    "--version",
-                              "--list-zones"};
-const char* const kFlagNames[] = {"--help",   "-h",     "--fishing", "--phases",    "--seasons",
-                                  "--wide",   "--version", "--list-zones", "--no-progress"};
-const char* const kBadNames[] = {"--dat", "-x", "--", "-", "", "---date", "--DATE", "date",
-                                 "--help=1", "--phases=", "--date=", "--lat=", "-lat", "--lat48"};
-const char* const kDates[] = {"2025-06-21", "1600-01-01", "2999-12-31", "1599-12-31", "3000-01-01",
-                              "2025-02-29", "2024-02-29", "2025-13-01", "2025-00-10", "2025-1-1",
-                              "0000-00-00", "99999-01-01", "-2025-01-01", "2025-06-21T00:00",
-                              "2025/06/21", "", "2025-06-32", "2025-04-31"};
+const char* const kNames[] = {
+    "--date",    "--days",   "--month",   "--year",        "--lat",  "--lon",     "--zone",
+    "--prefs",   "--time",   "--format",  "--ics",         "--jobs", "--help",    "-h",
+    "--fishing", "--phases", "--seasons", "--no-progress", "--wide", "--version", "--list-zones"};
+const char* const kFlagNames[] = {"--help",    "-h",           "--fishing",
+                                  "--phases",  "--seasons",    "--wide",
+                                  "--version", "--list-zones", "--no-progress"};
+const char* const kBadNames[] = {
+    "--dat", "-x",       "--",        "-",       "",       "---date", "--DATE",
+    "date",  "--help=1", "--phases=", "--date=", "--lat=", "-lat",    "--lat48"};
+const char* const kDates[] = {
+    "2025-06-21",  "1600-01-01",       "2999-12-31", "1599-12-31", "3000-01-01", "2025-02-29",
+    "2024-02-29",  "2025-13-01",       "2025-00-10", "2025-1-1",   "0000-00-00", "99999-01-01",
+    "-2025-01-01", "2025-06-21T00:00", "2025/06/21", "",           "2025-06-32", "2025-04-31"};
 const char* const kMonths[] = {"2025-01", "2025-12", "2025-13", "2025-00", "1599-12", "2999-12",
-                               "3000-01", "2025-1", "202-501", "", "2025"};
-const char* const kYears[] = {"2025", "1600", "2999", "1599", "3000", "0000", "20255", "-202",
-                              "202a", ""};
-const char* const kCounts[] = {"1", "31", "366", "0", "-1", "400000", "2147483647", "2147483648",
-                               "99999999999999999999", "1.5", "+3", " 3", "", "0x10"};
+                               "3000-01", "2025-1",  "202-501", "",        "2025"};
+const char* const kYears[] = {"2025", "1600",  "2999", "1599", "3000",
+                              "0000", "20255", "-202", "202a", ""};
+const char* const kCounts[] = {
+    "1",   "31", "366", "0", "-1",  "400000", "2147483647", "2147483648", "99999999999999999999",
+    "1.5", "+3", " 3",  "",  "0x10"};
 const char* const kSmallCounts[] = {"1", "2", "7", "31"};
-const char* const kAngles[] = {"48.85", "-33.5", "48.85N", "33.5S", "2.35E", "71.08W", "90", "-90",
-                               "90.0001", "180", "-180", "180.0001", "1e308", "-1e308", "nan",
-                               "inf", "-inf", "0x1p3", "48.85NN", "N", "", " ", "-33S", "1e-320",
-                               "00000000000000000000048.85", ".5", "5.", "1,5", "48°51'"};
-const char* const kZones[] = {"0", "1", "-5", "5.5", "14", "-12", "14.5", "-12.5", "0.25", "1e3",
-                              "nan", "inf", "", "+2", "-0", "2.0000000001", "99999999999999999999",
-                              "+05:45", "-03:30", "+0545", "+14:01", "2:60", "Europe/Paris",
-                              "Europe/Pariss", "UTC", "CET", "Asia/Kathmandu", "../../etc/passwd",
-                              "foo", "America/St_Johns", "Australia/Sydney", "posixrules"};
-const char* const kTimes[] = {"00:00", "23:59", "24:00", "12:60", "1:00", "12:00:00", "ab:cd", "",
-                              "-1:00", "12-00"};
+const char* const kAngles[] = {
+    "48.85",  "-33.5",    "48.85N", "33.5S",   "2.35E",
+    "71.08W", "90",       "-90",    "90.0001", "180",
+    "-180",   "180.0001", "1e308",  "-1e308",  "nan",
+    "inf",    "-inf",     "0x1p3",  "48.85NN", "N",
+    "",       " ",        "-33S",   "1e-320",  "00000000000000000000048.85",
+    ".5",     "5.",       "1,5",    "48°51'"};
+const char* const kZones[] = {"0",
+                              "1",
+                              "-5",
+                              "5.5",
+                              "14",
+                              "-12",
+                              "14.5",
+                              "-12.5",
+                              "0.25",
+                              "1e3",
+                              "nan",
+                              "inf",
+                              "",
+                              "+2",
+                              "-0",
+                              "2.0000000001",
+                              "99999999999999999999",
+                              "+05:45",
+                              "-03:30",
+                              "+0545",
+                              "+14:01",
+                              "2:60",
+                              "Europe/Paris",
+                              "Europe/Pariss",
+                              "UTC",
+                              "CET",
+                              "Asia/Kathmandu",
+                              "../../etc/passwd",
+                              "foo",
+                              "America/St_Johns",
+                              "Australia/Sydney",
+                              "posixrules"};
+const char* const kTimes[] = {"00:00",    "23:59", "24:00", "12:60", "1:00",
+                              "12:00:00", "ab:cd", "",      "-1:00", "12-00"};
 const char* const kFormats[] = {"table", "csv", "json", "JSON", "xml", ""};
 
 class ArgsMaker {
  public:
-  ArgsMaker(Rng& rng, std::string dir, bool cheap) : rng_(rng), dir_(std::move(dir)), cheap_(cheap) {}
+  ArgsMaker(Rng& rng, std::string dir, bool cheap)
+      : rng_(rng), dir_(std::move(dir)), cheap_(cheap) {}
 
   std::vector<std::string> Make() {
     std::vector<std::string> args;
@@ -221,7 +254,8 @@ TEST(AlmanacArgsFuzz, ProgramEndsWithZeroOrTwo) {
     const bool finished = process.waitForFinished(60000);
     if (!finished) process.kill();
     const QByteArray err = process.readAllStandardError();
-    SCOPED_TRACE("run " + std::to_string(i) + ": " + Joined(args) + "\n" + err.left(2000).toStdString());
+    SCOPED_TRACE("run " + std::to_string(i) + ": " + Joined(args) + "\n" +
+                 err.left(2000).toStdString());
     ASSERT_TRUE(finished);
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
     const int code = process.exitCode();

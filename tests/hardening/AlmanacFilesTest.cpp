@@ -86,8 +86,8 @@ class AlmanacFiles : public ::testing::Test {
   std::string dir_;
 };
 
-const std::vector<std::string> kMonth = {"--month", "2025-01", "--lat", "48.85", "--lon", "2.35",
-                                         "--zone", "Europe/Paris", "--format", "csv"};
+const std::vector<std::string> kMonth = {"--month", "2025-01", "--lat",        "48.85",    "--lon",
+                                         "2.35",    "--zone",  "Europe/Paris", "--format", "csv"};
 
 std::vector<std::string> Ics(const std::string& target) {
   std::vector<std::string> args = kMonth;
@@ -115,31 +115,51 @@ TEST_F(AlmanacFiles, IcsTargetsThatWorkKeepWhatTheyAre) {
     std::vector<const char*> links;  // still symbolic links afterwards
   } cases[] = {
       {"a new file, the usual rights", [](AlmanacFiles&) {}, "new.ics", "new.ics", 0644, {}},
-      {"a private file stays private", [](AlmanacFiles& t) { t.Write("own.ics", "old", 0600); },
-       "own.ics", "own.ics", 0600, {}},
-      {"a group file stays the group's", [](AlmanacFiles& t) { t.Write("group.ics", "old", 0660); },
-       "group.ics", "group.ics", 0660, {}},
+      {"a private file stays private",
+       [](AlmanacFiles& t) { t.Write("own.ics", "old", 0600); },
+       "own.ics",
+       "own.ics",
+       0600,
+       {}},
+      {"a group file stays the group's",
+       [](AlmanacFiles& t) { t.Write("group.ics", "old", 0660); },
+       "group.ics",
+       "group.ics",
+       0660,
+       {}},
       {"a dangling link: the file it names",
        [](AlmanacFiles& t) { ASSERT_EQ(symlink("real.ics", t.At("moon.ics").c_str()), 0); },
-       "moon.ics", "real.ics", 0644, {"moon.ics"}},
+       "moon.ics",
+       "real.ics",
+       0644,
+       {"moon.ics"}},
       {"a dangling link into a folder",
        [](AlmanacFiles& t) {
          ASSERT_EQ(mkdir(t.At("sync").c_str(), 0755), 0);
          ASSERT_EQ(symlink("sync/moon.ics", t.At("link.ics").c_str()), 0);
        },
-       "link.ics", "sync/moon.ics", 0644, {"link.ics"}},
+       "link.ics",
+       "sync/moon.ics",
+       0644,
+       {"link.ics"}},
       {"a chain of links, the last dangling",
        [](AlmanacFiles& t) {
          ASSERT_EQ(symlink("b.ics", t.At("a.ics").c_str()), 0);
          ASSERT_EQ(symlink(t.At("c.ics").c_str(), t.At("b.ics").c_str()), 0);
        },
-       "a.ics", "c.ics", 0644, {"a.ics", "b.ics"}},
+       "a.ics",
+       "c.ics",
+       0644,
+       {"a.ics", "b.ics"}},
       {"a live link to a private file",
        [](AlmanacFiles& t) {
          t.Write("private.ics", "old", 0600);
          ASSERT_EQ(symlink("private.ics", t.At("live.ics").c_str()), 0);
        },
-       "live.ics", "private.ics", 0600, {"live.ics"}},
+       "live.ics",
+       "private.ics",
+       0600,
+       {"live.ics"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,8 +205,8 @@ TEST_F(AlmanacFiles, IcsTargetsThatCannotBeWrittenFailAtOnce) {
     const Result r = Run({"--date", "1600-01-01", "--days", "511340", "--lat", "1", "--lon", "1",
                           "--format", "csv", "--ics", c.target});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("selvane-almanac: --ics: cannot write '") + c.target + "': " +
-                         c.reason + "\n");
+    EXPECT_EQ(r.err, std::string("selvane-almanac: --ics: cannot write '") + c.target +
+                         "': " + c.reason + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_LT(r.seconds, 5.0);
   }
@@ -220,12 +240,15 @@ TEST_F(AlmanacFiles, ArgumentsAreEchoedShortAndPrintable) {
     std::vector<std::string> args;
     const char* said;
   } cases[] = {
-      {{"--lat", huge}, "selvane-almanac: --lat: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' "
-                        "is not a latitude (48.85, -33.5, 48.85N or 33.5S)\n"},
-      {{"--" + huge}, "selvane-almanac: --xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unknown "
-                      "option (see --help)\n"},
-      {{huge}, "selvane-almanac: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unexpected "
-               "argument (see --help)\n"},
+      {{"--lat", huge},
+       "selvane-almanac: --lat: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' "
+       "is not a latitude (48.85, -33.5, 48.85N or 33.5S)\n"},
+      {{"--" + huge},
+       "selvane-almanac: --xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unknown "
+       "option (see --help)\n"},
+      {{huge},
+       "selvane-almanac: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unexpected "
+       "argument (see --help)\n"},
       {{"--date", "\x1b]2;owned\x07\x1b[2J"},
        "selvane-almanac: --date: '?]2;owned??[2J' is not a date of the form YYYY-MM-DD\n"},
       {{"--zone", "Europe/\x1b[31mParis"},

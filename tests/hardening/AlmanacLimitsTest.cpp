@@ -174,7 +174,8 @@ std::function<bool()> MemoryLimit(rlim_t bytes) {
   };
 }
 
-const std::vector<std::string> kParis = {"--lat", "48.85", "--lon", "2.35", "--zone", "Europe/Paris"};
+const std::vector<std::string> kParis = {"--lat", "48.85",  "--lon",
+                                         "2.35",  "--zone", "Europe/Paris"};
 
 std::vector<std::string> With(std::vector<std::string> args) {
   args.insert(args.end(), kParis.begin(), kParis.end());
@@ -188,17 +189,17 @@ TEST_F(AlmanacLimits, TooFewThreadsGoOnWithThoseThereAre) {
     rlim_t processes;  // the child itself is one of them
     const char* said;  // the one line on standard error
   } cases[] = {
-      {"main thread only", With({"--date", "2025-01-01", "--days", "400", "--jobs", "8",
-                                 "--format", "csv"}),
-       1, "selvane-almanac: could start only 1 of 8 threads; going on with 1\n"},
-      {"three of eight", With({"--date", "2025-01-01", "--days", "400", "--jobs", "8",
-                               "--format", "csv"}),
-       3, "selvane-almanac: could start only 3 of 8 threads; going on with 3\n"},
-      {"days and phases in JSON", With({"--year", "2025", "--jobs", "4", "--phases",
-                                        "--format", "json"}),
-       1, "selvane-almanac: could start only 1 of 4 threads; going on with 1\n"},
-      {"the iCalendar file too", With({"--year", "2025", "--jobs", "4", "--ics", "moon.ics",
-                                       "--fishing", "--format", "csv"}),
+      {"main thread only",
+       With({"--date", "2025-01-01", "--days", "400", "--jobs", "8", "--format", "csv"}), 1,
+       "selvane-almanac: could start only 1 of 8 threads; going on with 1\n"},
+      {"three of eight",
+       With({"--date", "2025-01-01", "--days", "400", "--jobs", "8", "--format", "csv"}), 3,
+       "selvane-almanac: could start only 3 of 8 threads; going on with 3\n"},
+      {"days and phases in JSON",
+       With({"--year", "2025", "--jobs", "4", "--phases", "--format", "json"}), 1,
+       "selvane-almanac: could start only 1 of 4 threads; going on with 1\n"},
+      {"the iCalendar file too",
+       With({"--year", "2025", "--jobs", "4", "--ics", "moon.ics", "--fishing", "--format", "csv"}),
        1, "selvane-almanac: could start only 1 of 4 threads; going on with 1\n"},
   };
   for (const auto& c : cases) {
@@ -207,7 +208,8 @@ TEST_F(AlmanacLimits, TooFewThreadsGoOnWithThoseThereAre) {
     ASSERT_EQ(free.status, 0) << free.err;
     const std::string freeIcs = ReadAll(dir_ + "/moon.ics");
     const Child limited = Run(c.args, Output::File, ProcessLimit(c.processes));
-    if (limited.CouldNotSet()) GTEST_SKIP() << "the process limit cannot be set here (root, and no user nobody to become)";
+    if (limited.CouldNotSet())
+      GTEST_SKIP() << "the process limit cannot be set here (root, and no user nobody to become)";
     EXPECT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(limited.err, c.said);
     EXPECT_EQ(limited.out, free.out);
@@ -232,15 +234,17 @@ void ExpectOutOfMemoryMessage(const Child& c) {
 // the loader, or by the initializer of libgomp (which Qt Core's hash library
 // pulls in) with a message of its own.
 bool LoaderRefused(const Child& c) {
-  return (c.status == 127 && c.err.find("error while loading shared libraries") != std::string::npos) ||
+  return (c.status == 127 &&
+          c.err.find("error while loading shared libraries") != std::string::npos) ||
          (c.status == 1 && c.err.rfind("\nlibgomp: Out of memory", 0) == 0) ||
          (c.status == 1 && c.err.rfind("libgomp: Out of memory", 0) == 0);
 }
 
 TEST_F(AlmanacLimits, OutOfMemoryEndsWithAMessageAndStatusOne) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
-  const std::vector<std::string> args =
-      With({"--date", "1600-01-01", "--days", "3000", "--phases", "--format", "json", "--jobs", "1"});
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+  const std::vector<std::string> args = With(
+      {"--date", "1600-01-01", "--days", "3000", "--phases", "--format", "json", "--jobs", "1"});
   const Child free = Run(args);
   ASSERT_EQ(free.status, 0) << free.err;
   const auto limited = [&](rlim_t kb) { return Run(args, Output::File, MemoryLimit(kb * 1024)); };
@@ -289,7 +293,8 @@ TEST_F(AlmanacLimits, OutOfMemoryEndsWithAMessageAndStatusOne) {
 // The case that once aborted while the whole range was formatted: now the
 // rows stream and the run either ends or says it ran out, at once.
 TEST_F(AlmanacLimits, ALongJsonRangeUnderAMemoryLimit) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
   const Child c = Run(With({"--date", "1600-01-01", "--days", "20000", "--format", "json"}),
                       Output::File, MemoryLimit(300000 * 1024ULL));
   if (c.CouldNotSet()) GTEST_SKIP() << "RLIMIT_AS cannot be set here";
@@ -308,19 +313,29 @@ TEST_F(AlmanacLimits, EveryWriteToStandardOutputIsChecked) {
     Output output;
     const char* said;
   } cases[] = {
-      {"--help into /dev/full", {"--help"}, Output::DevFull,
+      {"--help into /dev/full",
+       {"--help"},
+       Output::DevFull,
        "selvane-almanac: cannot write the output: No space left on device\n"},
-      {"--version into /dev/full", {"--version"}, Output::DevFull,
+      {"--version into /dev/full",
+       {"--version"},
+       Output::DevFull,
        "selvane-almanac: cannot write the output: No space left on device\n"},
-      {"--list-zones into /dev/full", {"--list-zones"}, Output::DevFull,
+      {"--list-zones into /dev/full",
+       {"--list-zones"},
+       Output::DevFull,
        "selvane-almanac: cannot write the output: No space left on device\n"},
       {"a day into /dev/full", With({"--date", "2025-06-21", "--format", "csv"}), Output::DevFull,
        "selvane-almanac: cannot write the output: No space left on device\n"},
       {"a year of JSON into /dev/full", With({"--year", "2025", "--format", "json"}),
        Output::DevFull, "selvane-almanac: cannot write the output: No space left on device\n"},
-      {"--help, output closed", {"--help"}, Output::Closed,
+      {"--help, output closed",
+       {"--help"},
+       Output::Closed,
        "selvane-almanac: cannot write the output: Bad file descriptor\n"},
-      {"--version, output closed", {"--version"}, Output::Closed,
+      {"--version, output closed",
+       {"--version"},
+       Output::Closed,
        "selvane-almanac: cannot write the output: Bad file descriptor\n"},
       {"a day, output closed", With({"--date", "2025-06-21", "--format", "table"}), Output::Closed,
        "selvane-almanac: cannot write the output: Bad file descriptor\n"},
@@ -332,7 +347,8 @@ TEST_F(AlmanacLimits, EveryWriteToStandardOutputIsChecked) {
     EXPECT_EQ(r.err, c.said);
   }
   // With standard output closed, the --ics file is not taken for it.
-  const Child ics = Run(With({"--month", "2025-01", "--ics", "moon.ics", "--format", "csv"}), Output::Closed);
+  const Child ics =
+      Run(With({"--month", "2025-01", "--ics", "moon.ics", "--format", "csv"}), Output::Closed);
   EXPECT_EQ(ics.status, 1);
   EXPECT_EQ(ReadAll(dir_ + "/moon.ics").find("date,"), std::string::npos);
 }
@@ -354,14 +370,14 @@ TEST_F(AlmanacLimits, AReaderThatGoesAwayEndsTheRunQuietly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = Start(With({"--date", "1600-01-01", "--days", kAllDays, "--format", c.format,
-                                  "--jobs", "2"}),
-                            Output::Pipe, c.setup);
+    const pid_t pid = Start(
+        With({"--date", "1600-01-01", "--days", kAllDays, "--format", c.format, "--jobs", "2"}),
+        Output::Pipe, c.setup);
     ASSERT_GT(pid, 0);
     // Up to the first row of days.
-    const std::string firstDay = std::string(c.format) == "json" ? "{\"date\": \"1600-01-01\""
+    const std::string firstDay = std::string(c.format) == "json"  ? "{\"date\": \"1600-01-01\""
                                  : std::string(c.format) == "csv" ? "\n1600-01-01,"
-                                                                   : "\n01-01";
+                                                                  : "\n01-01";
     std::string got;
     char buf[4096];
     ssize_t n = 0;
@@ -388,7 +404,8 @@ TEST_F(AlmanacLimits, AReaderThatGoesAwayEndsTheRunQuietly) {
 class FullRange : public AlmanacLimits, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FullRange, StreamsInFlatMemory) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory and quarantine make resident size meaningless";
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizers' shadow memory and quarantine make resident size meaningless";
   const std::string format = GetParam();
   {
     const pid_t pid = Start(With({"--date", "1600-01-01", "--days", kAllDays, "--format", format}),
@@ -427,13 +444,12 @@ TEST_P(FullRange, StreamsInFlatMemory) {
     EXPECT_EQ(rows, 511340);
     EXPECT_EQ(badRows, 0);
     EXPECT_LE(r.maxResidentKb, kMaxResidentKb) << "peak resident " << r.maxResidentKb << " KB";
-    std::printf("full range as %s: %ld rows, peak resident %ld KB (bound %ld KB)\n", format.c_str(), rows,
-                r.maxResidentKb, kMaxResidentKb);
+    std::printf("full range as %s: %ld rows, peak resident %ld KB (bound %ld KB)\n", format.c_str(),
+                rows, r.maxResidentKb, kMaxResidentKb);
     if (format == "json") {
       // The frame around the rows: head and end of one document.
-      const QJsonDocument frame =
-          QJsonDocument::fromJson(QByteArray::fromStdString(head.substr(0, head.find("\"days\": [")) +
-                                                            "\"days\": []}"));
+      const QJsonDocument frame = QJsonDocument::fromJson(
+          QByteArray::fromStdString(head.substr(0, head.find("\"days\": [")) + "\"days\": []}"));
       EXPECT_EQ(frame.object()["day_count"].toInt(), 511340) << head;
       EXPECT_EQ(tail, "}");
     }

@@ -86,8 +86,9 @@ TEST(AstroFuzz, SeasonRangeErrorOnlyOutsideItsYears) {
   Rng rng(3000);
   const int cases = Cases(4000);
   for (int i = 0; i < cases; ++i) {
-    const int year = rng.Chance(0.1) ? rng.Pick({-1001, -1000, 3000, 3001, -2147483647 - 1, 2147483647})
-                                     : static_cast<int>(rng.Int(-3000, 5000));
+    const int year = rng.Chance(0.1)
+                         ? rng.Pick({-1001, -1000, 3000, 3001, -2147483647 - 1, 2147483647})
+                         : static_cast<int>(rng.Int(-3000, 5000));
     // The enumeration holds 0..3 only; another value cannot be formed.
     const auto kind = static_cast<astro::TSeasonPoint>(rng.Int(0, 3));
     const bool inRange = year >= -1000 && year <= 3000;

@@ -24,7 +24,9 @@ struct ChildOutcome {
   std::string output;
   long maxResidentKb = 0;
 
-  bool ExitedWith(int code) const { return ended && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+  bool ExitedWith(int code) const {
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == code;
+  }
 };
 
 namespace detail {
@@ -70,7 +72,8 @@ inline ChildOutcome Collect(pid_t pid, int out, std::chrono::milliseconds bound)
 // `body` runs in a forked child and its result is the child's exit status;
 // it writes its report to `out`. The child ends with _exit, so nothing of the
 // parent's state is torn down twice.
-inline ChildOutcome RunChild(const std::function<int(int out)>& body, std::chrono::milliseconds bound) {
+inline ChildOutcome RunChild(const std::function<int(int out)>& body,
+                             std::chrono::milliseconds bound) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -87,7 +90,8 @@ inline ChildOutcome RunChild(const std::function<int(int out)>& body, std::chron
 
 // The program's standard output and error both go to the report; its
 // standard input is empty.
-inline ChildOutcome RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds bound) {
+inline ChildOutcome RunProgram(const std::vector<std::string>& argv,
+                               std::chrono::milliseconds bound) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

@@ -92,9 +92,12 @@ TEST_F(PrefsFileKindTest, WindowStartsAtOnceWithTheLoadMessage) {
     const ChildOutcome r = RunChild(
         [this](int out) {
           TForm1& f = Create();
-          const QByteArray report =
-              (messages_.join(QLatin1Char('\n')) + QStringLiteral("\nline 1: ") + f.Memospara.Line(0)).toUtf8();
-          if (write(out, report.constData(), static_cast<std::size_t>(report.size())) != report.size()) return 4;
+          const QByteArray report = (messages_.join(QLatin1Char('\n')) +
+                                     QStringLiteral("\nline 1: ") + f.Memospara.Line(0))
+                                        .toUtf8();
+          if (write(out, report.constData(), static_cast<std::size_t>(report.size())) !=
+              report.size())
+            return 4;
           return f.Timer4->Enabled() ? 0 : 3;
         },
         kBound);
@@ -115,17 +118,15 @@ TEST_F(PrefsFileKindTest, AlmanacRefusesAtOnceWithStatus2) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     Make(kind);
-    const ChildOutcome r = RunProgram({SELVANE_ALMANAC_PATH, "--prefs", path, "--date", "2025-06-21",
-                                       "--no-progress", "--format", "csv"},
+    const ChildOutcome r = RunProgram({SELVANE_ALMANAC_PATH, "--prefs", path, "--date",
+                                       "2025-06-21", "--no-progress", "--format", "csv"},
                                       kBound);
     if (!r.ended) {
       ADD_FAILURE() << "no answer within the bound";
       continue;
     }
     switch (kind.expect) {
-      case exLoads:
-        EXPECT_TRUE(r.ExitedWith(0)) << r.status << " " << r.output;
-        break;
+      case exLoads: EXPECT_TRUE(r.ExitedWith(0)) << r.status << " " << r.output; break;
       case exNotRegular:
         EXPECT_TRUE(r.ExitedWith(2)) << r.status;
         EXPECT_EQ(r.output, "selvane-almanac: --prefs: '" + path + "': not a regular file\n");
@@ -186,8 +187,8 @@ TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
   };
   const std::string path = dir_.filePath(QString::fromLatin1(kName)).toStdString();
   const auto almanac = [&path] {
-    return RunProgram({SELVANE_ALMANAC_PATH, "--prefs", path, "--lat", "1", "--lon", "1", "--zone", "0",
-                       "--date", "2025-06-21", "--no-progress", "--format", "csv"},
+    return RunProgram({SELVANE_ALMANAC_PATH, "--prefs", path, "--lat", "1", "--lon", "1", "--zone",
+                       "0", "--date", "2025-06-21", "--no-progress", "--format", "csv"},
                       kBound * 4);
   };
   WritePrefs(kGood);
@@ -202,12 +203,15 @@ TEST_F(PrefsFileKindTest, ReadingAFileAtTheBoundCostsAFewTimesItsSize) {
     const ChildOutcome window = windowStart(shape.loads);
     const ChildOutcome tool = almanac();
     ASSERT_TRUE(window.ExitedWith(0)) << window.status;
-    EXPECT_TRUE(tool.ExitedWith(shape.loads ? 0 : 2)) << tool.status << " " << tool.output.substr(0, 200);
+    EXPECT_TRUE(tool.ExitedWith(shape.loads ? 0 : 2))
+        << tool.status << " " << tool.output.substr(0, 200);
     const long windowCost = window.maxResidentKb - windowBase.maxResidentKb;
     const long almanacCost = tool.maxResidentKb - almanacBase.maxResidentKb;
-    std::printf("reading %lld MiB, %s: window +%ld KB (from %ld), almanac +%ld KB (from %ld), bound %ld KB\n",
-                static_cast<long long>(core::kMaxPrefsBytes >> 20), shape.name, windowCost,
-                windowBase.maxResidentKb, almanacCost, almanacBase.maxResidentKb, kMaxCostKb);
+    std::printf(
+        "reading %lld MiB, %s: window +%ld KB (from %ld), almanac +%ld KB (from %ld), bound %ld "
+        "KB\n",
+        static_cast<long long>(core::kMaxPrefsBytes >> 20), shape.name, windowCost,
+        windowBase.maxResidentKb, almanacCost, almanacBase.maxResidentKb, kMaxCostKb);
 #ifndef SELVANE_HARDENING_SANITIZED
     EXPECT_LE(windowCost, kMaxCostKb);
     EXPECT_LE(almanacCost, kMaxCostKb);

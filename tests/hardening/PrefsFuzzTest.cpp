@@ -36,24 +36,50 @@ enum FileKind {
   fkKindCount
 };
 
-const char* const kKindNames[] = {"random bytes",   "NUL bytes",        "1 MB line",
-                                  "100 000 lines",  "LF only",          "CR only",
+const char* const kKindNames[] = {"random bytes",     "NUL bytes",      "1 MB line",
+                                  "100 000 lines",    "LF only",        "CR only",
                                   "no final newline", "out of range",   "huge integers",
                                   "negative indexes", "non-ASCII text", "mixed"};
 
-const char* const kBoundaries[] = {"-1", "0",  "00", "89", "90", "99", "100", "179", "180",
-                                   "181", "361", "362", "24", "25", "12", "13", "-12", "-13",
-                                   "14", "1", "-0", "0000000000000000000000000000001"};
-const char* const kHuge[] = {"2147483647",  "-2147483648", "2147483648",   "-2147483649",
-                             "4294967296",  "9223372036854775807", "-9223372036854775808",
-                             "99999999999999999999999999", "-99999999999999999999999999",
-                             "1073741824",  "-1073741824", "2000000000", "-2000000000"};
-const char* const kTexts[] = {"",    " ",   "0.5", "1",    "0",    "+1",  "1e3", "0x10", "NaN",
-                              "inf", "-",   "--1", "1 ",   " 1",   "\t0", "1,5", "0.50", "½",
-                              "five", "59", "-18", "0.5 ", "١٢",  "1\x01", "\x7f"};
-const char* const kNonAsciiTexts[] = {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9", "\xff\xfe\x31\x00",
-                                      "\xef\xbb\xbf" "59", "\xd9\xa1\xd9\xa2", "\x80\x81\x82",
-                                      "\xe2\x80\x8b" "1", "1\xa0", "\xb9", "\xe4\xb8\xad\xe6\x96\x87"};
+const char* const kBoundaries[] = {"-1",  "0",
+                                   "00",  "89",
+                                   "90",  "99",
+                                   "100", "179",
+                                   "180", "181",
+                                   "361", "362",
+                                   "24",  "25",
+                                   "12",  "13",
+                                   "-12", "-13",
+                                   "14",  "1",
+                                   "-0",  "0000000000000000000000000000001"};
+const char* const kHuge[] = {"2147483647",
+                             "-2147483648",
+                             "2147483648",
+                             "-2147483649",
+                             "4294967296",
+                             "9223372036854775807",
+                             "-9223372036854775808",
+                             "99999999999999999999999999",
+                             "-99999999999999999999999999",
+                             "1073741824",
+                             "-1073741824",
+                             "2000000000",
+                             "-2000000000"};
+const char* const kTexts[] = {"",     " ",  "0.5", "1",    "0",  "+1",    "1e3", "0x10", "NaN",
+                              "inf",  "-",  "--1", "1 ",   " 1", "\t0",   "1,5", "0.50", "½",
+                              "five", "59", "-18", "0.5 ", "١٢", "1\x01", "\x7f"};
+const char* const kNonAsciiTexts[] = {"\xe9t\xe9",
+                                      "\xc3\xa9t\xc3\xa9",
+                                      "\xff\xfe\x31\x00",
+                                      "\xef\xbb\xbf"
+                                      "59",
+                                      "\xd9\xa1\xd9\xa2",
+                                      "\x80\x81\x82",
+                                      "\xe2\x80\x8b"
+                                      "1",
+                                      "1\xa0",
+                                      "\xb9",
+                                      "\xe4\xb8\xad\xe6\x96\x87"};
 
 class PrefsFileMaker {
  public:
@@ -61,8 +87,7 @@ class PrefsFileMaker {
 
   QByteArray Make(FileKind kind) {
     switch (kind) {
-      case fkRandomBytes:
-        return rng_.Bytes(static_cast<int>(rng_.Int(0, 4096)));
+      case fkRandomBytes: return rng_.Bytes(static_cast<int>(rng_.Int(0, 4096)));
       case fkNulBytes: {
         QByteArray bytes = Join(MixedLines(12), "\r\n", true);
         const int n = static_cast<int>(rng_.Int(1, 12));
@@ -83,10 +108,8 @@ class PrefsFileMaker {
         while (lines.size() < 100000) lines << (rng_.Chance(0.5) ? QByteArray("0") : QByteArray());
         return Join(lines, rng_.Chance(0.5) ? "\r\n" : "\n", true);
       }
-      case fkLfOnly:
-        return Join(MixedLines(12), "\n", rng_.Chance(0.7));
-      case fkCrOnly:
-        return Join(MixedLines(12), "\r", rng_.Chance(0.7));
+      case fkLfOnly: return Join(MixedLines(12), "\n", rng_.Chance(0.7));
+      case fkCrOnly: return Join(MixedLines(12), "\r", rng_.Chance(0.7));
       case fkNoFinalNewline:
         return Join(MixedLines(static_cast<int>(rng_.Int(1, 14))), "\r\n", false);
       case fkOutOfRange:
@@ -94,8 +117,7 @@ class PrefsFileMaker {
           return rng_.Chance(0.5) ? QByteArray(rng_.Pick(kBoundaries))
                                   : QByteArray::number(rng_.Int(-100000, 100000));
         });
-      case fkHugeIntegers:
-        return NumericVariant([this] { return QByteArray(rng_.Pick(kHuge)); });
+      case fkHugeIntegers: return NumericVariant([this] { return QByteArray(rng_.Pick(kHuge)); });
       case fkNegativeIndexes:
         return NumericVariant([this] { return QByteArray::number(rng_.Int(-400, -1)); });
       case fkNonAscii: {
@@ -107,7 +129,8 @@ class PrefsFileMaker {
       }
       case fkMixed:
       default:
-        return Join(MixedLines(static_cast<int>(rng_.Int(0, 20))), RandomEnding(), rng_.Chance(0.8));
+        return Join(MixedLines(static_cast<int>(rng_.Int(0, 20))), RandomEnding(),
+                    rng_.Chance(0.8));
     }
   }
 
@@ -115,12 +138,12 @@ class PrefsFileMaker {
   QList<QByteArray> ValidLines() {
     QList<QByteArray> lines;
     const QByteArray valid[] = {
-        QByteArray::number(rng_.Int(0, 179)), QByteArray::number(rng_.Int(0, 361)),
+        QByteArray::number(rng_.Int(0, 179)),  QByteArray::number(rng_.Int(0, 361)),
         QByteArray::number(rng_.Int(-12, 13)), QByteArray::number(rng_.Int(0, 24)),
-        rng_.Chance(0.5) ? "1" : "0",           rng_.Chance(0.5) ? "1" : "0",
-        rng_.Chance(0.5) ? "0.5" : "0",         QByteArray::number(rng_.Int(0, 99)),
-        QByteArray::number(rng_.Int(0, 99)),    rng_.Chance(0.5) ? "1" : "0",
-        rng_.Chance(0.3) ? "1" : "0",           rng_.Chance(0.5) ? "1" : "0"};
+        rng_.Chance(0.5) ? "1" : "0",          rng_.Chance(0.5) ? "1" : "0",
+        rng_.Chance(0.5) ? "0.5" : "0",        QByteArray::number(rng_.Int(0, 99)),
+        QByteArray::number(rng_.Int(0, 99)),   rng_.Chance(0.5) ? "1" : "0",
+        rng_.Chance(0.3) ? "1" : "0",          rng_.Chance(0.5) ? "1" : "0"};
     for (const QByteArray& v : valid) lines << v;
     return lines;
   }
@@ -205,7 +228,8 @@ class PrefsFuzzTest : public WindowTest {
     ASSERT_LE(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
     if (!messages_.isEmpty()) {
       const QString& m = messages_.first();
-      EXPECT_TRUE(m == core::kLoadErrorText || m.endsWith(QLatin1String("is not a valid integer value")))
+      EXPECT_TRUE(m == core::kLoadErrorText ||
+                  m.endsWith(QLatin1String("is not a valid integer value")))
           << m.toStdString();
       EXPECT_LT(m.size(), 200);
     }
@@ -264,7 +288,8 @@ class PrefsFuzzTest : public WindowTest {
 class PrefsKindTest : public PrefsFuzzTest, public ::testing::WithParamInterface<FileKind> {};
 
 TEST_P(PrefsKindTest, DamagedFilesStartUsable) {
-  const Today todays[] = {{2026, 12, 20}, {2024, 2, 29}, {1600, 1, 1}, {2400, 12, 31}, {1999, 12, 31}};
+  const Today todays[] = {
+      {2026, 12, 20}, {2024, 2, 29}, {1600, 1, 1}, {2400, 12, 31}, {1999, 12, 31}};
   const FileKind kind = GetParam();
   Rng rng(20261220 + static_cast<std::uint64_t>(kind));
   PrefsFileMaker maker(rng);
@@ -325,7 +350,8 @@ TEST(AlmanacPrefsFuzz, DamagedFilesGiveValidValuesOrReasons) {
       EXPECT_FALSE(p.latitudeError.empty());
     }
     if (p.longitudeWest) {
-      EXPECT_TRUE(std::isfinite(*p.longitudeWest) && std::fabs(*p.longitudeWest) <= 181) << *p.longitudeWest;
+      EXPECT_TRUE(std::isfinite(*p.longitudeWest) && std::fabs(*p.longitudeWest) <= 181)
+          << *p.longitudeWest;
     } else {
       EXPECT_FALSE(p.longitudeError.empty());
     }
@@ -347,8 +373,8 @@ TEST(AlmanacPrefsFuzz, ZoneOfNoListedZoneIsTakenFromTheZoneList) {
   const QString path = dir.filePath(QStringLiteral("ovpref.ini"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("41\r\n183\r\n62\r\n13\r\n0\r\n0\r\n0\r\n85\r\n35\r\n" +
-             QByteArray(1000000, '\x01') + "\r\n0\r\n0\r\n");
+  file.write("41\r\n183\r\n62\r\n13\r\n0\r\n0\r\n0\r\n85\r\n35\r\n" + QByteArray(1000000, '\x01') +
+             "\r\n0\r\n0\r\n");
   file.close();
   const almanac::PrefsPlace p = almanac::ReadPrefsPlace(path.toStdString());
   EXPECT_TRUE(p.latitude && p.longitudeWest);

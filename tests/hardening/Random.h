@@ -33,7 +33,9 @@ class Rng {
   long long Int(long long lo, long long hi) {
     return std::uniform_int_distribution<long long>(lo, hi)(engine_);
   }
-  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine_); }
+  double Real(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(engine_);
+  }
   bool Chance(double p) { return Real(0, 1) < p; }
   template <typename T, std::size_t N>
   const T& Pick(const T (&items)[N]) {

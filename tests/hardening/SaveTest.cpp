@@ -46,7 +46,8 @@ ChildResult InChild(const std::function<int(int out)>& body) {
   ChildResult r;
   char buffer[512];
   ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) r.text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    r.text.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   waitpid(pid, &r.status, 0);
   return r;
@@ -88,11 +89,13 @@ class SaveTest : public WindowTest {
 
   void ExpectRefusedAndKept(const ChildResult& r) {
     ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
-    if (WEXITSTATUS(r.status) == kChildSkipped) GTEST_SKIP() << "cannot take write access away here";
+    if (WEXITSTATUS(r.status) == kChildSkipped)
+      GTEST_SKIP() << "cannot take write access away here";
     ASSERT_EQ(WEXITSTATUS(r.status), 0);
     EXPECT_EQ(QString::fromStdString(r.text), core::kSaveErrorText);
     EXPECT_EQ(ReadPrefs(), old_);
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ovpref.ini")});
   }
 
   QByteArray old_;
@@ -105,7 +108,8 @@ TEST_F(SaveTest, ReadOnlyDirectoryForAnUnprivilegedUser) {
   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
   const ChildResult r = SaveInChild([] {
     if (geteuid() != 0) return true;
-    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
+    return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 &&
+           geteuid() == 65534;
   });
   chmod(dir.c_str(), 0700);
   ExpectRefusedAndKept(r);
@@ -119,7 +123,8 @@ TEST_F(SaveTest, ReadOnlyMount) {
     if (unshare(CLONE_NEWNS) != 0) return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return false;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      return false;
     // The current directory still names the directory under the mount.
     return chdir(dir.c_str()) == 0 && access(".", W_OK) != 0;
   });
@@ -179,7 +184,8 @@ TEST_F(SaveTest, FullDiskAtEverySizeKeepsTheOldFileOrWritesAll) {
     }
     EXPECT_EQ(ReadPrefs(), onDisk);
     EXPECT_EQ(form_->Memospara.Lines(), lines);
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ovpref.ini")});
     if (HasFailure()) break;
   }
   sigaction(SIGXFSZ, &previous, nullptr);
@@ -234,15 +240,16 @@ TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
     bool saved;
   };
   const Case cases[] = {
-      {"an LF-only file near the byte bound", [&] { return repeated(lfLines, QByteArray(166, '7')); }, true,
+      {"an LF-only file near the byte bound",
+       [&] { return repeated(lfLines, QByteArray(166, '7')); }, true, false},
+      {"the same lines, fewer of them",
+       [&] { return repeated(kMaxPrefsBytes / 168, QByteArray(166, '7')); }, true, true},
+      {"one line a byte past",
+       [] { return QStringList{QString(kMaxPrefsBytes - 1, QLatin1Char('x'))}; }, true, false},
+      {"one line at the byte bound",
+       [] { return QStringList{QString(kMaxPrefsBytes - 2, QLatin1Char('x'))}; }, true, true},
+      {"a line past the line bound", [&] { return repeated(kMaxPrefsLines + 1, "0"); }, false,
        false},
-      {"the same lines, fewer of them", [&] { return repeated(kMaxPrefsBytes / 168, QByteArray(166, '7')); },
-       true, true},
-      {"one line a byte past", [] { return QStringList{QString(kMaxPrefsBytes - 1, QLatin1Char('x'))}; }, true,
-       false},
-      {"one line at the byte bound", [] { return QStringList{QString(kMaxPrefsBytes - 2, QLatin1Char('x'))}; },
-       true, true},
-      {"a line past the line bound", [&] { return repeated(kMaxPrefsLines + 1, "0"); }, false, false},
       {"lines at the line bound", [&] { return repeated(kMaxPrefsLines, "0"); }, true, true},
       {"line ends inside a line, past the line bound",
        [] { return QStringList{QString(kMaxPrefsLines, QLatin1Char('\n'))}; }, false, false},
@@ -286,7 +293,8 @@ TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
       EXPECT_FALSE(next.LoadFromFile(scratch, &why));
       EXPECT_EQ(why, core::lfTooLarge);
     }
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ovpref.ini")});
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ovpref.ini")});
   }
 }
 
@@ -305,22 +313,14 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
   };
   const int old = 3600;
   QList<Entry> entries = {
-      {"ovpref.ini.QxTbZa", tFile, old, true},
-      {"ovpref.ini.qXtBzA", tFile, 11 * 60, true},
-      {"ovpref.ini.QxTbZb", tFile, 30, false},
-      {"ovpref.ini.backup", tFile, old, false},
-      {"ovpref.ini.BACKUP", tFile, old, false},
-      {"ovpref.ini.QxTbZ", tFile, old, false},
-      {"ovpref.ini.QxTbZab", tFile, old, false},
-      {"ovpref.ini.Qx1bZa", tFile, old, false},
-      {"ovpref.ini.Qx-bZa", tFile, old, false},
-      {"ovpref.ini.Qx\xc3\xa9Za", tFile, old, false},
-      {"ovpref.iniXQxTbZa", tFile, old, false},
-      {"Ovpref.ini.QxTbZa", tFile, old, false},
-      {"other.ini.QxTbZa", tFile, old, false},
-      {"ovpref.ini.DrTbZa", tDirectory, old, false},
-      {"ovpref.ini.LnTbZa", tLink, old, false},
-      {"ovpref.ini.FfTbZa", tFifo, old, false},
+      {"ovpref.ini.QxTbZa", tFile, old, true},   {"ovpref.ini.qXtBzA", tFile, 11 * 60, true},
+      {"ovpref.ini.QxTbZb", tFile, 30, false},   {"ovpref.ini.backup", tFile, old, false},
+      {"ovpref.ini.BACKUP", tFile, old, false},  {"ovpref.ini.QxTbZ", tFile, old, false},
+      {"ovpref.ini.QxTbZab", tFile, old, false}, {"ovpref.ini.Qx1bZa", tFile, old, false},
+      {"ovpref.ini.Qx-bZa", tFile, old, false},  {"ovpref.ini.Qx\xc3\xa9Za", tFile, old, false},
+      {"ovpref.iniXQxTbZa", tFile, old, false},  {"Ovpref.ini.QxTbZa", tFile, old, false},
+      {"other.ini.QxTbZa", tFile, old, false},   {"ovpref.ini.DrTbZa", tDirectory, old, false},
+      {"ovpref.ini.LnTbZa", tLink, old, false},  {"ovpref.ini.FfTbZa", tFifo, old, false},
   };
   if (geteuid() == 0) {
     entries.append({"ovpref.ini.OuTbZa", tOtherUsersFile, old, false});
@@ -356,9 +356,7 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
         }
         break;
       }
-      case tDirectory:
-        ASSERT_EQ(mkdir(name.constData(), 0700), 0);
-        break;
+      case tDirectory: ASSERT_EQ(mkdir(name.constData(), 0700), 0); break;
       case tLink: {
         QFile file(QStringLiteral("target.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -367,13 +365,12 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
         ASSERT_EQ(symlink("target.txt", name.constData()), 0);
         break;
       }
-      case tFifo:
-        ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
-        break;
+      case tFifo: ASSERT_EQ(mkfifo(name.constData(), 0600), 0); break;
     }
     const timespec at = {std::time(nullptr) - e.ageSeconds, 0};
     const timespec times[2] = {at, at};
-    ASSERT_EQ(utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW), 0) << e.name.toStdString();
+    ASSERT_EQ(utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << e.name.toStdString();
     if (e.type == tLink) {
       ASSERT_EQ(utimensat(AT_FDCWD, "target.txt", times, 0), 0);
     }

@@ -33,7 +33,8 @@ void CheckDay(const DayEvents& e, double from, const char* body) {
   }
   EXPECT_NE(e.transit.status, EventStatus::AlwaysAbove);
   EXPECT_NE(e.transit.status, EventStatus::AlwaysBelow);
-  const bool always = e.rise.status == EventStatus::AlwaysAbove || e.rise.status == EventStatus::AlwaysBelow;
+  const bool always =
+      e.rise.status == EventStatus::AlwaysAbove || e.rise.status == EventStatus::AlwaysBelow;
   if (always) {
     EXPECT_EQ(e.set.status, e.rise.status);
   } else {
@@ -50,12 +51,13 @@ TEST(SkyFuzz, RandomDaysPlacesAndZones) {
   int always = 0;
   for (int i = 0; i < cases; ++i) {
     const double date = std::floor(rng.Real(first + 2, end - 1));
-    const Extended lat = rng.Chance(0.05) ? rng.Pick({-90.0, 90.0, 0.0, 89.999}) : rng.Real(-90, 90);
+    const Extended lat =
+        rng.Chance(0.05) ? rng.Pick({-90.0, 90.0, 0.0, 89.999}) : rng.Real(-90, 90);
     const Extended lon = rng.Chance(0.05) ? rng.Pick({-180.0, 180.0, 0.0}) : rng.Real(-180, 180);
     const double zone = static_cast<double>(rng.Int(-48, 56)) / 4;
     SCOPED_TRACE("case " + std::to_string(i) + ": date=" + std::to_string(date) +
-                 " lat=" + std::to_string(static_cast<double>(lat)) +
-                 " lon=" + std::to_string(static_cast<double>(lon)) + " zone=" + std::to_string(zone));
+                 " lat=" + std::to_string(static_cast<double>(lat)) + " lon=" +
+                 std::to_string(static_cast<double>(lon)) + " zone=" + std::to_string(zone));
     try {
       const double from = date - zone / 24;
       const DayEvents sun = RiseSetTransit(Body::Sun, date, zone, lat, lon);
@@ -81,7 +83,8 @@ TEST(SkyFuzz, RandomDaysPlacesAndZones) {
     }
     if (HasFailure()) break;
   }
-  std::printf("sky mode: %d random days, places and zones (%d without sunrise or sunset)\n", cases, always);
+  std::printf("sky mode: %d random days, places and zones (%d without sunrise or sunset)\n", cases,
+              always);
 }
 
 // Outside its years only the library's own error leaves the sky mode.

@@ -93,12 +93,8 @@ class SoakTest : public WindowTest {
         TForm1::SelectIndex(f.ListBox3, static_cast<int>(rng_.Int(0, 24)));
         f.ListBox3Click();
         break;
-      case 1:
-        f.Checksommar->setChecked(!f.Checksommar->isChecked());
-        break;
-      default:
-        f.Check05->setChecked(!f.Check05->isChecked());
-        break;
+      case 1: f.Checksommar->setChecked(!f.Checksommar->isChecked()); break;
+      default: f.Check05->setChecked(!f.Check05->isChecked()); break;
     }
   }
 
@@ -111,7 +107,8 @@ TEST_F(SoakTest, ThousandTicksAndFiveHundredChangesKeepTheHeapFlat) {
   TForm1& f = Create();
   messages_.clear();  // no file here: the one load message
   f.show();
-  const int ticks = std::getenv("SELVANE_SOAK_TICKS") ? std::atoi(std::getenv("SELVANE_SOAK_TICKS")) : 1000;
+  const int ticks =
+      std::getenv("SELVANE_SOAK_TICKS") ? std::atoi(std::getenv("SELVANE_SOAK_TICKS")) : 1000;
   const int changes = ticks / 2;  // of each kind: date, place, zone
   long long warm = 0, middle = 0;
   for (int i = 0; i < ticks; ++i) {
@@ -126,9 +123,12 @@ TEST_F(SoakTest, ThousandTicksAndFiveHundredChangesKeepTheHeapFlat) {
     if (std::getenv("SELVANE_SOAK_TRACE") && i % 50 == 0) std::printf("%d %lld\n", i, HeapInUse());
   }
   const long long end = HeapInUse();
-  std::printf("soak: %d ticks of 5 timers, %d date, place and zone changes each; heap %lld -> %lld -> %lld bytes\n",
-              ticks, changes, warm, middle, end);
-  EXPECT_LT(end - warm, kToleranceBytes) << "warm " << warm << " middle " << middle << " end " << end;
+  std::printf(
+      "soak: %d ticks of 5 timers, %d date, place and zone changes each; heap %lld -> %lld -> %lld "
+      "bytes\n",
+      ticks, changes, warm, middle, end);
+  EXPECT_LT(end - warm, kToleranceBytes)
+      << "warm " << warm << " middle " << middle << " end " << end;
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 #if defined(__SANITIZE_ADDRESS__)
   // Nothing allocated on the way is unreachable now.

@@ -114,10 +114,13 @@ TEST_F(HighDpi, GrabShowsThePhasePictureDevicePixelForDevicePixel) {
       long mismatched = 0, total = 0;
       for (int y = 0; y < expected.height(); y += 2)
         for (int x = 0; x < expected.width(); x += 2) {
-          if (x0 + x < 0 || y0 + y < 0 || x0 + x >= window.width() || y0 + y >= window.height()) continue;
+          if (x0 + x < 0 || y0 + y < 0 || x0 + x >= window.width() || y0 + y >= window.height())
+            continue;
           const QRgb a = window.pixel(x0 + x, y0 + y), b = expected.pixel(x, y);
           ++total;
-          if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6)
+          if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                  std::abs(qBlue(a) - qBlue(b)) >
+              6)
             ++mismatched;
         }
       if (total > 0) bestMismatch = std::min(bestMismatch, double(mismatched) / double(total));
@@ -128,14 +131,16 @@ TEST_F(HighDpi, GrabShowsThePhasePictureDevicePixelForDevicePixel) {
 TEST_F(HighDpi, IconsAreMultiSize) {
   for (int n : {1, 14, 28}) {
     const QList<QSize> sizes = app::TrayPicture(n).availableSizes();
-    for (int size : {16, 22, 24, 32}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << n << " " << size;
+    for (int size : {16, 22, 24, 32})
+      EXPECT_TRUE(sizes.contains(QSize(size, size))) << n << " " << size;
     // At twice the density the notification area gets a pixmap drawn for its
     // pixel size, not one scaled up.
     const QPixmap pixmap = app::TrayPicture(n).pixmap(QSize(16, 16), 2.0);
     EXPECT_EQ(pixmap.size(), QSize(32, 32)) << n;
   }
   const QList<QSize> sizes = app::WindowIcon().availableSizes();
-  for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  for (int size : {16, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
   EXPECT_FALSE(QApplication::windowIcon().isNull() && form_->windowIcon().isNull());
 }
 

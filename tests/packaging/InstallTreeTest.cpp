@@ -19,8 +19,8 @@ class InstallTree : public ::testing::Test {
   static void SetUpTestSuite() {
     prefix_ = new QTemporaryDir();
     const RunResult r = RunCommand(QStringLiteral(SELVANE_CMAKE),
-                            {QStringLiteral("--install"), QStringLiteral(SELVANE_BUILD_DIR),
-                             QStringLiteral("--prefix"), prefix_->path()});
+                                   {QStringLiteral("--install"), QStringLiteral(SELVANE_BUILD_DIR),
+                                    QStringLiteral("--prefix"), prefix_->path()});
     installLog_ = new QString(r.out + r.err);
     installed_ = r.exitCode == 0;
   }
@@ -30,13 +30,16 @@ class InstallTree : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(installed_) << installLog_->toStdString(); }
 
-  static QString At(const QString& relative) { return prefix_->path() + QLatin1Char('/') + relative; }
+  static QString At(const QString& relative) {
+    return prefix_->path() + QLatin1Char('/') + relative;
+  }
 
   // The keys of the [Desktop Entry] group.
   static QMap<QString, QString> DesktopEntry() {
     QMap<QString, QString> keys;
     bool inEntry = false;
-    const QString text = QString::fromUtf8(ReadFile(At(QStringLiteral("share/applications/selvane.desktop"))));
+    const QString text =
+        QString::fromUtf8(ReadFile(At(QStringLiteral("share/applications/selvane.desktop"))));
     for (const QString& line : text.split(QLatin1Char('\n'))) {
       if (line.startsWith(QLatin1Char('['))) inEntry = line == QLatin1String("[Desktop Entry]");
       const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -59,7 +62,10 @@ TEST_F(InstallTree, ProgramsAndLauncherInBin) {
   for (const char* name : {"bin/selvane", "bin/selvane-almanac"}) {
     const QFileInfo info(At(QString::fromLatin1(name)));
     EXPECT_TRUE(info.isFile() && info.isExecutable()) << name;
-    EXPECT_TRUE(ReadFile(info.filePath()).startsWith("\x7f" "ELF")) << name << " is no program";
+    EXPECT_TRUE(ReadFile(info.filePath())
+                    .startsWith("\x7f"
+                                "ELF"))
+        << name << " is no program";
   }
   const QFileInfo launcher(At(QStringLiteral("bin/selvane-launcher")));
   EXPECT_TRUE(launcher.isFile() && launcher.isExecutable());
@@ -71,7 +77,8 @@ TEST_F(InstallTree, DesktopFileIsValidAndStartsTheLauncher) {
   const QString path = At(QStringLiteral("share/applications/selvane.desktop"));
   ASSERT_TRUE(QFileInfo::exists(path));
   const QString validator = FindProgram(QStringLiteral("desktop-file-validate"));
-  ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate (desktop-file-utils) is not installed";
+  ASSERT_FALSE(validator.isEmpty())
+      << "desktop-file-validate (desktop-file-utils) is not installed";
   const RunResult r = RunCommand(validator, {path});
   EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
   EXPECT_TRUE(Complaints(r.out + r.err).isEmpty()) << (r.out + r.err).toStdString();
@@ -99,7 +106,8 @@ TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
   const QString text = QString::fromUtf8(ReadFile(path));
   ASSERT_FALSE(text.isEmpty()) << path.toStdString();
   EXPECT_TRUE(text.contains(QLatin1String("<id>" SELVANE_APPSTREAM_ID "</id>")));
-  EXPECT_TRUE(text.contains(QLatin1String("<launchable type=\"desktop-id\">selvane.desktop</launchable>")));
+  EXPECT_TRUE(
+      text.contains(QLatin1String("<launchable type=\"desktop-id\">selvane.desktop</launchable>")));
   EXPECT_TRUE(text.contains(QLatin1String("screenshot.png</image>")));
   EXPECT_FALSE(text.contains(QLatin1Char('@'))) << "unconfigured placeholder left";
   EXPECT_TRUE(text.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
@@ -107,8 +115,8 @@ TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
 
   const QString appstream = FindProgram(QStringLiteral("appstreamcli"));
   if (appstream.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
-  const RunResult r = RunCommand(
-      appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), path});
+  const RunResult r = RunCommand(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                             QStringLiteral("--pedantic"), path});
   const QString report = r.out + r.err;
   EXPECT_EQ(r.exitCode, 0) << report.toStdString();
   // Not even a pedantic remark on the licences or the categories.
@@ -127,14 +135,15 @@ TEST_F(InstallTree, HicolorIconsHaveTheirSizes) {
     EXPECT_EQ(width, size) << path.toStdString();
     EXPECT_EQ(height, size) << path.toStdString();
   }
-  const QByteArray svg = ReadFile(At(QStringLiteral("share/icons/hicolor/scalable/apps/selvane.svg")));
+  const QByteArray svg =
+      ReadFile(At(QStringLiteral("share/icons/hicolor/scalable/apps/selvane.svg")));
   EXPECT_TRUE(svg.contains("<svg"));
 }
 
 TEST_F(InstallTree, ManualPagesAndDocuments) {
-  for (const char* name : {"share/man/man1/selvane.1.gz", "share/man/man1/selvane-launcher.1.gz",
-                           "share/man/man1/selvane-almanac.1.gz",
-                           "share/doc/selvane/changelog.Debian.gz"}) {
+  for (const char* name :
+       {"share/man/man1/selvane.1.gz", "share/man/man1/selvane-launcher.1.gz",
+        "share/man/man1/selvane-almanac.1.gz", "share/doc/selvane/changelog.Debian.gz"}) {
     // gzip magic, and no time stamp, so that two builds give the same bytes.
     const QByteArray data = ReadFile(At(QString::fromLatin1(name)));
     ASSERT_GE(data.size(), 10) << name;
@@ -148,9 +157,10 @@ TEST_F(InstallTree, ManualPagesAndDocuments) {
 }
 
 TEST_F(InstallTree, CopyrightIsMachineReadableAndNamesTheLicence) {
-  const QString text = QString::fromUtf8(ReadFile(At(QStringLiteral("share/doc/selvane/copyright"))));
-  ASSERT_TRUE(text.startsWith(
-      QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+  const QString text =
+      QString::fromUtf8(ReadFile(At(QStringLiteral("share/doc/selvane/copyright"))));
+  ASSERT_TRUE(text.startsWith(QLatin1String(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
   // Paragraphs of "Field: value" lines with indented continuations; every
   // Files paragraph names a copyright and a licence that the file explains.
   QStringList named, explained;
@@ -169,14 +179,18 @@ TEST_F(InstallTree, CopyrightIsMachineReadableAndNamesTheLicence) {
     if (fields.contains(QStringLiteral("License")) && paragraph.contains(QLatin1String("\n ")))
       explained << fields.value(QStringLiteral("License"));
   }
-  EXPECT_TRUE(text.contains(QLatin1String("\nFiles: *\nCopyright: 2026 the Selvane developers\nLicense: GPL-3+\n")));
-  for (const QString& licence : named) EXPECT_TRUE(explained.contains(licence)) << licence.toStdString();
+  EXPECT_TRUE(text.contains(
+      QLatin1String("\nFiles: *\nCopyright: 2026 the Selvane developers\nLicense: GPL-3+\n")));
+  for (const QString& licence : named)
+    EXPECT_TRUE(explained.contains(licence)) << licence.toStdString();
   EXPECT_TRUE(text.contains(QLatin1String("/usr/share/common-licenses/GPL-3")));
 }
 
 TEST(Licence, FileIsTheGplVersion3) {
   const QByteArray licence = ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/LICENSE"));
-  EXPECT_TRUE(licence.startsWith("                    GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007\n"));
+  EXPECT_TRUE(
+      licence.startsWith("                    GNU GENERAL PUBLIC LICENSE\n                       "
+                         "Version 3, 29 June 2007\n"));
   const QByteArray debian = ReadFile(QStringLiteral("/usr/share/common-licenses/GPL-3"));
   if (debian.isEmpty()) GTEST_SKIP() << "no /usr/share/common-licenses/GPL-3 to compare with";
   EXPECT_EQ(licence, debian);

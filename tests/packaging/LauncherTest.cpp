@@ -28,7 +28,8 @@ class Launcher : public ::testing::Test {
     ASSERT_TRUE(root_.isValid());
     ASSERT_TRUE(QDir().mkpath(Bin()) && QDir().mkpath(Home()) && QDir().mkpath(Cwd()));
     launcher_ = Bin() + QStringLiteral("/selvane-launcher");
-    ASSERT_TRUE(WriteExecutable(launcher_, ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/packaging/selvane-launcher"))));
+    ASSERT_TRUE(WriteExecutable(
+        launcher_, ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/packaging/selvane-launcher"))));
     ASSERT_TRUE(WriteExecutable(Bin() + QStringLiteral("/selvane"), kFakeProgram));
     env_ = QProcessEnvironment();
     env_.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
@@ -42,12 +43,16 @@ class Launcher : public ::testing::Test {
   QString Cwd() const { return root_.path() + QStringLiteral("/terminal"); }
   QString Out() const { return root_.path() + QStringLiteral("/out.txt"); }
 
-  RunResult Launch(const QStringList& args = {}) { return RunCommand(launcher_, args, env_, Cwd()); }
+  RunResult Launch(const QStringList& args = {}) {
+    return RunCommand(launcher_, args, env_, Cwd());
+  }
   // What the fake program saw: its folder, then its arguments.
   QStringList Seen() const {
     return QString::fromUtf8(ReadFile(Out())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
-  bool PlantedRan() const { return QFileInfo::exists(root_.path() + QStringLiteral("/planted-ran")); }
+  bool PlantedRan() const {
+    return QFileInfo::exists(root_.path() + QStringLiteral("/planted-ran"));
+  }
 
   QTemporaryDir root_;
   QString launcher_;
@@ -88,7 +93,8 @@ const FolderCase kFolderCases[] = {
     {"Unset", false, "", "/home dir/.config/selvane"},
     {"Empty", true, "", "/home dir/.config/selvane"},
     {"Absolute", true, "/conf", "/conf/selvane"},
-    {"ShellCharacters", true, "/c 'q\" $(touch ../pwned) `touch ../pwned` *;&", "/c 'q\" $(touch ../pwned) `touch ../pwned` *;&/selvane"},
+    {"ShellCharacters", true, "/c 'q\" $(touch ../pwned) `touch ../pwned` *;&",
+     "/c 'q\" $(touch ../pwned) `touch ../pwned` *;&/selvane"},
     {"LeadingDash", true, "/-n -e", "/-n -e/selvane"},
     {"RelativeIgnored", true, "rel/conf", "/home dir/.config/selvane"},
 };
@@ -147,7 +153,8 @@ TEST_F(Launcher, StartsWhenThePreferencesCannotBeWritten) {
   ASSERT_TRUE(QDir().mkpath(tools));
   env_.insert(QStringLiteral("PATH"), tools + QStringLiteral(":/usr/bin:/bin"));
   const QString folder = Home() + QStringLiteral("/.config/selvane");
-  for (const char* mktemp : {"#!/bin/sh\nexit 1\n", "#!/bin/sh\necho /nonexistent/ovpref.ini.tmp\n"}) {
+  for (const char* mktemp :
+       {"#!/bin/sh\nexit 1\n", "#!/bin/sh\necho /nonexistent/ovpref.ini.tmp\n"}) {
     SCOPED_TRACE(mktemp);
     ASSERT_TRUE(WriteExecutable(tools + QStringLiteral("/mktemp"), mktemp));
     const RunResult r = Launch();
@@ -159,7 +166,8 @@ TEST_F(Launcher, StartsWhenThePreferencesCannotBeWritten) {
 
 TEST_F(Launcher, PassesArgumentsAndExitStatusThrough) {
   env_.insert(QStringLiteral("FAKE_RC"), QStringLiteral("7"));
-  const QStringList args = {QStringLiteral("two words"), QStringLiteral("$HOME"), QStringLiteral("*")};
+  const QStringList args = {QStringLiteral("two words"), QStringLiteral("$HOME"),
+                            QStringLiteral("*")};
   const RunResult r = Launch(args);
   EXPECT_EQ(r.exitCode, 7);
   EXPECT_EQ(Seen().mid(1), args);
@@ -173,7 +181,8 @@ TEST_F(Launcher, RunsTheProgramBesideItselfOnly) {
   ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
   for (const QString& dir : {folder, Cwd(), elsewhere})
     ASSERT_TRUE(WriteExecutable(dir + QStringLiteral("/selvane"), kPlanted));
-  env_.insert(QStringLiteral("PATH"), QStringLiteral(".:") + elsewhere + QStringLiteral(":/usr/bin:/bin"));
+  env_.insert(QStringLiteral("PATH"),
+              QStringLiteral(".:") + elsewhere + QStringLiteral(":/usr/bin:/bin"));
 
   const RunResult r = Launch();
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -194,9 +203,11 @@ TEST_F(Launcher, FollowsALinkToTheInstalledLauncher) {
 
 TEST_F(Launcher, StartedThroughTheShellByRelativeName) {
   // `sh selvane-launcher` from the program's folder: $0 has no directory.
-  const RunResult r = RunCommand(QStringLiteral("/bin/sh"), {QStringLiteral("selvane-launcher")}, env_, Bin());
+  const RunResult r =
+      RunCommand(QStringLiteral("/bin/sh"), {QStringLiteral("selvane-launcher")}, env_, Bin());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(Seen().value(0), QFileInfo(Home() + QStringLiteral("/.config/selvane")).canonicalFilePath());
+  EXPECT_EQ(Seen().value(0),
+            QFileInfo(Home() + QStringLiteral("/.config/selvane")).canonicalFilePath());
 }
 
 TEST_F(Launcher, ReportsAFolderThatCannotBeMadeAndRunsNothing) {
@@ -222,7 +233,8 @@ TEST_F(Launcher, NeedsAHomeWithoutXdgConfigHome) {
 // The real window behind the launcher, on an empty configuration folder.
 TEST_F(Launcher, FirstStartOpensTheWindowQuietlyWithTheDefaults) {
   ASSERT_TRUE(QFile::remove(Bin() + QStringLiteral("/selvane")));
-  ASSERT_TRUE(QFile::link(QStringLiteral(SELVANE_LAUNCHER_PROBE), Bin() + QStringLiteral("/selvane")));
+  ASSERT_TRUE(
+      QFile::link(QStringLiteral(SELVANE_LAUNCHER_PROBE), Bin() + QStringLiteral("/selvane")));
   const QString config = root_.path() + QStringLiteral("/empty config");
   ASSERT_TRUE(QDir().mkpath(config));
   env_.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -246,7 +258,8 @@ TEST_F(Launcher, FirstStartOpensTheWindowQuietlyWithTheDefaults) {
   EXPECT_EQ(seen.value(QStringLiteral("monday_first")), QStringLiteral("0"));
   EXPECT_EQ(seen.value(QStringLiteral("display_form")), QStringLiteral("0"));
   // The file is what "Sauvegarder les param." writes for that state.
-  EXPECT_EQ(seen.value(QStringLiteral("save_messages")), QStringLiteral("Modifications enregistrées"));
+  EXPECT_EQ(seen.value(QStringLiteral("save_messages")),
+            QStringLiteral("Modifications enregistrées"));
   const QString written = QString::fromLatin1(kDefaultPrefs)
                               .replace(QStringLiteral("\r"), QStringLiteral("\\r"))
                               .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
@@ -260,9 +273,11 @@ TEST_F(Launcher, FirstStartOpensTheWindowQuietlyWithTheDefaults) {
   EXPECT_EQ(seen.value(QStringLiteral("empty_start_messages")),
             QStringLiteral("An error occurred while loading preferences"));
   for (const char* key : {"zone_index", "place", "boxes", "monday_first", "display_form"})
-    EXPECT_EQ(seen.value(QStringLiteral("empty_") + QLatin1String(key)), seen.value(QLatin1String(key)))
+    EXPECT_EQ(seen.value(QStringLiteral("empty_") + QLatin1String(key)),
+              seen.value(QLatin1String(key)))
         << key;
-  const QStringList ownLines = seen.value(QStringLiteral("empty_file_after")).split(QStringLiteral("\\r\\n"));
+  const QStringList ownLines =
+      seen.value(QStringLiteral("empty_file_after")).split(QStringLiteral("\\r\\n"));
   const QStringList launcherLines = written.split(QStringLiteral("\\r\\n"));
   ASSERT_EQ(ownLines.size(), launcherLines.size());
   for (int line = 0; line < ownLines.size(); ++line) {

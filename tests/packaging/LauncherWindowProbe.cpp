@@ -32,8 +32,9 @@ QByteArray ReadPrefs() {
 
 // Line ends shown, so that the report stays one line.
 QString Shown(const QByteArray& bytes) {
-  return QString::fromLatin1(bytes).replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(
-      QStringLiteral("\n"), QStringLiteral("\\n"));
+  return QString::fromLatin1(bytes)
+      .replace(QStringLiteral("\r"), QStringLiteral("\\r"))
+      .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
 }
 
 // The window in the current folder: its start, then a save.

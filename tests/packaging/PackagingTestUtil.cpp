@@ -10,8 +10,8 @@
 
 namespace packaging_test {
 
-RunResult RunCommand(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-              const QString& workDir, int timeoutMs) {
+RunResult RunCommand(const QString& program, const QStringList& args,
+                     const QProcessEnvironment& env, const QString& workDir, int timeoutMs) {
   QProcess process;
   process.setProcessEnvironment(env);
   if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
@@ -44,7 +44,8 @@ QStringList SourceFiles(const QString& sourceDir) {
   QStringList files;
   const QString git = FindProgram(QStringLiteral("git"));
   if (!git.isEmpty() && QFileInfo::exists(sourceDir + QStringLiteral("/.git"))) {
-    const RunResult listed = RunCommand(git, {QStringLiteral("-C"), sourceDir, QStringLiteral("ls-files")});
+    const RunResult listed =
+        RunCommand(git, {QStringLiteral("-C"), sourceDir, QStringLiteral("ls-files")});
     if (listed.exitCode == 0) {
       for (const QString& file : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (QFileInfo::exists(sourceDir + QLatin1Char('/') + file)) files << file;
@@ -55,7 +56,8 @@ QStringList SourceFiles(const QString& sourceDir) {
   QDirIterator it(sourceDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString relative = QDir(sourceDir).relativeFilePath(it.next());
-    if (!relative.startsWith(QLatin1String("build")) && !relative.startsWith(QLatin1String(".git/")))
+    if (!relative.startsWith(QLatin1String("build")) &&
+        !relative.startsWith(QLatin1String(".git/")))
       files << relative;
   }
   return files;
@@ -87,8 +89,7 @@ QStringList DebPaths(const QString& listing) {
 bool PngSize(const QString& path, int* width, int* height) {
   const QByteArray data = ReadFile(path);
   static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (data.size() < 24 || !data.startsWith(QByteArray(kSignature, 8)) ||
-      data.mid(12, 4) != "IHDR")
+  if (data.size() < 24 || !data.startsWith(QByteArray(kSignature, 8)) || data.mid(12, 4) != "IHDR")
     return false;
   auto be32 = [&](int at) {
     return (int(uchar(data[at])) << 24) | (int(uchar(data[at + 1])) << 16) |

@@ -18,8 +18,8 @@ struct RunResult {
 // Runs program with args, in workDir when given, with env when given (the
 // caller's environment otherwise); waits at most timeoutMs.
 RunResult RunCommand(const QString& program, const QStringList& args,
-              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-              const QString& workDir = QString(), int timeoutMs = 200000);
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                     const QString& workDir = QString(), int timeoutMs = 200000);
 
 // The absolute path of a program found in PATH, empty when there is none.
 QString FindProgram(const QString& name);

@@ -119,7 +119,8 @@ Way WayOf(const QString& command) {
 }
 
 QList<ReadmeCommand> TheReadmesCommands() {
-  return ReadmeCommands(QString::fromUtf8(ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/README.md"))));
+  return ReadmeCommands(
+      QString::fromUtf8(ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/README.md"))));
 }
 
 TEST(Readme, ReaderFindsCommandsOutputsAndContinuations) {
@@ -130,7 +131,8 @@ TEST(Readme, ReaderFindsCommandsOutputsAndContinuations) {
   ASSERT_EQ(c.size(), 3);
   EXPECT_EQ(c[0].text, QStringLiteral("one --a"));
   EXPECT_EQ(c[0].line, 4);
-  EXPECT_EQ(c[0].output, (QStringList{QStringLiteral("out 1  "), QString(), QStringLiteral("out 2")}));
+  EXPECT_EQ(c[0].output,
+            (QStringList{QStringLiteral("out 1  "), QString(), QStringLiteral("out 2")}));
   EXPECT_EQ(c[1].text, QStringLiteral("two --b"));
   EXPECT_TRUE(c[1].output.isEmpty());
   EXPECT_EQ(c[2].text, QStringLiteral("three"));
@@ -141,7 +143,8 @@ TEST(Readme, ShowsTheTwoCommandsAndNothingWithoutASafeWayToRunIt) {
   QStringList texts;
   for (const ReadmeCommand& c : TheReadmesCommands()) {
     texts << c.text;
-    EXPECT_NE(WayOf(c.text), Way::Refused) << "README.md:" << c.line << ": " << c.text.toStdString();
+    EXPECT_NE(WayOf(c.text), Way::Refused)
+        << "README.md:" << c.line << ": " << c.text.toStdString();
   }
   EXPECT_TRUE(texts.contains(QStringLiteral("./make.sh run")));
   EXPECT_TRUE(texts.contains(QStringLiteral("./make.sh test")));
@@ -169,7 +172,8 @@ class ReadmeRun : public ::testing::Test {
 
     env_ = QProcessEnvironment::systemEnvironment();
     // A make above ctest must not hand its job slots or options down.
-    for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    for (const char* name :
+         {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
       env_.remove(QString::fromLatin1(name));
     env_.insert(QStringLiteral("HOME"), home_);
     env_.insert(QStringLiteral("PATH"), QStringList{stubs, home_ + QStringLiteral("/.local/bin"),
@@ -179,7 +183,8 @@ class ReadmeRun : public ::testing::Test {
                                             .join(QLatin1Char(':')));
     env_.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!env_.contains(QStringLiteral("JOBS"))) env_.insert(QStringLiteral("JOBS"), QStringLiteral("4"));
+    if (!env_.contains(QStringLiteral("JOBS")))
+      env_.insert(QStringLiteral("JOBS"), QStringLiteral("4"));
   }
 
   void CopySources() {
@@ -195,7 +200,8 @@ class ReadmeRun : public ::testing::Test {
 
   // A process running the window of the clone's build, 0 when there is none.
   pid_t CloneWindow() const {
-    const QByteArray window = QFileInfo(clone_ + QStringLiteral("/build/app/selvane")).canonicalFilePath().toLocal8Bit();
+    const QByteArray window =
+        QFileInfo(clone_ + QStringLiteral("/build/app/selvane")).canonicalFilePath().toLocal8Bit();
     if (window.isEmpty()) return 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
       bool number = false;
@@ -226,7 +232,8 @@ class ReadmeRun : public ::testing::Test {
   }
 
   // Output and exit status, as a terminal would show them.
-  RunResult Run(const QString& command, const QProcessEnvironment& env, int timeoutMs = 600000) const {
+  RunResult Run(const QString& command, const QProcessEnvironment& env,
+                int timeoutMs = 600000) const {
     QProcess process;
     RunResult result;
     Start(process, command, env);
@@ -268,10 +275,11 @@ class ReadmeRun : public ::testing::Test {
     }
     if (window) ::kill(window, SIGTERM);
     if (!process.waitForFinished(20000)) Stop(process);
-    ASSERT_NE(window, 0) << "no window started:\n" << QString::fromUtf8(process.readAll()).toStdString();
+    ASSERT_NE(window, 0) << "no window started:\n"
+                         << QString::fromUtf8(process.readAll()).toStdString();
     // It built what it starts, not the tests.
-    QDirIterator tests(clone_ + QStringLiteral("/build/tests"), {QStringLiteral("*_tests")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator tests(clone_ + QStringLiteral("/build/tests"), {QStringLiteral("*_tests")},
+                       QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(tests.hasNext()) << tests.next().toStdString();
   }
 
@@ -288,26 +296,31 @@ class ReadmeRun : public ::testing::Test {
   // The package is simulated into the system; it can be simulated out only
   // where it is installed, and elsewhere must at least be the one built.
   void RunAptSimulation(const ReadmeCommand& c) {
-    const QString apt = QFileInfo(QStringLiteral("/usr/bin/apt-get")).exists() ? QStringLiteral("/usr/bin/apt-get")
-                                                                               : FindProgram(QStringLiteral("apt-get"));
+    const QString apt = QFileInfo(QStringLiteral("/usr/bin/apt-get")).exists()
+                            ? QStringLiteral("/usr/bin/apt-get")
+                            : FindProgram(QStringLiteral("apt-get"));
     ASSERT_FALSE(apt.isEmpty());
     const QStringList words = c.text.split(QLatin1Char(' '));  // sudo apt-get VERB NAME
     const QString verb = words[2], name = words[3];
     if (verb == QLatin1String("remove")) {
-      const QStringList debs = QDir(clone_ + QStringLiteral("/build")).entryList({QStringLiteral("*.deb")});
+      const QStringList debs =
+          QDir(clone_ + QStringLiteral("/build")).entryList({QStringLiteral("*.deb")});
       ASSERT_EQ(debs.size(), 1) << "the README builds one package before it removes it";
-      const RunResult field = RunCommand(QStringLiteral("dpkg-deb"),
-                                         {QStringLiteral("-f"), clone_ + QStringLiteral("/build/") + debs[0],
-                                          QStringLiteral("Package")});
+      const RunResult field =
+          RunCommand(QStringLiteral("dpkg-deb"),
+                     {QStringLiteral("-f"), clone_ + QStringLiteral("/build/") + debs[0],
+                      QStringLiteral("Package")});
       EXPECT_EQ(field.out.trimmed(), name);
-      const RunResult installed = RunCommand(QStringLiteral("dpkg-query"),
-                                             {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), name});
+      const RunResult installed =
+          RunCommand(QStringLiteral("dpkg-query"),
+                     {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), name});
       if (!installed.out.endsWith(QLatin1String(" installed"))) return;
     }
     const RunResult r = Run(QStringLiteral("%1 --simulate %2 %3").arg(apt, verb, name), env_);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains((verb == QLatin1String("install") ? QLatin1String("Inst ") : QLatin1String("Remv ")) +
-                               QStringLiteral("selvane ")))
+    EXPECT_TRUE(r.out.contains(
+        (verb == QLatin1String("install") ? QLatin1String("Inst ") : QLatin1String("Remv ")) +
+        QStringLiteral("selvane ")))
         << r.out.toStdString();
   }
 

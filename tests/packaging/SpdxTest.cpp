@@ -28,7 +28,8 @@ Expected ExpectedLicenceLine(const QString& path, const QByteArray& content) {
   for (const char* suffix : {".cpp", ".cc", ".h", ".hpp"}) {
     if (name.endsWith(QLatin1String(suffix))) return {0, QStringLiteral("// ") + gpl};
   }
-  if (name.endsWith(QLatin1String(".metainfo.xml")) || name.endsWith(QLatin1String(".metainfo.xml.in")))
+  if (name.endsWith(QLatin1String(".metainfo.xml")) ||
+      name.endsWith(QLatin1String(".metainfo.xml.in")))
     return {xml ? 1 : 0, QStringLiteral("<!-- SPDX-License-Identifier: CC0-1.0 -->")};
   if (name.endsWith(QLatin1String(".1"))) return {0, QStringLiteral(".\\\" ") + gpl};
   if (name == QLatin1String("CMakeLists.txt") || name == QLatin1String("Makefile") ||
@@ -54,8 +55,9 @@ TEST(Spdx, EverySourceFileNamesItsLicence) {
     if (Lines(content).value(expected.line) != expected.text) missing << file;
   }
   EXPECT_GT(checked, 100);
-  EXPECT_TRUE(missing.isEmpty()) << "no licence line at the head (tools/spdx-headers.sh puts it there):\n"
-                                 << missing.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(missing.isEmpty())
+      << "no licence line at the head (tools/spdx-headers.sh puts it there):\n"
+      << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Spdx, ScriptAddsTheLineOnceInEachFilesOwnForm) {
@@ -82,7 +84,8 @@ TEST(Spdx, ScriptAddsTheLineOnceInEachFilesOwnForm) {
        "<?xml version=\"1.0\"?>\n<!-- SPDX-License-Identifier: CC0-1.0 -->\n<component/>\n"},
       // Already named, or no source: left as they are.
       {"src/b.cpp", "// " + gpl + "\nint b;\n", "// " + gpl + "\nint b;\n"},
-      {"src/c.cpp", "// About c.\n// SPDX-License-Identifier: MIT\n", "// About c.\n// SPDX-License-Identifier: MIT\n"},
+      {"src/c.cpp", "// About c.\n// SPDX-License-Identifier: MIT\n",
+       "// About c.\n// SPDX-License-Identifier: MIT\n"},
       // Words about the line are no licence line.
       {"tool.sh", "#!/bin/sh\n# Puts \"SPDX-License-Identifier: X\" in files.\n",
        "#!/bin/sh\n# " + gpl + "\n# Puts \"SPDX-License-Identifier: X\" in files.\n"},

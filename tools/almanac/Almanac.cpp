@@ -130,8 +130,10 @@ class Session {
 
   // --help, --version and --list-zones: one text, its writing checked.
   int Inform() {
-    if (options_.help) sink_.Write(HelpText());
-    else if (options_.version) sink_.Write(VersionText());
+    if (options_.help)
+      sink_.Write(HelpText());
+    else if (options_.version)
+      sink_.Write(VersionText());
     else
       for (const std::string& name : KnownZoneNames()) sink_.Write(name + "\n");
     FinishOutput();
@@ -150,7 +152,8 @@ class Session {
       const PrefsPlace p = ReadPrefsPlace(*o.prefsPath);
       if (!p.readError.empty()) BadInput("--prefs", p.readError);
       if (!latitude && !p.latitude) BadInput("--prefs", p.latitudeError + "; give --lat");
-      if (!longitudeWest && !p.longitudeWest) BadInput("--prefs", p.longitudeError + "; give --lon");
+      if (!longitudeWest && !p.longitudeWest)
+        BadInput("--prefs", p.longitudeError + "; give --lon");
       if (!o.zone && !p.zoneHours) BadInput("--prefs", p.zoneError + "; give --zone");
       if (!latitude) latitude = p.latitude;
       if (!longitudeWest) longitudeWest = p.longitudeWest;
@@ -196,7 +199,8 @@ class Session {
     if (format_ == OutputFormat::Auto)
       format_ = isatty(fileno(out_)) ? OutputFormat::Table : OutputFormat::Csv;
     if (format_ != OutputFormat::Json && options_.phases && options_.seasons)
-      BadInput("--seasons", "a table holds either --phases or --seasons; both go into --format json");
+      BadInput("--seasons",
+               "a table holds either --phases or --seasons; both go into --format json");
     head_.days = format_ == OutputFormat::Json || (!options_.phases && !options_.seasons);
     head_.phases = options_.phases;
     head_.seasons = options_.seasons;
@@ -241,38 +245,42 @@ class Session {
       bar_.emplace(err_, total);
     int done = 0;
     std::vector<IcsEvent> events;
-    const BlockResult r = StreamDays(head_.range, steps, threads_, [&](std::span<const DayRecord> rows) {
-      if (icsDays) {
-        events.clear();
-        for (const DayRecord& d : rows) AddDayEvents(d, !options_.phases, options_.fishing, events);
-        for (const IcsEvent& e : events) icsStream_->Add(e);
-      }
-      if (head_.days) writer_->Days(rows);
-      done += static_cast<int>(rows.size());
-      if (bar_) bar_->Update(done);
-      return Drain() && IcsWritable();
-    });
+    const BlockResult r =
+        StreamDays(head_.range, steps, threads_, [&](std::span<const DayRecord> rows) {
+          if (icsDays) {
+            events.clear();
+            for (const DayRecord& d : rows)
+              AddDayEvents(d, !options_.phases, options_.fishing, events);
+            for (const IcsEvent& e : events) icsStream_->Add(e);
+          }
+          if (head_.days) writer_->Days(rows);
+          done += static_cast<int>(rows.size());
+          if (bar_) bar_->Update(done);
+          return Drain() && IcsWritable();
+        });
     bar_.reset();
     NoteThreads(r);
     AfterPass();
   }
 
   void StreamThePhases() {
-    const BlockResult r = StreamPhases(head_.range, head_.zone, threads_, [&](std::span<const PhaseRow> rows) {
-      if (icsStream_)
-        for (const PhaseRow& p : rows) icsStream_->Add(PhaseEvent(p));
-      writer_->Phases(rows);
-      return Drain() && IcsWritable();
-    });
+    const BlockResult r =
+        StreamPhases(head_.range, head_.zone, threads_, [&](std::span<const PhaseRow> rows) {
+          if (icsStream_)
+            for (const PhaseRow& p : rows) icsStream_->Add(PhaseEvent(p));
+          writer_->Phases(rows);
+          return Drain() && IcsWritable();
+        });
     NoteThreads(r);
     AfterPass();
   }
 
   void StreamTheSeasons() {
-    StreamSeasons(head_.range, head_.zone, head_.calendarLatitude < 0, [&](std::span<const SeasonRow> rows) {
-      writer_->Seasons(rows);
-      return Drain();
-    });
+    StreamSeasons(head_.range, head_.zone, head_.calendarLatitude < 0,
+                  [&](std::span<const SeasonRow> rows) {
+                    writer_->Seasons(rows);
+                    return Drain();
+                  });
     AfterPass();
   }
 
@@ -282,8 +290,8 @@ class Session {
   void AfterPass() {
     if (sink_.Failed()) Unwritable();
     if (!IcsWritable())
-      throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " +
-                                   icsStream_->Problem()};
+      throw Stop{kExitFailure,
+                 "--ics: cannot write " + Quoted(*options_.icsPath) + ": " + icsStream_->Problem()};
   }
 
   // Threads that could not be made are said once; later passes ask for no
@@ -308,7 +316,8 @@ class Session {
                                     Quoted(path) + " was not written"};
     }
     const std::string problem = icsStream_->Finish();
-    if (!problem.empty()) throw Stop{kExitFailure, "--ics: cannot write " + Quoted(path) + ": " + problem};
+    if (!problem.empty())
+      throw Stop{kExitFailure, "--ics: cannot write " + Quoted(path) + ": " + problem};
   }
 
   // Writes what the writer made; false once the output failed.
@@ -324,7 +333,8 @@ class Session {
   [[noreturn]] void Unwritable() {
     // A reader that went away (head, less) ends the run quietly.
     if (sink_.Error() == EPIPE) throw Stop{kExitFailure, ""};
-    throw Stop{kExitFailure, std::string("cannot write the output: ") + std::strerror(sink_.Error())};
+    throw Stop{kExitFailure,
+               std::string("cannot write the output: ") + std::strerror(sink_.Error())};
   }
 
   std::FILE* out_;
@@ -357,9 +367,13 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
     const int reason = errno;
     switch (failure) {
       case core::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
-      case core::lfTooLarge: r.readError = Quoted(path) + ": too large for a preferences file"; break;
+      case core::lfTooLarge:
+        r.readError = Quoted(path) + ": too large for a preferences file";
+        break;
       case core::lfCannotRead:
-      case core::lfNone: r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason); break;
+      case core::lfNone:
+        r.readError = "cannot read " + Quoted(path) + ": " + std::strerror(reason);
+        break;
     }
     return r;
   }
@@ -368,7 +382,8 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
                         std::string& error) {
     value = v.value;
     if (v.badLine >= 0)
-      error = Quoted(path) + ": " + LineQuoted(lines, v.badLine) + " is no " + v.expected.toStdString();
+      error =
+          Quoted(path) + ": " + LineQuoted(lines, v.badLine) + " is no " + v.expected.toStdString();
   };
   take(stored.latitude, r.latitude, r.latitudeError);
   take(stored.longitudeWest, r.longitudeWest, r.longitudeError);
@@ -400,7 +415,8 @@ void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<
       e.summary = n.summary;
       e.description = std::string(n.summary) +
                       " day as the Selvane window lists it, from its mean-moon scale (phase "
-                      "value " + std::to_string(d.phaseValue) + ", picture slot " +
+                      "value " +
+                      std::to_string(d.phaseValue) + ", picture slot " +
                       std::to_string(d.phaseSlot) + ").";
       e.date = d.date;
       out.push_back(e);
@@ -424,7 +440,8 @@ IcsEvent PhaseEvent(const PhaseRow& p) {
   e.utcInstant = p.instant.utc;
   e.uid = IcsUtcStamp(p.instant.utc) + "-" + n.key + "@almanac.selvane";
   e.summary = n.summary;
-  e.description = std::string(n.summary) + " at " + LocalMinuteText(p.instant.utc, p.offsetMinutes) +
+  e.description = std::string(n.summary) + " at " +
+                  LocalMinuteText(p.instant.utc, p.offsetMinutes) +
                   "; the Selvane window lists it on " +
                   (p.windowDay ? IsoDate(*p.windowDay) : std::string("no day nearby")) + ".";
   return e;

@@ -151,10 +151,14 @@ Problem TakeTime(const std::string& v, Options& o) {
 }
 
 Problem TakeFormat(const std::string& v, Options& o) {
-  if (v == "table") o.format = OutputFormat::Table;
-  else if (v == "csv") o.format = OutputFormat::Csv;
-  else if (v == "json") o.format = OutputFormat::Json;
-  else return Quoted(v) + " is not one of table, csv, json";
+  if (v == "table")
+    o.format = OutputFormat::Table;
+  else if (v == "csv")
+    o.format = OutputFormat::Csv;
+  else if (v == "json")
+    o.format = OutputFormat::Json;
+  else
+    return Quoted(v) + " is not one of table, csv, json";
   return std::nullopt;
 }
 

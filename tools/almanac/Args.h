@@ -51,7 +51,7 @@ struct Options {
   std::optional<double> longitudeEast;
   std::optional<ZoneSpec> zone;
   std::optional<std::string> prefsPath;
-  int timeOfDayMinutes = 0;        // --time HH:MM
+  int timeOfDayMinutes = 0;  // --time HH:MM
 
   OutputFormat format = OutputFormat::Auto;
   bool wide = false;
@@ -59,7 +59,7 @@ struct Options {
   bool seasons = false;
   std::optional<std::string> icsPath;
   bool fishing = false;
-  int jobs = 0;                    // 0: every core
+  int jobs = 0;  // 0: every core
   bool progress = true;
 };
 
@@ -88,7 +88,7 @@ struct OptionSpec {
   const char* valueName;  // "YYYY-MM-DD", or nullptr for a flag
   OptionGroup group;
   OptionHandler handle;
-  const char* help;       // one paragraph, wrapped where it is printed
+  const char* help;  // one paragraph, wrapped where it is printed
 };
 
 const std::vector<OptionSpec>& OptionTable();

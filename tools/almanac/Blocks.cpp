@@ -21,7 +21,9 @@ enum class SlotState : char { Free, Busy, Done };
 class Runner {
  public:
   explicit Runner(const BlockRun& run)
-      : run_(run), slots_(SlotsFor(run.threads)), state_(static_cast<size_t>(slots_), SlotState::Free) {}
+      : run_(run),
+        slots_(SlotsFor(run.threads)),
+        state_(static_cast<size_t>(slots_), SlotState::Free) {}
 
   BlockResult Run() {
     std::vector<std::thread> pool;
@@ -139,7 +141,7 @@ class Runner {
   std::vector<SlotState> state_;
   std::mutex mutex_;
   std::condition_variable workCv_, writerCv_;
-  int next_ = 0;     // the next block to claim
+  int next_ = 0;       // the next block to claim
   int delivered_ = 0;  // blocks handed to deliver
   bool stop_ = false;
   std::exception_ptr error_;

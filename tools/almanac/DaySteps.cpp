@@ -58,7 +58,9 @@ void FillScan(MonthFlags& months, DayRecord& r) {
 class WindowStep : public DayStep {
  public:
   explicit WindowStep(const DaySettings& s)
-      : zone_(s.zone), seasons_(s.zone, s.latitude < 0), timeOfDay_(s.timeOfDayMinutes / 1440.0),
+      : zone_(s.zone),
+        seasons_(s.zone, s.latitude < 0),
+        timeOfDay_(s.timeOfDayMinutes / 1440.0),
         locale_(QLocale::c()) {
     calendar_.SetLatitude(s.latitude);
     calendar_.SetLongitude(s.longitudeWest);
@@ -72,8 +74,8 @@ class WindowStep : public DayStep {
     calendar_.RefreshMonthData(r.offsetMinutes / 60.0);
     r.calendarDate = calendar_.CalendarDate();
     const CivilDate& d = r.date;
-    const core::TDayFigures f = core::DayFiguresOf(
-        calendar_, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
+    const core::TDayFigures f =
+        core::DayFiguresOf(calendar_, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
     r.times = f.Times;
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();

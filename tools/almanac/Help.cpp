@@ -24,173 +24,220 @@ HelpBlock Example(std::string command, std::string note) {
 
 std::vector<HelpSection> MakeDocument() {
   std::vector<HelpSection> d;
-  d.push_back({"DESCRIPTION", "", {
-      Paragraph(
-          "Prints, for every day of a range and one place, the figures that the Selvane window "
-          "shows for that day: moonrise, the moon's highest point, moonset, sunrise, the sun's "
-          "highest point, sunset, the lit fraction and the distance of the moon, the days of the "
-          "month that the window lists as new moon, first quarter, full moon and last quarter, "
-          "and the best fishing days it marks. They are computed by the window's own code, so "
-          "that each figure is the one the window shows for the same place, zone and instant."),
-      Paragraph(
-          "It can list instead the exact instants of the principal phases (--phases) or of the "
-          "equinoxes and solstices (--seasons), and write the phase days into an iCalendar file "
-          "(--ics). Rows are written as they are computed, in date order."),
-      Paragraph(
-          "The place is given with --lat and --lon, or read from a preferences file that the "
-          "window saved (--prefs). Without either, the place that the window keeps for a start "
-          "from the menu is used (see FILES), and standard error says which file gave it."),
-  }});
-  d.push_back({"OPTIONS", "", {Options(OptionGroup::Range), Options(OptionGroup::Place),
-                              Options(OptionGroup::Output), Options(OptionGroup::Information)}});
-  d.push_back({"COLUMNS", "COLUMNS (with their names in CSV and JSON)", {
-      Paragraph(
-          "One row per day. The table shows the date (month and day, the year in its heading; "
-          "a * marks a best fishing day), the six times as the window's labels show them, the "
-          "lit fraction, the distance and the window's phase days; --wide adds the other "
-          "columns, in words."),
-      Terms({
-          {"date", "The local date, YYYY-MM-DD."},
-          {"utc_offset",
-           "The offset from universal time used for the row, +HH:MM or -HH:MM: local time is "
-           "universal time plus the offset (see TIME ZONES)."},
-          {"moonrise, moon_high, moonset",
-           "Moonrise, the moon's highest point (transit) and moonset on the date, as local "
-           "instants YYYY-MM-DDTHH:MM:SS+HH:MM whose clock time is the window's label; like the "
-           "label, an instant may fall on the day before or after the date. Empty in CSV and "
-           "null in JSON on a day on which the moon neither rises nor sets (the window shows "
-           "\"-\" for all three)."},
-          {"sunrise, sun_high, sunset",
-           "The same for the sun; on a polar day or night sunrise and sunset are empty (null) "
-           "and the sun's highest point keeps its time, as in the window."},
-          {"lit_percent",
-           "The lit fraction of the moon's disc in percent, rounded to the nearest (halves to "
-           "even), taken at 0 h universal time plus the offset, as the window takes it."},
-          {"distance_km",
-           "The distance between the centres of the earth and the moon in kilometres, rounded "
-           "to the nearest, at the instant handed to the calendar."},
-          {"moon_trend, moon_trend_code",
-           "new (0): the day's lowest lit fraction, taken hour by hour in universal time, is "
-           "below both neighbours' (the new-moon day); rising (1); full (2): not below the day "
-           "before's and above the day after's (the full-moon day); falling (3)."},
-          {"season, season_code",
-           "winter (0), spring (1), summer (2) or autumn (3) at the place: the season of its "
-           "hemisphere (south of the equator spring begins at the September equinox), each "
-           "beginning on the local date of its equinox or solstice in the place's zone. The "
-           "window's calendar names the seasons for the north, from the computer's zone."},
-          {"zodiac_sign, zodiac_sign_code",
-           "The sign of the tropical zodiac by day of the year, as the calendar counts it: "
-           "aquarius (0) from 21 January, pisces (1), aries (2), taurus (3), gemini (4), cancer "
-           "(5), leo (6), virgo (7), libra (8), scorpio (9), sagittarius (10), capricorn (11) "
-           "from 21 December; in a leap year every boundary after February falls a day earlier."},
-          {"phase_value",
-           "The window's moon-age scale, from the date alone: 0 at the mean new moon, 10000 at "
-           "the mean full moon, linear in between."},
-          {"phase_stage, phase_slot",
-           "The stage that the window's phase picture shows, and its picture slot 1-31: "
-           "new_moon (1), waxing_crescent (2-8), first_quarter (9), waxing_gibbous (10-15), "
-           "full_moon (16, 17), waning_gibbous (18-24), last_quarter (25), waning_crescent "
-           "(26-31)."},
-          {"phase_day",
-           "new, first, full or last (joined by + if more than one) on a day that the window "
-           "lists for its month as new moon, first quarter, full moon or last quarter; empty "
-           "on other days. These days come from a mean moon and can be a day off (two for the "
-           "quarters); --phases gives the true instants."},
-          {"fishing", "1 on a best fishing day as the window marks it, else 0."},
-      }),
-      Paragraph("With --phases there is one row per phase instant instead:"),
-      Terms({
-          {"phase", "new, first, full or last."},
-          {"utc, local",
-           "The instant to the minute, in universal time (YYYY-MM-DDTHH:MMZ) and in local time "
-           "with its offset."},
-          {"utc_offset", "The zone's offset at that instant."},
-          {"window_day, days_off",
-           "The nearest day within four on which the window lists the same phase, and how many "
-           "days it lies after the local date (negative: before); empty if there is none."},
-      }),
-      Paragraph("With --seasons there is one row per equinox and solstice of every year of the "
-                "range:"),
-      Terms({
-          {"year", "The year."},
-          {"event", "march_equinox, june_solstice, september_equinox or december_solstice."},
-          {"utc, local, utc_offset", "As with --phases."},
-          {"season", "The season it begins at the place."},
-      }),
-      Paragraph(
-          "JSON is one document: the place and the zone, a days array of objects with the names "
-          "above (the codes as numbers, the window's phase days also as the booleans new_moon, "
-          "first_quarter, full_moon and last_quarter, fishing as a boolean), with --phases a "
-          "phases array and with --seasons a seasons array. It also carries full precision: "
-          "lit_fraction (0 to 1), distance_km unrounded, for each of the six times a _text (the "
-          "window's label) and a _unix_seconds number (seconds since 1970-01-01T00:00:00Z), "
-          "utc_offset_minutes, and calendar_instant, the instant handed to the calendar. An "
-          "event that does not happen is null."),
-  }});
-  d.push_back({"TIME ZONES", "TIME ZONES", {
-      Paragraph(
-          "--zone takes a zone name of the system's zone database (Europe/Paris, "
-          "America/St_Johns, Asia/Kathmandu, UTC; --list-zones prints them all) or a fixed "
-          "offset from universal time: +02:00, -03:30, +0545, or hours such as 2 or -4.5; any "
-          "whole number of minutes within 14 hours."),
-      Paragraph(
-          "A zone name is applied date by date: every row uses the offset in force at 12:00 "
-          "local time of its date, so that a range across a change to or from summer time "
-          "changes its offset on the day of the change. Without --zone the computer's zone is "
-          "applied the same way: the one the TZ variable names, else the system's. With --prefs "
-          "and no --zone the zone is the window's: one fixed offset from its zone list, "
-          "summer-time box and half-hour box, on every date, as the window reads it."),
-      Paragraph(
-          "Before standard time a zone's database gives the local mean time of its city, with "
-          "seconds; it is taken to the whole minute. The first line of the table names the zone "
-          "and the offset of the first row, and a line in the table marks each change of "
-          "offset; CSV and JSON give the offset of every row in utc_offset. The instants of "
-          "--phases and --seasons use the offset in force at the instant itself."),
-  }});
-  d.push_back({"FILES", "FILES", {Terms({
-      {"${XDG_CONFIG_HOME:-~/.config}/selvane/ovpref.ini",
-       "The preferences that the window saves when it is started from the menu (by "
-       "selvane-launcher). Read for the place, not the zone, when none of --lat, --lon and "
-       "--prefs is given; standard error names the file. A relative XDG_CONFIG_HOME is "
-       "ignored, as the launcher ignores it."},
-      {"--prefs FILE",
-       "Any preferences file that the window saved (ovpref.ini in the folder it was started "
-       "in): place and zone, exactly as the window reads them."},
-  })}});
-  d.push_back({"ENVIRONMENT", "ENVIRONMENT", {Terms({
-      {"TZ", "The computer's zone, the default for --zone."},
-      {"XDG_CONFIG_HOME, HOME", "Where the saved place is looked for."},
-  })}});
-  d.push_back({"EXIT STATUS", "EXIT STATUS", {
-      Terms({
-          {"0", "Success."},
-          {"1", "The output or the --ics file cannot be written, memory ran out, or a "
+  d.push_back(
+      {"DESCRIPTION",
+       "",
+       {
+           Paragraph(
+               "Prints, for every day of a range and one place, the figures that the Selvane "
+               "window "
+               "shows for that day: moonrise, the moon's highest point, moonset, sunrise, the "
+               "sun's "
+               "highest point, sunset, the lit fraction and the distance of the moon, the days of "
+               "the "
+               "month that the window lists as new moon, first quarter, full moon and last "
+               "quarter, "
+               "and the best fishing days it marks. They are computed by the window's own code, so "
+               "that each figure is the one the window shows for the same place, zone and "
+               "instant."),
+           Paragraph("It can list instead the exact instants of the principal phases (--phases) or "
+                     "of the "
+                     "equinoxes and solstices (--seasons), and write the phase days into an "
+                     "iCalendar file "
+                     "(--ics). Rows are written as they are computed, in date order."),
+           Paragraph(
+               "The place is given with --lat and --lon, or read from a preferences file that the "
+               "window saved (--prefs). Without either, the place that the window keeps for a "
+               "start "
+               "from the menu is used (see FILES), and standard error says which file gave it."),
+       }});
+  d.push_back({"OPTIONS",
+               "",
+               {Options(OptionGroup::Range), Options(OptionGroup::Place),
+                Options(OptionGroup::Output), Options(OptionGroup::Information)}});
+  d.push_back(
+      {"COLUMNS",
+       "COLUMNS (with their names in CSV and JSON)",
+       {
+           Paragraph(
+               "One row per day. The table shows the date (month and day, the year in its heading; "
+               "a * marks a best fishing day), the six times as the window's labels show them, the "
+               "lit fraction, the distance and the window's phase days; --wide adds the other "
+               "columns, in words."),
+           Terms({
+               {"date", "The local date, YYYY-MM-DD."},
+               {"utc_offset",
+                "The offset from universal time used for the row, +HH:MM or -HH:MM: local time is "
+                "universal time plus the offset (see TIME ZONES)."},
+               {"moonrise, moon_high, moonset",
+                "Moonrise, the moon's highest point (transit) and moonset on the date, as local "
+                "instants YYYY-MM-DDTHH:MM:SS+HH:MM whose clock time is the window's label; like "
+                "the "
+                "label, an instant may fall on the day before or after the date. Empty in CSV and "
+                "null in JSON on a day on which the moon neither rises nor sets (the window shows "
+                "\"-\" for all three)."},
+               {"sunrise, sun_high, sunset",
+                "The same for the sun; on a polar day or night sunrise and sunset are empty (null) "
+                "and the sun's highest point keeps its time, as in the window."},
+               {"lit_percent",
+                "The lit fraction of the moon's disc in percent, rounded to the nearest (halves to "
+                "even), taken at 0 h universal time plus the offset, as the window takes it."},
+               {"distance_km",
+                "The distance between the centres of the earth and the moon in kilometres, rounded "
+                "to the nearest, at the instant handed to the calendar."},
+               {"moon_trend, moon_trend_code",
+                "new (0): the day's lowest lit fraction, taken hour by hour in universal time, is "
+                "below both neighbours' (the new-moon day); rising (1); full (2): not below the "
+                "day "
+                "before's and above the day after's (the full-moon day); falling (3)."},
+               {"season, season_code",
+                "winter (0), spring (1), summer (2) or autumn (3) at the place: the season of its "
+                "hemisphere (south of the equator spring begins at the September equinox), each "
+                "beginning on the local date of its equinox or solstice in the place's zone. The "
+                "window's calendar names the seasons for the north, from the computer's zone."},
+               {"zodiac_sign, zodiac_sign_code",
+                "The sign of the tropical zodiac by day of the year, as the calendar counts it: "
+                "aquarius (0) from 21 January, pisces (1), aries (2), taurus (3), gemini (4), "
+                "cancer "
+                "(5), leo (6), virgo (7), libra (8), scorpio (9), sagittarius (10), capricorn (11) "
+                "from 21 December; in a leap year every boundary after February falls a day "
+                "earlier."},
+               {"phase_value",
+                "The window's moon-age scale, from the date alone: 0 at the mean new moon, 10000 "
+                "at "
+                "the mean full moon, linear in between."},
+               {"phase_stage, phase_slot",
+                "The stage that the window's phase picture shows, and its picture slot 1-31: "
+                "new_moon (1), waxing_crescent (2-8), first_quarter (9), waxing_gibbous (10-15), "
+                "full_moon (16, 17), waning_gibbous (18-24), last_quarter (25), waning_crescent "
+                "(26-31)."},
+               {"phase_day",
+                "new, first, full or last (joined by + if more than one) on a day that the window "
+                "lists for its month as new moon, first quarter, full moon or last quarter; empty "
+                "on other days. These days come from a mean moon and can be a day off (two for the "
+                "quarters); --phases gives the true instants."},
+               {"fishing", "1 on a best fishing day as the window marks it, else 0."},
+           }),
+           Paragraph("With --phases there is one row per phase instant instead:"),
+           Terms({
+               {"phase", "new, first, full or last."},
+               {"utc, local",
+                "The instant to the minute, in universal time (YYYY-MM-DDTHH:MMZ) and in local "
+                "time "
+                "with its offset."},
+               {"utc_offset", "The zone's offset at that instant."},
+               {"window_day, days_off",
+                "The nearest day within four on which the window lists the same phase, and how "
+                "many "
+                "days it lies after the local date (negative: before); empty if there is none."},
+           }),
+           Paragraph(
+               "With --seasons there is one row per equinox and solstice of every year of the "
+               "range:"),
+           Terms({
+               {"year", "The year."},
+               {"event", "march_equinox, june_solstice, september_equinox or december_solstice."},
+               {"utc, local, utc_offset", "As with --phases."},
+               {"season", "The season it begins at the place."},
+           }),
+           Paragraph(
+               "JSON is one document: the place and the zone, a days array of objects with the "
+               "names "
+               "above (the codes as numbers, the window's phase days also as the booleans "
+               "new_moon, "
+               "first_quarter, full_moon and last_quarter, fishing as a boolean), with --phases a "
+               "phases array and with --seasons a seasons array. It also carries full precision: "
+               "lit_fraction (0 to 1), distance_km unrounded, for each of the six times a _text "
+               "(the "
+               "window's label) and a _unix_seconds number (seconds since 1970-01-01T00:00:00Z), "
+               "utc_offset_minutes, and calendar_instant, the instant handed to the calendar. An "
+               "event that does not happen is null."),
+       }});
+  d.push_back(
+      {"TIME ZONES",
+       "TIME ZONES",
+       {
+           Paragraph(
+               "--zone takes a zone name of the system's zone database (Europe/Paris, "
+               "America/St_Johns, Asia/Kathmandu, UTC; --list-zones prints them all) or a fixed "
+               "offset from universal time: +02:00, -03:30, +0545, or hours such as 2 or -4.5; any "
+               "whole number of minutes within 14 hours."),
+           Paragraph(
+               "A zone name is applied date by date: every row uses the offset in force at 12:00 "
+               "local time of its date, so that a range across a change to or from summer time "
+               "changes its offset on the day of the change. Without --zone the computer's zone is "
+               "applied the same way: the one the TZ variable names, else the system's. With "
+               "--prefs "
+               "and no --zone the zone is the window's: one fixed offset from its zone list, "
+               "summer-time box and half-hour box, on every date, as the window reads it."),
+           Paragraph(
+               "Before standard time a zone's database gives the local mean time of its city, with "
+               "seconds; it is taken to the whole minute. The first line of the table names the "
+               "zone "
+               "and the offset of the first row, and a line in the table marks each change of "
+               "offset; CSV and JSON give the offset of every row in utc_offset. The instants of "
+               "--phases and --seasons use the offset in force at the instant itself."),
+       }});
+  d.push_back(
+      {"FILES",
+       "FILES",
+       {Terms({
+           {"${XDG_CONFIG_HOME:-~/.config}/selvane/ovpref.ini",
+            "The preferences that the window saves when it is started from the menu (by "
+            "selvane-launcher). Read for the place, not the zone, when none of --lat, --lon and "
+            "--prefs is given; standard error names the file. A relative XDG_CONFIG_HOME is "
+            "ignored, as the launcher ignores it."},
+           {"--prefs FILE",
+            "Any preferences file that the window saved (ovpref.ini in the folder it was started "
+            "in): place and zone, exactly as the window reads them."},
+       })}});
+  d.push_back({"ENVIRONMENT",
+               "ENVIRONMENT",
+               {Terms({
+                   {"TZ", "The computer's zone, the default for --zone."},
+                   {"XDG_CONFIG_HOME, HOME", "Where the saved place is looked for."},
+               })}});
+  d.push_back(
+      {"EXIT STATUS",
+       "EXIT STATUS",
+       {
+           Terms({
+               {"0", "Success."},
+               {"1",
+                "The output or the --ics file cannot be written, memory ran out, or a "
                 "calculation failed."},
-          {"2", "A bad argument, an unknown zone, no place, a preferences file that cannot be "
+               {"2",
+                "A bad argument, an unknown zone, no place, a preferences file that cannot be "
                 "read or gives no place, or an --ics range without any event (the file is then "
                 "not written)."},
-      }),
-      Paragraph(
-          "Messages go to standard error, one line each, beginning with \"selvane-almanac:\" "
-          "and the option at fault. A reader that closes the output early (head, less) ends "
-          "the program quietly."),
-  }});
-  d.push_back({"EXAMPLES", "EXAMPLES", {
-      Example("selvane-almanac --date 2025-06-21 --lat 48.85N --lon 2.35E \\\n--zone Europe/Paris",
-              "One day in Paris, in Paris time (+02:00 that day)."),
-      Example("selvane-almanac --year 2026 --lat 48.85 --lon 2.35 --zone CET > 2026.csv",
-              "A year as CSV; the rows change from +01:00 to +02:00 on 29 March and back on "
-              "25 October."),
-      Example("selvane-almanac --month 2025-01 --lat 42.3333 --lon 71.0833W --phases",
-              "The exact phase instants of January 2025 in Boston, in the computer's zone, "
-              "beside the window's days."),
-      Example("selvane-almanac --year 2025 --lat 34.93S --lon 138.6E \\\n--zone Australia/Adelaide --seasons",
-              "The equinoxes and solstices of 2025 in Adelaide, with the southern seasons they "
-              "begin."),
-      Example("selvane-almanac --year 2026 --prefs ovpref.ini --ics 2026.ics --fishing",
-              "An iCalendar file of the window's phase days and best fishing days of 2026 for "
-              "the place and zone the window saved."),
-  }});
+           }),
+           Paragraph(
+               "Messages go to standard error, one line each, beginning with \"selvane-almanac:\" "
+               "and the option at fault. A reader that closes the output early (head, less) ends "
+               "the program quietly."),
+       }});
+  d.push_back(
+      {"EXAMPLES",
+       "EXAMPLES",
+       {
+           Example(
+               "selvane-almanac --date 2025-06-21 --lat 48.85N --lon 2.35E \\\n--zone Europe/Paris",
+               "One day in Paris, in Paris time (+02:00 that day)."),
+           Example("selvane-almanac --year 2026 --lat 48.85 --lon 2.35 --zone CET > 2026.csv",
+                   "A year as CSV; the rows change from +01:00 to +02:00 on 29 March and back on "
+                   "25 October."),
+           Example("selvane-almanac --month 2025-01 --lat 42.3333 --lon 71.0833W --phases",
+                   "The exact phase instants of January 2025 in Boston, in the computer's zone, "
+                   "beside the window's days."),
+           Example(
+               "selvane-almanac --year 2025 --lat 34.93S --lon 138.6E \\\n--zone "
+               "Australia/Adelaide --seasons",
+               "The equinoxes and solstices of 2025 in Adelaide, with the southern seasons they "
+               "begin."),
+           Example("selvane-almanac --year 2026 --prefs ovpref.ini --ics 2026.ics --fishing",
+                   "An iCalendar file of the window's phase days and best fishing days of 2026 for "
+                   "the place and zone the window saved."),
+       }});
   d.push_back({"SEE ALSO", "", {Paragraph("selvane(1), selvane-launcher(1)")}});
   return d;
 }
@@ -216,7 +263,8 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
 }
 
 void Indented(std::string& out, const std::string& text, size_t indent) {
-  for (const std::string& l : Wrap(text, kWidth - indent)) out += std::string(indent, ' ') + l + "\n";
+  for (const std::string& l : Wrap(text, kWidth - indent))
+    out += std::string(indent, ' ') + l + "\n";
 }
 
 // "  --date YYYY-MM-DD    text", the text on the next line after a long label.
@@ -229,7 +277,8 @@ void Term(std::string& out, const std::string& label, const std::string& text) {
     first = 1;
   }
   out += head + "\n";
-  for (size_t k = first; k < lines.size(); ++k) out += std::string(kTermColumn, ' ') + lines[k] + "\n";
+  for (size_t k = first; k < lines.size(); ++k)
+    out += std::string(kTermColumn, ' ') + lines[k] + "\n";
 }
 
 // A command of an example, its continuation lines ("\\" then a line break)
@@ -256,9 +305,12 @@ std::string OptionLabel(const OptionSpec& o) {
 std::string Roff(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-') out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
   }
   if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
   return out;
@@ -319,16 +371,17 @@ std::string HelpText() {
 
 std::string ManPage(const std::string& date) {
   std::string out;
-  out += ".TH SELVANE\\-ALMANAC 1 \"" + date + "\" \"Selvane " + kVersion + "\" \"User Commands\"\n";
-  out += ".SH NAME\nselvane\\-almanac \\- the Selvane window's moon and sun figures for a range of days\n";
+  out +=
+      ".TH SELVANE\\-ALMANAC 1 \"" + date + "\" \"Selvane " + kVersion + "\" \"User Commands\"\n";
+  out +=
+      ".SH NAME\nselvane\\-almanac \\- the Selvane window's moon and sun figures for a range of "
+      "days\n";
   out += ".SH SYNOPSIS\n.B selvane\\-almanac\n.RI [ OPTION ]...\n";
   for (const HelpSection& s : HelpDocument()) {
     out += ".SH " + s.title + "\n";
     for (const HelpBlock& b : s.blocks) {
       switch (b.kind) {
-        case Kind::Paragraph:
-          out += ".PP\n" + Roff(b.text) + "\n";
-          break;
+        case Kind::Paragraph: out += ".PP\n" + Roff(b.text) + "\n"; break;
         case Kind::Options:
           out += ".SS " + Roff(GroupTitle(b.group)) + "\n";
           for (const OptionSpec& o : OptionTable()) {

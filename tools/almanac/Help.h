@@ -15,14 +15,14 @@ namespace almanac {
 struct HelpBlock {
   enum class Kind { Paragraph, Options, Terms, Example };
   Kind kind = Kind::Paragraph;
-  std::string text;  // Paragraph: the text; Example: the command
-  std::string note;  // Example: what it does
-  OptionGroup group = OptionGroup::Range;                    // Options
-  std::vector<std::pair<std::string, std::string>> terms;    // Terms: term, meaning
+  std::string text;                        // Paragraph: the text; Example: the command
+  std::string note;                        // Example: what it does
+  OptionGroup group = OptionGroup::Range;  // Options
+  std::vector<std::pair<std::string, std::string>> terms;  // Terms: term, meaning
 };
 
 struct HelpSection {
-  std::string title;  // the manual's section name ("TIME ZONES")
+  std::string title;    // the manual's section name ("TIME ZONES")
   std::string heading;  // its heading in --help, empty for none
   std::vector<HelpBlock> blocks;
 };

@@ -12,12 +12,12 @@
 namespace almanac {
 
 struct IcsEvent {
-  std::string uid;          // unique and stable, so that a re-import updates
+  std::string uid;  // unique and stable, so that a re-import updates
   std::string summary;
   std::string description;  // may be empty
   CivilDate date;           // all-day event on this date when !timed
   bool timed = false;
-  double utcInstant = 0;    // date-time value in UTC when timed
+  double utcInstant = 0;  // date-time value in UTC when timed
 };
 
 // Escapes TEXT values: backslash, semicolon, comma and line breaks.

@@ -26,11 +26,18 @@ CodeName SeasonName(int season) {
 }
 
 CodeName ZodiacName(int sign) {
-  static constexpr CodeName k[] = {
-      {"aquarius", "Aquarius"}, {"pisces", "Pisces"},   {"aries", "Aries"},
-      {"taurus", "Taurus"},     {"gemini", "Gemini"},   {"cancer", "Cancer"},
-      {"leo", "Leo"},           {"virgo", "Virgo"},     {"libra", "Libra"},
-      {"scorpio", "Scorpio"},   {"sagittarius", "Sagittarius"}, {"capricorn", "Capricorn"}};
+  static constexpr CodeName k[] = {{"aquarius", "Aquarius"},
+                                   {"pisces", "Pisces"},
+                                   {"aries", "Aries"},
+                                   {"taurus", "Taurus"},
+                                   {"gemini", "Gemini"},
+                                   {"cancer", "Cancer"},
+                                   {"leo", "Leo"},
+                                   {"virgo", "Virgo"},
+                                   {"libra", "Libra"},
+                                   {"scorpio", "Scorpio"},
+                                   {"sagittarius", "Sagittarius"},
+                                   {"capricorn", "Capricorn"}};
   return Pick(k, sign);
 }
 

@@ -107,8 +107,7 @@ std::string OffsetWithName(int minutes, const std::string& abbreviation) {
   return t;
 }
 
-std::string PhaseWords(const DayRecord& r, const char* PhaseKindNames::*field,
-                       const char* joiner) {
+std::string PhaseWords(const DayRecord& r, const char* PhaseKindNames::*field, const char* joiner) {
   std::string out;
   for (PhaseKind k : kPhaseKinds) {
     if (!r.phaseDay[static_cast<size_t>(k)]) continue;
@@ -152,27 +151,37 @@ std::vector<Column> WideColumns() {
   std::vector<std::string> phases;
   for (PhaseKind k : kPhaseKinds) phases.push_back(NamesOf(k).name);
   c.push_back({"Date", false, [](const DayRecord& r) { return IsoDate(r.date); }, {"2025-06-21"}});
-  c.push_back({"Offset", false, [](const DayRecord& r) { return OffsetText(r.offsetMinutes); },
+  c.push_back({"Offset",
+               false,
+               [](const DayRecord& r) { return OffsetText(r.offsetMinutes); },
                {"+00:00"}});
-  const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset",  "Moon high",
-                                         "Sunrise",  "Sunset",   "Sun high"};
+  const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset", "Moon high",
+                                         "Sunrise",  "Sunset",  "Sun high"};
   for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00"}});
   c.push_back({"Lit", true, [](const DayRecord& r) { return r.cycleText; }, {"100%"}});
   c.push_back({"Distance", true, [](const DayRecord& r) { return r.distanceText; }, {"406000 km"}});
-  c.push_back({"Trend", false, [](const DayRecord& r) { return std::string(TrendName(r.moonTrend).words); },
+  c.push_back({"Trend", false,
+               [](const DayRecord& r) { return std::string(TrendName(r.moonTrend).words); },
                trends});
-  c.push_back({"Season", false, [](const DayRecord& r) { return std::string(SeasonName(r.season).words); },
+  c.push_back({"Season", false,
+               [](const DayRecord& r) { return std::string(SeasonName(r.season).words); },
                seasons});
   c.push_back({"Zodiac", false,
-               [](const DayRecord& r) { return std::string(ZodiacName(r.zodiacSign).words); }, signs});
-  c.push_back({"Age", true, [](const DayRecord& r) { return std::to_string(r.phaseValue); }, {"10000"}});
+               [](const DayRecord& r) { return std::string(ZodiacName(r.zodiacSign).words); },
+               signs});
+  c.push_back(
+      {"Age", true, [](const DayRecord& r) { return std::to_string(r.phaseValue); }, {"10000"}});
   c.push_back({"Stage", false,
-               [](const DayRecord& r) { return std::string(StageName(r.phaseSlot).words); }, stages});
-  c.push_back({"Slot", true, [](const DayRecord& r) { return std::to_string(r.phaseSlot); }, {"31"}});
+               [](const DayRecord& r) { return std::string(StageName(r.phaseSlot).words); },
+               stages});
+  c.push_back(
+      {"Slot", true, [](const DayRecord& r) { return std::to_string(r.phaseSlot); }, {"31"}});
   c.push_back({"Phase day", false,
                [](const DayRecord& r) { return PhaseWords(r, &PhaseKindNames::name, " + "); },
                phases});
-  c.push_back({"Fishing", false, [](const DayRecord& r) { return std::string(r.fishing ? "yes" : ""); },
+  c.push_back({"Fishing",
+               false,
+               [](const DayRecord& r) { return std::string(r.fishing ? "yes" : ""); },
                {"yes"}});
   for (Column& col : c) {
     col.width = std::string(col.header).size();
@@ -193,9 +202,10 @@ class TableWriter : public ReportWriter {
     for (const DayRecord& r : rows) {
       if (!started_) {
         // A fixed zone is its offset; a named one says the offset of the first row.
-        text_ += PlaceLine(head_) +
-                 (head_.zone.PerDate() ? ": " + OffsetWithName(r.offsetMinutes, Abbreviation(r)) : "") +
-                 TimeOfDayNote() + "\n";
+        text_ +=
+            PlaceLine(head_) +
+            (head_.zone.PerDate() ? ": " + OffsetWithName(r.offsetMinutes, Abbreviation(r)) : "") +
+            TimeOfDayNote() + "\n";
       } else if (r.offsetMinutes != offset_) {
         text_ += Pad("", head_.wide ? 0 : 7, false) + "from " + IsoDate(r.date) + ": " +
                  OffsetWithName(r.offsetMinutes, Abbreviation(r)) + "\n";
@@ -321,12 +331,11 @@ class CsvWriter : public ReportWriter {
 
   void Phases(std::span<const PhaseRow> rows) override {
     for (const PhaseRow& p : rows) {
-      text_ += Format("%s,%s,%s,%s,%s,%s\n", PhaseKindKey(p.instant.kind),
-                      UtcMinuteText(p.instant.utc).c_str(),
-                      LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
-                      OffsetText(p.offsetMinutes).c_str(),
-                      p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
-                      p.windowDay ? std::to_string(p.daysOff).c_str() : "");
+      text_ += Format(
+          "%s,%s,%s,%s,%s,%s\n", PhaseKindKey(p.instant.kind), UtcMinuteText(p.instant.utc).c_str(),
+          LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
+          OffsetText(p.offsetMinutes).c_str(), p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
+          p.windowDay ? std::to_string(p.daysOff).c_str() : "");
     }
   }
 
@@ -350,7 +359,8 @@ class JsonWriter : public ReportWriter {
     text_ += "{\n";
     text_ += "  \"latitude\": " + JsonNumber(h.latitude) + ",\n";
     text_ += "  \"longitude_east\": " + JsonNumber(h.longitudeEast) + ",\n";
-    text_ += "  \"calendar_latitude\": " + JsonNumber(static_cast<double>(h.calendarLatitude)) + ",\n";
+    text_ +=
+        "  \"calendar_latitude\": " + JsonNumber(static_cast<double>(h.calendarLatitude)) + ",\n";
     text_ += "  \"calendar_longitude_west\": " +
              JsonNumber(static_cast<double>(h.calendarLongitudeWest)) + ",\n";
     text_ += "  \"zone\": " + JsonString(h.zoneName) + ",\n";
@@ -372,8 +382,8 @@ class JsonWriter : public ReportWriter {
       for (TimeIndex i : kShownTimes) {
         const std::string key = kTimeKeys[i];
         const bool on = d.happens[i];
-        text_ += ", \"" + key + "\": " +
-                 (on ? JsonString(LocalSecondText(d.times[i], d.offsetMinutes)) : "null");
+        text_ += ", \"" + key +
+                 "\": " + (on ? JsonString(LocalSecondText(d.times[i], d.offsetMinutes)) : "null");
         text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
         text_ += ", \"" + key + "_unix_seconds\": " +
                  (on ? JsonNumber(UnixSeconds(d.times[i], d.offsetMinutes)) : "null");
@@ -382,20 +392,21 @@ class JsonWriter : public ReportWriter {
       text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
       text_ += ", \"distance_km\": " + JsonNumber(d.moonDistance);
       text_ += ", \"distance_text\": " + JsonString(d.distanceText);
-      text_ += Format(", \"moon_trend\": \"%s\", \"moon_trend_code\": %d", TrendName(d.moonTrend).key,
-                      d.moonTrend);
-      text_ += Format(", \"season\": \"%s\", \"season_code\": %d", SeasonName(d.season).key,
-                      d.season);
+      text_ += Format(", \"moon_trend\": \"%s\", \"moon_trend_code\": %d",
+                      TrendName(d.moonTrend).key, d.moonTrend);
+      text_ +=
+          Format(", \"season\": \"%s\", \"season_code\": %d", SeasonName(d.season).key, d.season);
       text_ += Format(", \"zodiac_sign\": \"%s\", \"zodiac_sign_code\": %d",
                       ZodiacName(d.zodiacSign).key, d.zodiacSign);
       text_ += Format(", \"phase_value\": %d, \"phase_stage\": \"%s\", \"phase_slot\": %d",
                       d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot);
       const std::string keys = PhaseDayKeys(d);
       text_ += ", \"phase_day\": " + (keys.empty() ? std::string("null") : JsonString(keys));
-      text_ += Format(", \"new_moon\": %s, \"first_quarter\": %s, \"full_moon\": %s, "
-                      "\"last_quarter\": %s, \"fishing\": %s}",
-                      JsonBool(d.phaseDay[0]), JsonBool(d.phaseDay[1]), JsonBool(d.phaseDay[2]),
-                      JsonBool(d.phaseDay[3]), JsonBool(d.fishing));
+      text_ += Format(
+          ", \"new_moon\": %s, \"first_quarter\": %s, \"full_moon\": %s, "
+          "\"last_quarter\": %s, \"fishing\": %s}",
+          JsonBool(d.phaseDay[0]), JsonBool(d.phaseDay[1]), JsonBool(d.phaseDay[2]),
+          JsonBool(d.phaseDay[3]), JsonBool(d.fishing));
     }
   }
 
@@ -403,14 +414,15 @@ class JsonWriter : public ReportWriter {
     Open(Section::Phases, "phases");
     for (const PhaseRow& p : rows) {
       Separate();
-      text_ += Format("    {\"phase\": \"%s\", \"utc\": %s, \"local\": %s, \"utc_offset\": %s, "
-                      "\"utc_unix_seconds\": %s, \"window_day\": %s, \"days_off\": %s}",
-                      PhaseKindKey(p.instant.kind), JsonString(UtcMinuteText(p.instant.utc)).c_str(),
-                      JsonString(LocalMinuteText(p.instant.utc, p.offsetMinutes)).c_str(),
-                      JsonString(OffsetText(p.offsetMinutes)).c_str(),
-                      JsonNumber(UnixSeconds(p.instant.utc, 0)).c_str(),
-                      p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
-                      p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
+      text_ += Format(
+          "    {\"phase\": \"%s\", \"utc\": %s, \"local\": %s, \"utc_offset\": %s, "
+          "\"utc_unix_seconds\": %s, \"window_day\": %s, \"days_off\": %s}",
+          PhaseKindKey(p.instant.kind), JsonString(UtcMinuteText(p.instant.utc)).c_str(),
+          JsonString(LocalMinuteText(p.instant.utc, p.offsetMinutes)).c_str(),
+          JsonString(OffsetText(p.offsetMinutes)).c_str(),
+          JsonNumber(UnixSeconds(p.instant.utc, 0)).c_str(),
+          p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
+          p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
     }
   }
 
@@ -418,13 +430,14 @@ class JsonWriter : public ReportWriter {
     Open(Section::Seasons, "seasons");
     for (const SeasonRow& s : rows) {
       Separate();
-      text_ += Format("    {\"year\": %d, \"event\": \"%s\", \"utc\": %s, \"local\": %s, "
-                      "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"season\": \"%s\", "
-                      "\"season_code\": %d}",
-                      s.year, NamesOfSeasonEvent(s.event).key, JsonString(UtcMinuteText(s.utc)).c_str(),
-                      JsonString(LocalMinuteText(s.utc, s.offsetMinutes)).c_str(),
-                      JsonString(OffsetText(s.offsetMinutes)).c_str(),
-                      JsonNumber(UnixSeconds(s.utc, 0)).c_str(), SeasonName(s.season).key, s.season);
+      text_ += Format(
+          "    {\"year\": %d, \"event\": \"%s\", \"utc\": %s, \"local\": %s, "
+          "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"season\": \"%s\", "
+          "\"season_code\": %d}",
+          s.year, NamesOfSeasonEvent(s.event).key, JsonString(UtcMinuteText(s.utc)).c_str(),
+          JsonString(LocalMinuteText(s.utc, s.offsetMinutes)).c_str(),
+          JsonString(OffsetText(s.offsetMinutes)).c_str(),
+          JsonNumber(UnixSeconds(s.utc, 0)).c_str(), SeasonName(s.season).key, s.season);
     }
   }
 
@@ -482,8 +495,8 @@ std::string LocalSecondText(double localValue, int offsetMinutes) {
   long long day = 0, ms = 0;
   SplitValue(localValue, day, ms);
   const long long s = ms / 1000;
-  return DateOfDay(day) +
-         Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) + OffsetText(offsetMinutes);
+  return DateOfDay(day) + Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) +
+         OffsetText(offsetMinutes);
 }
 
 std::string UtcMinuteText(double utc) {

@@ -19,7 +19,8 @@ constexpr double kPhaseBlockDays = 32;
 constexpr int kWindowDayReach = 4;
 
 template <typename Row>
-BlockResult Stream(int blocks, int threads, std::function<BlockWorker(std::vector<std::vector<Row>>&)> make,
+BlockResult Stream(int blocks, int threads,
+                   std::function<BlockWorker(std::vector<std::vector<Row>>&)> make,
                    const std::function<bool(std::span<const Row>)>& sink) {
   std::vector<std::vector<Row>> buffers(static_cast<size_t>(SlotsFor(threads)));
   BlockRun run;
@@ -55,7 +56,8 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
           const int from = block * kDaysPerBlock;
           const int to = std::min(count, from + kDaysPerBlock);
           rows.resize(static_cast<size_t>(to - from));
-          for (int i = from; i < to; ++i) step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
+          for (int i = from; i < to; ++i)
+            step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
         };
       },
       sink);

@@ -8,7 +8,7 @@
 namespace almanac {
 namespace {
 
-constexpr double kStepDays = 0.25;          // 6 hours: the moon gains ~3 degrees on the sun
+constexpr double kStepDays = 0.25;  // 6 hours: the moon gains ~3 degrees on the sun
 constexpr double kToleranceDays = 0.5 / 86400.0;
 
 // Signed distance of the elongation past target, -180..180.
@@ -21,8 +21,10 @@ double Refine(double lo, double hi, long double target) {
   // Invariant: PastTarget(lo) < 0 <= PastTarget(hi).
   while (hi - lo > kToleranceDays) {
     double mid = lo + (hi - lo) / 2;
-    if (PastTarget(mid, target) < 0) lo = mid;
-    else hi = mid;
+    if (PastTarget(mid, target) < 0)
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo + (hi - lo) / 2;
 }

@@ -24,10 +24,10 @@ inline constexpr std::array<TimeIndex, kTimeCount> kShownTimes = {
     tiMoonRise, tiMoonTransit, tiMoonSet, tiSunRise, tiSunTransit, tiSunSet};
 
 struct DayRecord {
-  int dayNumber = 0;       // the local date as a day number
+  int dayNumber = 0;  // the local date as a day number
   CivilDate date;
-  int offsetMinutes = 0;   // local time = universal time + this, for the row
-  double calendarDate = 0; // the instant handed to the calendar, local
+  int offsetMinutes = 0;    // local time = universal time + this, for the row
+  double calendarDate = 0;  // the instant handed to the calendar, local
   // Local date-time values of the six events; `happens` is false where the
   // window shows "-" (the body neither rises nor sets; for the moon its
   // highest point is hidden too). `texts` are the window's label texts.
@@ -39,7 +39,7 @@ struct DayRecord {
   long double moonDistance = 0;    // km
   std::string distanceText;        // "384400 km"
   int moonTrend = 0;
-  int season = 0;                  // at the place: its hemisphere, its zone
+  int season = 0;  // at the place: its hemisphere, its zone
   int zodiacSign = 0;
   int phaseValue = 0;              // the window's moon-age scale, 0..10000
   int phaseSlot = 0;               // the window's phase picture slot, 1..31
@@ -54,7 +54,7 @@ struct PhaseRow {
   int offsetMinutes = 0;  // the zone's offset at the instant
   CivilDate localDate;
   std::optional<CivilDate> windowDay;
-  int daysOff = 0;        // windowDay - localDate
+  int daysOff = 0;  // windowDay - localDate
 };
 
 // An equinox or solstice. The event numbers follow the astronomy library:
@@ -74,8 +74,8 @@ struct ReportHead {
   float calendarLatitude = 0;
   float calendarLongitudeWest = 0;  // the calendar's sign: west positive
   ZoneSpec zone;
-  std::string zoneName;             // "Europe/Paris", "+05:45"
-  std::string zoneSource;           // "--zone", "computer", "preferences"
+  std::string zoneName;    // "Europe/Paris", "+05:45"
+  std::string zoneSource;  // "--zone", "computer", "preferences"
   int timeOfDayMinutes = 0;
   DayRange range;
   bool days = true;

@@ -19,14 +19,11 @@ const SeasonEventNames& NamesOfSeasonEvent(int event) {
 double SeasonInstantUtc(int year, int event) {
   // The library gives the computer's local time of the moment of the call.
   const int biasMinutes = astro::TimeZoneBiasMinutes();
-  const double local =
-      astro::EquinoxSolsticeInstant(year, static_cast<astro::TSeasonPoint>(event));
+  const double local = astro::EquinoxSolsticeInstant(year, static_cast<astro::TSeasonPoint>(event));
   return local + biasMinutes / 1440.0;
 }
 
-int PlaceSeasons::Begins(int event) const {
-  return southern_ ? SouthernSeason(event) : event;
-}
+int PlaceSeasons::Begins(int event) const { return southern_ ? SouthernSeason(event) : event; }
 
 const std::array<int, 4>& PlaceSeasons::StartDays(int year) {
   auto it = years_.find(year);
@@ -46,9 +43,12 @@ int PlaceSeasons::SeasonOf(int dayNumber, int year) {
   const std::array<int, 4>& d = StartDays(year);
   const int winter = d[0], spring = d[1], summer = d[2], autumn = d[3];
   int north = 0;
-  if (dayNumber >= spring && dayNumber < summer) north = 1;
-  else if (dayNumber >= summer && dayNumber < autumn) north = 2;
-  else if (dayNumber >= autumn && dayNumber < winter) north = 3;
+  if (dayNumber >= spring && dayNumber < summer)
+    north = 1;
+  else if (dayNumber >= summer && dayNumber < autumn)
+    north = 2;
+  else if (dayNumber >= autumn && dayNumber < winter)
+    north = 3;
   return southern_ ? SouthernSeason(north) : north;
 }
 

@@ -136,7 +136,8 @@ ZoneParse ParseZone(const std::string& text) {
     return r;
   }
   if (!IsKnownZoneName(text)) {
-    r.error = "unknown time zone " + Quoted(text) + "; --list-zones prints the names the system knows";
+    r.error =
+        "unknown time zone " + Quoted(text) + "; --list-zones prints the names the system knows";
     return r;
   }
   r.zone = ZoneSpec::Named(text);

@@ -27,11 +27,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: radius must lie in 0..side\n", argv[0]);
     return 2;
   }
-  const std::string bytes = pictures::EncodeMoonFace(pictures::DrawMoonFace(static_cast<int>(side), radius));
+  const std::string bytes =
+      pictures::EncodeMoonFace(pictures::DrawMoonFace(static_cast<int>(side), radius));
   const std::string path = argv[1];
   const std::string partial = path + ".part";
   std::FILE* out = std::fopen(partial.c_str(), "wb");
-  if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+  if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+      std::fclose(out) != 0) {
     std::perror(partial.c_str());
     return 1;
   }
