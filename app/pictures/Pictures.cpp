@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSet>
+#include <QThread>
+#include <QWaitCondition>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,10 +23,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -45,31 +46,29 @@ constexpr double kPi = 3.14159265358979323846;
 // drawing is waited for, not drawn twice.
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
   static QMutex mutex;
-  static QHash<QString, std::shared_future<QImage>> cache;
-  std::promise<QImage> promise;
-  std::shared_future<QImage> image;
-  bool mine = false;
+  static QWaitCondition drawn;
+  static QHash<QString, QImage> cache;
+  static QSet<QString> drawing;
   {
     QMutexLocker lock(&mutex);
+    while (drawing.contains(key)) drawn.wait(&mutex);
     auto it = cache.constFind(key);
-    if (it != cache.constEnd()) {
-      image = *it;
-    } else {
-      image = promise.get_future().share();
-      cache.insert(key, image);
-      mine = true;
-    }
+    if (it != cache.constEnd()) return *it;
+    drawing.insert(key);
   }
-  if (mine) {
-    try {
-      promise.set_value(make());
-    } catch (...) {
-      promise.set_exception(std::current_exception());
+  // Whatever happens in `make`, the key is free again after it.
+  struct Done {
+    const QString& key;
+    ~Done() {
       QMutexLocker lock(&mutex);
-      cache.remove(key);
+      drawing.remove(key);
+      drawn.wakeAll();
     }
-  }
-  return image.get();
+  } done{key};
+  QImage image = make();
+  QMutexLocker lock(&mutex);
+  cache.insert(key, image);
+  return image;
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
@@ -926,12 +925,12 @@ void PreparePictureByName(QStringView name, qreal dpr) {
 }
 
 namespace {
-std::thread background;
+std::unique_ptr<QThread> background;
 }  // namespace
 
 void PrepareInBackground(const QStringList& names, qreal dpr) {
   EndBackground();
-  background = std::thread([names, dpr] {
+  background.reset(QThread::create([names, dpr] {
     for (const QString& name : names)
       for (const Named& n : NamedPictures())
         if (name == n.name) n.make(dpr);
@@ -942,11 +941,14 @@ void PrepareInBackground(const QStringList& names, qreal dpr) {
       QMutexLocker lock(&iconReadMutex);
       iconsReadAhead.insert(file, image);
     }
-  });
+  }));
+  background->start();
 }
 
 void EndBackground() {
-  if (background.joinable()) background.join();
+  if (!background) return;
+  background->wait();
+  background.reset();
 }
 
 QSize PictureSizeByName(QStringView name) {
