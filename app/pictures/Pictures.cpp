@@ -662,6 +662,9 @@ QImage BackgroundImage(qreal dpr) {
   return Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); });
 }
 
+QMutex packedBackgroundMutex;
+QHash<QString, std::shared_ptr<const PackedPicture>> packedBackgrounds;
+
 QImage WorldMapImage(qreal dpr) {
   dpr = SaneDpr(dpr);
   return Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); });
@@ -721,6 +724,72 @@ QIcon TrayPhaseIcon(int imageNumber) {
 }
 
 QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
+
+// Each row: its pixels' red, green and blue bytes, each the step from the
+// pixel before, packed with zlib on its own, so that a part of the picture
+// unpacks only its rows.
+PackedPicture::PackedPicture(const QImage& image)
+    : size_(image.size()), dpr_(image.devicePixelRatio()), rows_(size_t(image.height())) {
+  QByteArray row(3 * image.width(), Qt::Uninitialized);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* out = reinterpret_cast<uchar*>(row.data());
+    QRgb previous = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = line[x];
+      out[3 * x] = uchar(qRed(c) - qRed(previous));
+      out[3 * x + 1] = uchar(qGreen(c) - qGreen(previous));
+      out[3 * x + 2] = uchar(qBlue(c) - qBlue(previous));
+      previous = c;
+    }
+    rows_[size_t(y)] = qCompress(row, 6);
+    rows_[size_t(y)].squeeze();
+  }
+}
+
+QImage PackedPicture::Rows(int first, int last, int left, int right) const {
+  QImage part(right - left, last - first, QImage::Format_RGB32);
+  for (int y = first; y < last; ++y) {
+    const QByteArray row = qUncompress(rows_[size_t(y)]);
+    const auto* in = reinterpret_cast<const uchar*>(row.constData());
+    auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
+    uchar r = 0, g = 0, b = 0;
+    for (int x = 0; x < right && 3 * x + 2 < row.size(); ++x) {
+      r = uchar(r + in[3 * x]);
+      g = uchar(g + in[3 * x + 1]);
+      b = uchar(b + in[3 * x + 2]);
+      if (x >= left) line[x - left] = qRgb(r, g, b);
+    }
+  }
+  return part;
+}
+
+void PackedPicture::Paint(QPainter& painter, const QRect& area) const {
+  // The device pixels that the area touches, whole ones.
+  const int left = std::max(0, int(std::floor(area.left() * dpr_)));
+  const int top = std::max(0, int(std::floor(area.top() * dpr_)));
+  const int right = std::min(size_.width(), int(std::ceil((area.right() + 1) * dpr_)));
+  const int bottom = std::min(size_.height(), int(std::ceil((area.bottom() + 1) * dpr_)));
+  if (left >= right || top >= bottom) return;
+  QImage part = Rows(top, bottom, left, right);
+  part.setDevicePixelRatio(dpr_);
+  painter.drawImage(QPointF(left / dpr_, top / dpr_), part);
+}
+
+QImage PackedPicture::Unpacked() const {
+  QImage whole = Rows(0, size_.height(), 0, size_.width());
+  whole.setDevicePixelRatio(dpr_);
+  return whole;
+}
+
+std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  // Held while it is drawn, so that a second asker waits for it.
+  QMutexLocker lock(&packedBackgroundMutex);
+  auto& slot = packedBackgrounds[Key("background", 29, dpr)];
+  if (!slot) slot = std::make_shared<const PackedPicture>(RenderBackground(dpr));
+  return slot;
+}
 
 QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }
 
@@ -931,6 +1000,7 @@ std::unique_ptr<QThread> background;
 void PrepareInBackground(const QStringList& names, qreal dpr) {
   EndBackground();
   background.reset(QThread::create([names, dpr] {
+    PackedBackgroundPicture(dpr);
     for (const QString& name : names)
       for (const Named& n : NamedPictures())
         if (name == n.name) n.make(dpr);
