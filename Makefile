@@ -1,24 +1,36 @@
-# Two commands do everything on a fresh Debian/Ubuntu machine:
-#   make run    install what is missing, build, start the window
-#   make test   install what is missing, build, run every test, then build
-#               and run every test again with AddressSanitizer and
-#               UndefinedBehaviorSanitizer
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Two commands do everything on a fresh Debian/Ubuntu machine (./make.sh
+# first installs make itself and what the build needs):
+#   make run      build the window and the almanac, start the window
+#   make test     build everything, run every test, then build and run every
+#                 test again with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make package  build the two programs and the Debian package, in $(BUILD)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# What run builds; the package adds the almanac's generated manual page.
+PROGRAMS := selvane selvane-almanac
+PACKAGED := $(PROGRAMS) almanac-manpage-page
 
-.PHONY: run test test-release test-sanitize package deps build clean
+.PHONY: run test test-release test-sanitize package deps configure programs build clean
 
+# make.sh has looked already when it says so.
 deps:
-	@bash tools/install-deps.sh
+ifneq ($(SELVANE_DEPS),checked)
+	@bash tools/install-deps.sh $(MAKECMDGOALS)
+endif
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/app/selvane ]; then exec $(BUILD)/app/selvane; \
-	else echo "Everything is built; the window is not built yet."; fi
+run: programs
+	exec $(BUILD)/app/selvane
 
 test: test-release test-sanitize
 
@@ -33,7 +45,8 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-package: build
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PACKAGED)
 	cd $(BUILD) && cpack -G DEB
 
 clean:

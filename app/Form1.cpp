@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, preference lines, save, close and the four-hourly relaunch.
 #include "app/Form1.h"
 
@@ -57,6 +58,17 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString
   label->move(x, y);
   FitToText(label);
   return label;
+}
+
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown,
+                  TDrawn drawn) {
+  auto* image = new TImage(parent);
+  image->setObjectName(QString::fromLatin1(name));
+  image->setGeometry(geometry);
+  if (drawn == TDrawn::Now) image->setPixmap(Picture(QString::fromLatin1(name)));
+  if (drawn == TDrawn::AfterFirstFrame) HoldPending(image, true);
+  image->setVisible(shown);
+  return image;
 }
 
 void FitToText(QLabel* label) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window TForm1 (object Form1): the component members under their
 // design names and positions, and the handlers of the window. The handlers
 // live in one source file per topic:
@@ -292,6 +293,8 @@ class TForm1 : public QWidget {
   void CreateCommandComponents();
   void CreateHelpPanel();
   void CreateStaticTexts();
+  // The notice, the credit line with the picture source, and the two links.
+  void CreateNoticeAndLinks();
   void CreateTray();
   void CreateTimers();
   void CreateToolTips();
@@ -348,6 +351,12 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
 // A check box with black background and bold white text.
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption);
+// When a picture component gets its picture: at once, just after the
+// window's first frame (out of sight until then), or never (a frame only).
+enum class TDrawn { Now, AfterFirstFrame, Never };
+// The one factory of picture components: named after its picture.
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
+                  TDrawn drawn = TDrawn::Now);
 // Keeps a label's right edge at `right` after its text changes.
 void AlignRight(QLabel* label, int right);
 // Sizes a label to its text at its current top-left corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date selection: the year and month lists, the calendar, the refresh and the
 // six time labels.
 #include <algorithm>

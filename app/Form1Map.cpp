@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World map, place lists, display form and time zone. Every change of place
 // passes through mapClick; every change of zone through ListBox3Click. The
 // index, position and zone rules themselves live in core/Place.h.
@@ -71,19 +72,10 @@ const QStringList& ZoneEntries() {
   return entries;
 }
 
-TImage* MakePicture(QWidget* parent, const char* name, const QRect& geometry, bool shown) {
-  auto* image = new TImage(parent);
-  image->setObjectName(QString::fromLatin1(name));
-  image->setGeometry(geometry);
-  image->setPixmap(form1::Picture(QString::fromLatin1(name)));
-  image->setVisible(shown);
-  return image;
-}
-
 // The dot, the lines, the bars and the pointer's text lie over the map but
 // must not take the pointer from it: a click on the dot is a click on the map.
 TImage* MakeOverlay(QWidget* parent, const char* name, const QRect& geometry, bool shown) {
-  TImage* image = MakePicture(parent, name, geometry, shown);
+  TImage* image = form1::MakeImage(parent, name, geometry, shown);
   image->setAttribute(Qt::WA_TransparentForMouseEvents);
   return image;
 }
@@ -114,7 +106,7 @@ void TForm1::CreateMapComponents() {
   Panelmap->setObjectName(QStringLiteral("Panelmap"));
   Panelmap->setGeometry(311, 235, 360, 180);
   Panelmap->setCursor(Qt::CrossCursor);
-  map = MakePicture(Panelmap, "map", QRect(0, 0, 360, 180), true);
+  map = form1::MakeImage(Panelmap, "map", QRect(0, 0, 360, 180));
   // Qt reports no move for a pointer that rests where the map appears (at
   // start-up, after a relaunch); the press then tells where the pointer is.
   map->OnMouseDown = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moon age, the phase picture and its animation, and the month scan.
 #include <QCheckBox>
 #include <QEvent>

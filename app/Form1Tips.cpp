@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool tips: the zone entries that the list cuts off, and what a click on
 // each picture button and on the two approximately-equal pictures does.
 #include <QFontMetrics>

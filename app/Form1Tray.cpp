@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tray icon and window visibility, the command buttons with the picture
 // buttons beneath them, the help panel, week start, start option and links.
 #include <algorithm>
@@ -97,21 +98,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QStrin
   return button;
 }
 
-enum class Drawn { Now, AfterFirstFrame, Never };
-
-// The picture buttons' pictures lie beneath the push buttons, out of sight:
-// they are drawn just after the first frame.
-TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
-                  Drawn drawn = Drawn::Now) {
-  auto* image = new TImage(parent);
-  image->setObjectName(QString::fromLatin1(name));
-  image->setGeometry(geometry);
-  if (drawn == Drawn::Now) image->setPixmap(form1::Picture(QString::fromLatin1(name)));
-  if (drawn == Drawn::AfterFirstFrame) form1::HoldPending(image, true);
-  image->setVisible(shown);
-  return image;
-}
-
 void Underline(QLabel* label) {
   QFont font = label->font();
   font.setUnderline(true);
@@ -124,22 +110,35 @@ void Underline(QLabel* label) {
 // ---- components -------------------------------------------------------------------
 
 void TForm1::CreateCommandComponents() {
-  // The picture buttons lie beneath the push buttons, which cover them.
-  exitimg = MakeImage(this, "exitimg", QRect(690, 16, 99, 16), true, Drawn::AfterFirstFrame);
-  exitimg2 = MakeImage(this, "exitimg2", QRect(690, 16, 99, 16), false, Drawn::AfterFirstFrame);
-  exitknapp = MakeImage(this, "exitknapp", QRect(688, 15, 105, 19), true, Drawn::Never);
-  hideimg = MakeImage(this, "hideimg", QRect(690, 45, 99, 16), true, Drawn::AfterFirstFrame);
-  hideimg2 = MakeImage(this, "hideimg2", QRect(690, 45, 99, 16), false, Drawn::AfterFirstFrame);
-  hideknapp = MakeImage(this, "hideknapp", QRect(688, 44, 105, 19), true, Drawn::Never);
-  saveimg = MakeImage(this, "saveimg", QRect(690, 74, 99, 16), true, Drawn::AfterFirstFrame);
-  saveimg2 = MakeImage(this, "saveimg2", QRect(690, 74, 99, 16), false, Drawn::AfterFirstFrame);
-  saveknapp = MakeImage(this, "saveknapp", QRect(688, 72, 105, 20), true, Drawn::Never);
-  changeimg = MakeImage(this, "changeimg", QRect(690, 101, 98, 18), true, Drawn::AfterFirstFrame);
-  changeimg2 = MakeImage(this, "changeimg2", QRect(690, 101, 98, 18), false, Drawn::AfterFirstFrame);
-  changeknapp = MakeImage(this, "changeknapp", QRect(688, 100, 105, 20), true, Drawn::Never);
-  Helpimg = MakeImage(this, "Helpimg", QRect(690, 130, 99, 16), true, Drawn::AfterFirstFrame);
-  helpimg2 = MakeImage(this, "helpimg2", QRect(690, 130, 99, 16), false, Drawn::AfterFirstFrame);
-  helpknapp = MakeImage(this, "helpknapp", QRect(688, 129, 105, 20), true, Drawn::Never);
+  // The picture buttons lie beneath the push buttons, which cover them:
+  // their pictures are drawn just after the first frame.
+  using form1::TDrawn;
+  struct TPictureButtonImage {
+    TImage* TForm1::*member;
+    const char* name;
+    QRect geometry;
+    bool shown;
+    TDrawn drawn;
+  };
+  static const TPictureButtonImage kImages[] = {
+      {&TForm1::exitimg, "exitimg", {690, 16, 99, 16}, true, TDrawn::AfterFirstFrame},
+      {&TForm1::exitimg2, "exitimg2", {690, 16, 99, 16}, false, TDrawn::AfterFirstFrame},
+      {&TForm1::exitknapp, "exitknapp", {688, 15, 105, 19}, true, TDrawn::Never},
+      {&TForm1::hideimg, "hideimg", {690, 45, 99, 16}, true, TDrawn::AfterFirstFrame},
+      {&TForm1::hideimg2, "hideimg2", {690, 45, 99, 16}, false, TDrawn::AfterFirstFrame},
+      {&TForm1::hideknapp, "hideknapp", {688, 44, 105, 19}, true, TDrawn::Never},
+      {&TForm1::saveimg, "saveimg", {690, 74, 99, 16}, true, TDrawn::AfterFirstFrame},
+      {&TForm1::saveimg2, "saveimg2", {690, 74, 99, 16}, false, TDrawn::AfterFirstFrame},
+      {&TForm1::saveknapp, "saveknapp", {688, 72, 105, 20}, true, TDrawn::Never},
+      {&TForm1::changeimg, "changeimg", {690, 101, 98, 18}, true, TDrawn::AfterFirstFrame},
+      {&TForm1::changeimg2, "changeimg2", {690, 101, 98, 18}, false, TDrawn::AfterFirstFrame},
+      {&TForm1::changeknapp, "changeknapp", {688, 100, 105, 20}, true, TDrawn::Never},
+      {&TForm1::Helpimg, "Helpimg", {690, 130, 99, 16}, true, TDrawn::AfterFirstFrame},
+      {&TForm1::helpimg2, "helpimg2", {690, 130, 99, 16}, false, TDrawn::AfterFirstFrame},
+      {&TForm1::helpknapp, "helpknapp", {688, 129, 105, 20}, true, TDrawn::Never},
+  };
+  for (const TPictureButtonImage& image : kImages)
+    this->*image.member = form1::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
 
   Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
   Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));
@@ -156,38 +155,69 @@ void TForm1::CreateCommandComponents() {
     button->setFont(font);
   }
 
-  Imagestrack2 = MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
-  Imagedstrack = MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
+  Imagestrack2 = form1::MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
+  Imagedstrack = form1::MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
   CheckStart = form1::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14),
                                    QStringLiteral("Ouvrir en réduit"));
 }
 
 void TForm1::CreateStaticTexts() {
-  using form1::MakeLabel;
-  Label1 = MakeLabel(this, "Label1", 311, 87, QStringLiteral("Année:"));
-  Label2 = MakeLabel(this, "Label2", 362, 87, QStringLiteral("Mois:"));
-  Label4 = MakeLabel(this, "Label4", 409, 87, QStringLiteral("Jour:"));
-  Label11 = MakeLabel(this, "Label11", 686, 169, QStringLiteral("Lever de la lune:"));
-  Label14 = MakeLabel(this, "Label14", 686, 201, QStringLiteral("Lune au plus haut:"));
-  Label13 = MakeLabel(this, "Label13", 686, 233, QStringLiteral("Coucher de la lune:"));
-  Label19 = MakeLabel(this, "Label19", 686, 265, QStringLiteral("Cycle de la lune"));
-  Label22 = MakeLabel(this, "Label22", 686, 297, QStringLiteral("Distance à la lune"));
-  Label16 = MakeLabel(this, "Label16", 686, 343, QStringLiteral("Lever du soleil:"), true, Qt::black);
-  Label21 = MakeLabel(this, "Label21", 686, 374, QStringLiteral("Soleil au plus haut:"), true, Qt::black);
-  Label18 = MakeLabel(this, "Label18", 686, 406, QStringLiteral("Coucher du soleil:"), true, Qt::black);
-  Label5 = MakeLabel(this, "Label5", 40, 312, QStringLiteral("Nouvelle"));
-  Label38 = MakeLabel(this, "Label38", 40, 328, QStringLiteral("lune:"));
-  Label6 = MakeLabel(this, "Label6", 40, 352, QStringLiteral("Premier"));
-  Label7 = MakeLabel(this, "Label7", 40, 368, QStringLiteral("quartier:"));
-  Label8 = MakeLabel(this, "Label8", 40, 392, QStringLiteral("Pleine"));
-  Label39 = MakeLabel(this, "Label39", 40, 408, QStringLiteral("lune:"));
-  Label36 = MakeLabel(this, "Label36", 40, 432, QStringLiteral("Dernier"));
-  Label37 = MakeLabel(this, "Label37", 40, 448, QStringLiteral("quartier:"));
+  // The captions: name, top-left corner, text; the sun's three in black on
+  // their light panel.
+  struct TCaption {
+    QLabel* TForm1::*member;
+    const char* name;
+    int x;
+    int y;
+    const char* text;
+    bool onLightPanel;
+  };
+  static const TCaption kCaptions[] = {
+      {&TForm1::Label1, "Label1", 311, 87, "Année:", false},
+      {&TForm1::Label2, "Label2", 362, 87, "Mois:", false},
+      {&TForm1::Label4, "Label4", 409, 87, "Jour:", false},
+      {&TForm1::Label11, "Label11", 686, 169, "Lever de la lune:", false},
+      {&TForm1::Label14, "Label14", 686, 201, "Lune au plus haut:", false},
+      {&TForm1::Label13, "Label13", 686, 233, "Coucher de la lune:", false},
+      {&TForm1::Label19, "Label19", 686, 265, "Cycle de la lune", false},
+      {&TForm1::Label22, "Label22", 686, 297, "Distance à la lune", false},
+      {&TForm1::Label16, "Label16", 686, 343, "Lever du soleil:", true},
+      {&TForm1::Label21, "Label21", 686, 374, "Soleil au plus haut:", true},
+      {&TForm1::Label18, "Label18", 686, 406, "Coucher du soleil:", true},
+      {&TForm1::Label5, "Label5", 40, 312, "Nouvelle", false},
+      {&TForm1::Label38, "Label38", 40, 328, "lune:", false},
+      {&TForm1::Label6, "Label6", 40, 352, "Premier", false},
+      {&TForm1::Label7, "Label7", 40, 368, "quartier:", false},
+      {&TForm1::Label8, "Label8", 40, 392, "Pleine", false},
+      {&TForm1::Label39, "Label39", 40, 408, "lune:", false},
+      {&TForm1::Label36, "Label36", 40, 432, "Dernier", false},
+      {&TForm1::Label37, "Label37", 40, 448, "quartier:", false},
+  };
+  for (const TCaption& c : kCaptions)
+    this->*c.member = form1::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
+                                       c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
+  CreateNoticeAndLinks();
+
+  // The phase symbols beside the phase days and the two brackets of the lists.
+  struct TPicture {
+    TImage* TForm1::*member;
+    const char* name;
+    QRect geometry;
+  };
+  static const TPicture kPictures[] = {
+      {&TForm1::newimg, "newimg", {8, 311, 30, 30}},     {&TForm1::firstimg, "firstimg", {8, 351, 30, 30}},
+      {&TForm1::fullimg, "fullimg", {8, 391, 30, 30}},   {&TForm1::lastimg, "lastimg", {8, 431, 30, 30}},
+      {&TForm1::Image31, "Image31", {166, 319, 9, 38}},  {&TForm1::Image32, "Image32", {166, 364, 11, 50}},
+  };
+  for (const TPicture& p : kPictures) this->*p.member = form1::MakeImage(this, p.name, p.geometry);
+}
+
+void TForm1::CreateNoticeAndLinks() {
   // Name and version, then the notice; pulled a little tighter where the
   // substitute font runs past the credit line.
-  Label10 = MakeLabel(this, "Label10", 314, 448,
+  Label10 = form1::MakeLabel(this, "Label10", 314, 448,
                       QString::fromUtf8(kCaption) +
-                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs de Selvane, logiciel libre"));
+                          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
   FitWithin(Label10, 676);
 
   const auto makeLine = [this](const char* name, int x, int y, const QString& text,
@@ -260,16 +290,10 @@ void TForm1::CreateStaticTexts() {
   // The links lie over their line.
   for (TUrlLabel* link : {UrlLabel1, UrlLabel2, UrlLabel3}) link->raise();
 
-  Label42 = MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
+  Label42 = form1::MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
                       QStringLiteral("Version française: équipe Selvane"), false);
   FitWithin(Label42, 799);
 
-  newimg = MakeImage(this, "newimg", QRect(8, 311, 30, 30));
-  firstimg = MakeImage(this, "firstimg", QRect(8, 351, 30, 30));
-  fullimg = MakeImage(this, "fullimg", QRect(8, 391, 30, 30));
-  lastimg = MakeImage(this, "lastimg", QRect(8, 431, 30, 30));
-  Image31 = MakeImage(this, "Image31", QRect(166, 319, 9, 38));
-  Image32 = MakeImage(this, "Image32", QRect(166, 364, 11, 50));
 }
 
 void TForm1::CreateHelpPanel() {

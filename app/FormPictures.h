@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window takes its pictures from: the one place to switch the
 // picture source, and the one place that knows the screen's pixel ratio.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's run: one program per preferences folder, the window, the
 // event loop until the window closes.
 #pragma once

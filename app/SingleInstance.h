@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per user and preferences folder: the first start holds a lock
 // file and listens on a local socket; a later start in the same folder asks
 // the running one to show its window and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small components of the main window that Qt does not have in the form the
 // window's handlers expect: a timer whose setters compare first, a picture
 // with pointer events, a radio group whose index runs its handler, a link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the application, its title, icon and font, the main window.
 #include <QApplication>
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Astronomy library: degree trigonometry, Julian days, sidereal time, sun and
 // moon positions, phase quantities, season instants and rise/set/transit.
 // Plain C++ on long double; no Qt. The sky-accurate mode, which the window

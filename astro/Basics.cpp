@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Degree trigonometry, time-zone offset, Julian days and sidereal time.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delta T (TT - UT) and the conversions between the two time scales.
 #include <cmath>
 

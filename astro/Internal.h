@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared internals of the astronomy library: not part of the public interface.
 #pragma once
 

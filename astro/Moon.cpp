@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position of the moon (adapted from J. Meeus, Astronomical Algorithms,
 // 2nd ed., ch. 47): 60 + 60 periodic terms and the additive terms.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phase angle, illuminated fraction and distances (adapted from J. Meeus,
 // Astronomical Algorithms, 2nd ed., ch. 48).
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rise, set and transit of sun and moon (adapted from J. Meeus, Astronomical
 // Algorithms, 2nd ed., ch. 15, 40), one refinement round from three 0h positions.
 #include <cmath>

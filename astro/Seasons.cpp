@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equinox and solstice instants (adapted from J. Meeus, Astronomical
 // Algorithms, 2nd ed., ch. 27), years 1000..3000.
 #include "astro/Astro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sky-accurate mode of the astronomy library: instants as published almanacs
 // give them, to the minute. Separate from the functions of Astro.h (which it
 // leaves untouched and which take universal and dynamical time as one):

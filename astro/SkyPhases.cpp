@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instants of the principal phases of the moon (adapted from J. Meeus,
 // Astronomical Algorithms, 2nd ed., ch. 49): the mean phase, the periodic
 // terms in the sun's and moon's anomalies, the moon's argument of latitude

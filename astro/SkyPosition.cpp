@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Apparent positions of the sun and the moon in the sky-accurate mode: the
 // library's series (J. Meeus, Astronomical Algorithms, 2nd ed., ch. 22, 25,
 // 47) evaluated in dynamical time, the sun's longitude corrected once for

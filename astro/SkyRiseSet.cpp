@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rise, set and transit of the sun and the moon in the sky-accurate mode.
 //
 // The hour angle of a body grows steadily, so its meridian passages (upper

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equinox and solstice instants (adapted from J. Meeus, Astronomical
 // Algorithms, 2nd ed., ch. 27): mean instant, 24 periodic terms, then UT.
 #include "astro/SkyInternal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables of the sky-accurate mode: Delta T, the periodic terms of the phases
 // of the moon and the mean instants of the equinoxes and solstices.
 //

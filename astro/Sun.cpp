@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nutation, apparent equatorial coordinates and the position of the sun
 // (adapted from J. Meeus, Astronomical Algorithms, 2nd ed., ch. 22, 13, 25).
 #include <cmath>

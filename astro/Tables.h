@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Periodic-term tables (J. Meeus, Astronomical Algorithms, 2nd ed.), in the
 // book's row order, which is the order the sums run in.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and wake-ups of the window at rest, beside the minimal Qt window of
 # the same size, on a private Xvfb with a notification area (Debian's
 # trayer) so that the window can hide to the tray as it does on a desktop.

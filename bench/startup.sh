@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the window against a minimal Qt window of the same size, on a
 # private Xvfb: each program is started in turn, RUNS times, and timed from
 # fork to its first mapped window by bench/startup/MapWatch.cpp.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the start-up and idle measurements: a private X server on a free
 # display, a scratch directory with a preferences file, and cleanup on exit.
 # Sourced; sets DISPLAY, work and xvfb_pid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's colours and colour sets. 0x00BBGGRR for plain colours;
 // system colours carry a tag in the top byte and are resolved by the widget
 // from its palette.

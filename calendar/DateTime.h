@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time values: days since 30 December 1899 at 0h as a double, proleptic
 // Gregorian calendar, local time. The whole-day number is the floor of the
 // value (also before 1900, where values are negative) and the time of day is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logical part of the calendar's grid base: cell counts, fixed header
 // row, current cell and its move operation, sizes and options, and the
 // callbacks a descendant overrides. Painting and input decoding live in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of the calendar's grid base: paints the cells of a TGridCore
 // (grid lines, default drawing, then the descendant's DrawCell) and turns
 // mouse, key and resize events into the core's input operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German public holidays and named days; Easter by Gauss's rule.
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month calendar control TZDCalendar: the calendar model of
 // ZDCalModel.h shown and driven through a Qt grid. Chief header of calendar/.
 #pragma once

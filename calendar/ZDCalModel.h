@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month calendar without painting: state, properties and their writers
 // with their event orders, the month layout, per-day astronomy, the
 // cell-look rules, selection, click and key rules. Plain C++ + astro.

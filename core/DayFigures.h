@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One day's figures as the window shows them: the six event times and their
 // texts, the lit fraction and the distance with their texts, the moon's
 // trend, the season, the zodiac sign, the moon-age value and picture slot,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month scan: the days of new moon, first quarter, full moon and last
 // quarter of a month, and the best fishing days, all from the moon-age scale
 // (PhaseValue) of each day compared with the next day of the same month.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own moon-age scale: a mean synodic month counted from a fixed
 // epoch, from the date alone (no astronomy library), and the 31-slot table of
 // phase pictures that the scale chooses from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The place and the time zone as the window's lists hold them: list indices
 // to whole degrees and back, the position handed to the calendar, minutes and
 // hundredths, the zone offset, and the same rules applied to the saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve preference lines (the hidden memo Memospara) and the
 // preferences file "ovpref.ini" that holds them, one line per text line,
 // each ended by CR LF, single-byte characters.

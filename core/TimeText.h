@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the value labels: the time of day of a date-time in the user's
 // long time format (without a time-zone part, since the times shown are in
 // the zone chosen in the window), the dash rule for a body that neither rises

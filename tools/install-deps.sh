@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages the build, the tests and the window need;
+# with the Makefile targets as arguments (make.sh passes them), lintian too
+# for the targets that check or make the package.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
-          xvfb xauth fonts-liberation2
+          xvfb xauth fonts-liberation2 hicolor-icon-theme
           desktop-file-utils dpkg-dev file appstream man-db)
+for target in "$@"; do
+  case $target in
+    test|test-*|package) packages+=(lintian); break ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates assets/worldmap.png (360 x 180, one pixel per degree) and
 # assets/worldmap@2x.png (720 x 360) from NASA Visible Earth's equirectangular
 # earth.jpg as Debian's xplanet-images package ships it (public domain).

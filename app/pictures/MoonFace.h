@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moon's face as the earth sees it: albedo and a little relief for each
 // device pixel of a disc, the part of the phase pictures that no phase
 // changes. Drawing it is by far the costliest step of the pictures, so the

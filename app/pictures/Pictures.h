@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture of the main window, rendered in code (or loaded from the
 // committed assets) once per device pixel ratio and cached.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the almanac's day loop (one refresh of the calendar model per day,
 // the texts, the month scan and the per-date zone look-up) and of the exact
 // phase search. The century figure has its target printed beside it: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's hot paths, and one calendar refresh's worth of astronomy
 // beside its yardstick: 25 000 long double sincosl calls timed in the same
 // run, so that the ratio holds on a machine of any speed.

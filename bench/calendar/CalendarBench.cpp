@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One refresh with astronomy on, and one full paint of the grid.
 #include <benchmark/benchmark.h>
 

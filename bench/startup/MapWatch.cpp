@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports how long it takes until its first window is
 // mapped on the X display, seen from outside: the watcher asks the server
 // for every map under the root window before the program starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the window's start-up: the least a Qt program does to
 // show an empty window of the main window's size.
 #include <QApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the manual page with man's warnings on, as lintian does, and fails
 # on any warning or on a missing section.
 find_program(MAN man)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The almanac's CSV output read back as rows of column name -> text. The
 // text must be one table with LF line ends: a CR or a blank line fails the
 // test that reads it.

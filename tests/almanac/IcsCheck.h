@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A strict structural check of an iCalendar text, for the tests: line
 // endings, folding, component nesting and the properties every event needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The examples of the README's almanac section, run as a shell would run
 // them, must print what the README shows.
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,7 +61,7 @@ TEST(ReadmeAlmanac, ExamplesPrintWhatTheReadmeShows) {
   ASSERT_TRUE(f.good());
   std::stringstream text;
   text << f.rdbuf();
-  const std::vector<Example> examples = ExamplesOf(text.str(), "## The command-line almanac");
+  const std::vector<Example> examples = ExamplesOf(text.str(), "## The almanac");
   ASSERT_GE(examples.size(), 5u);
 
   char tmpl[] = "/tmp/almanac-readme-XXXXXX";
@@ -80,7 +82,7 @@ TEST(ReadmeAlmanac, ExamplesPrintWhatTheReadmeShows) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.command;
     EXPECT_EQ(got, e.output) << e.command;
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

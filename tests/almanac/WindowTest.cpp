@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The almanac against the window itself: the same preferences file and the
 // same instant in both, and the window's labels, phase texts and fishing
 // marks must be what the almanac prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window shows what the calendar holds: after every key, click and list
 // choice, the lists, the shown date, the phase picture, the percentage, the
 // phase days and the fishing marks are those of the calendar's date; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command column with the picture buttons beneath it, the help panel,
 // week start, start option, the link labels and the window's static texts.
 #include <algorithm>

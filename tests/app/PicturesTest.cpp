@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the window's pictures. With --write-pictures=DIR the program
 // instead writes every picture (and contact sheets) as PNG files into DIR.
 #include "app/pictures/Pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per preferences folder, and a relaunch that leaves exactly one
 // program behind: the program's run in this process with the relaunch timer
 // sped up and the launch recorded, and real selvane processes side by side.

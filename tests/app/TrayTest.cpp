@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification-area icon, its menu and the window's visibility, with a
 // notification area (faked available) and without one (Qt's own answer under
 // the offscreen platform).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day number and clock time of a date-time value, the time of day truncated
 // to the second as the program shows it.
 #pragma once

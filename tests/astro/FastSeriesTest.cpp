@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library evaluates its series through complex products of the base
 // angles; the plain one-sine-per-term evaluation must agree to 1e-12.
 #include <gtest/gtest.h>

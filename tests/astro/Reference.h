@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain evaluation of the series, one degree sine or cosine per term, straight
 // from the formulas: the yardstick for the library's fast evaluation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic series run in double on rotations taken from the extended
 // arguments. Against a long double evaluation on exactly reduced angles,
 // the error must stay inside a bound worked out from the tables: each term

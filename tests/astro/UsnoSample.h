@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the published almanac samples under tests/astro/data, and the
 // statistics the sky-accurate mode is held to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared test scaffolding: a fixed clock, a calendar subclass that exposes the
 // protected operations and counts refreshes, and an event log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TZDCalendar widget under the offscreen platform: real mouse and key
 // events through QTest, the painted picture, and a screenshot to look at.
 #include <gtest/gtest.h>

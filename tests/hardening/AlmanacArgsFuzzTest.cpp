@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random command lines for selvane-almanac: the parser accepts or refuses
 // each one with a reason and never crashes; the program itself ends with 0
 // or 2, never with a signal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // selvane-almanac against odd targets and arguments: --ics over files of
 // other permissions, through dangling and looping symbolic links, into a
 // folder; --prefs files that cannot be read; arguments too long or full of
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -48,7 +50,7 @@ class AlmanacFiles : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Result Run(const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // selvane-almanac under exhausted resources and failing outputs, run as a
 // child process: too few threads, too little memory, a full disk, a closed
 // standard output, a reader that goes away, and the full range of years in
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -75,7 +77,7 @@ class AlmanacLimits : public ::testing::Test {
     // A child that runs as nobody writes here too.
     chmod(dir_.c_str(), 0777);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Starts the almanac with `setup` run in the child before the exec (false:
   // the limit cannot be set there). With Output::Pipe the caller reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The astronomy library over random instants of 1600-2999 and random places:
 // no exception but the season instants' own range error, a lit fraction in
 // 0..1, the moon's distance within its known bounds, and rise and set either

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a piece of a test, or a program, in a child process under a time
 // bound, so that a hang fails the test instead of stopping it, and reports
 // what the child wrote, how it ended and its peak resident memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ovpref.ini" that is no regular file (a FIFO, a socket, a device, a
 // directory, a link to one of these or to nothing): the window's start-up and
 // the almanac's --prefs refuse it at once, each run in a child under a time

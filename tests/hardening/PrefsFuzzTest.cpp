@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged preferences files of many kinds, each loaded by the real start-up:
 // afterwards the window must be usable (place, zone, date, the phase picture
 // after the first ticks) and must have said at most one thing about the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random input for the hardening tests: the same seed gives the same
 // cases on every machine, so a failure names a case that can be replayed.
 #pragma once

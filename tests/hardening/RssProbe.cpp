@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program and writes its peak resident memory (getrusage of the
 // child, in KB) and exit status to a file. A process forked from a large one
 // carries that one's resident size into its own peak, so the tests start

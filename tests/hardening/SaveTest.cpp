@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save command against a directory it may not write and a disk that
 // fills up: the message of a failed save, and the old file left whole.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky-accurate mode over random days of -500..3000, random places (the
 // poles, the date line and the day's edges now and then) and random zones:
 // no exception inside its years, only its range error outside them, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long unattended runs: every timer ticks a thousand times between hundreds
 // of date, place and zone changes, and the relaunch path runs again and
 // again; the heap must not grow with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window test in its own empty current directory, with the clock fixed and
 // every message and launch recorded instead of shown or started.
 #pragma once

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cpack -G DEB` makes selvane_*.deb with the installed files, declared
-// Qt dependencies and a clean control part.
+// Qt dependencies and a clean control part. cpack builds nothing first; the
+// test command has built everything.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -38,22 +40,20 @@ TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
        {"/usr/bin/selvane", "/usr/bin/selvane-almanac", "/usr/bin/selvane-launcher",
         "/usr/share/applications/selvane.desktop",
         "/usr/share/metainfo/" SELVANE_APPSTREAM_ID ".metainfo.xml",
-        "/usr/share/icons/hicolor/16x16/apps/selvane.png",
-        "/usr/share/icons/hicolor/22x22/apps/selvane.png",
-        "/usr/share/icons/hicolor/24x24/apps/selvane.png",
-        "/usr/share/icons/hicolor/32x32/apps/selvane.png",
-        "/usr/share/icons/hicolor/48x48/apps/selvane.png",
-        "/usr/share/icons/hicolor/64x64/apps/selvane.png",
-        "/usr/share/icons/hicolor/128x128/apps/selvane.png",
-        "/usr/share/icons/hicolor/256x256/apps/selvane.png",
         "/usr/share/icons/hicolor/scalable/apps/selvane.svg",
         "/usr/share/man/man1/selvane.1.gz", "/usr/share/doc/selvane/copyright",
         "/usr/share/doc/selvane/changelog.Debian.gz"})
     EXPECT_TRUE(paths.contains(QString::fromLatin1(expected))) << expected;
+  for (int size : {SELVANE_ICON_SIZES}) {
+    const QString icon = QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/selvane.png").arg(size);
+    EXPECT_TRUE(paths.contains(icon)) << icon.toStdString();
+  }
   for (const QString& path : paths) {
     EXPECT_TRUE(path.startsWith(QLatin1String("/usr/"))) << path.toStdString();
     EXPECT_FALSE(path.startsWith(QLatin1String("/usr/local"))) << path.toStdString();
   }
+  EXPECT_TRUE(listed.out.contains(QLatin1String("./usr/share/man/man1/selvane-launcher.1.gz -> selvane.1.gz\n")))
+      << listed.out.toStdString();
   for (const QString& line : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     EXPECT_TRUE(line.contains(QLatin1String(" root/root "))) << line.toStdString();
     if (line.endsWith(QLatin1String("/usr/bin/selvane-launcher")) ||
@@ -72,8 +72,12 @@ TEST(DebianPackage, BuildsWithFilesDependenciesAndControlFields) {
 
   const QString lintian = FindProgram(QStringLiteral("lintian"));
   if (lintian.isEmpty()) GTEST_SKIP() << "lintian is not installed; package built and listed";
-  const RunResult lint = RunCommand(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
-  EXPECT_TRUE(Complaints(lint.out + lint.err).isEmpty()) << (lint.out + lint.err).toStdString();
+  // Infos too: the programs carry the hardening of a Debian build.
+  const RunResult lint = RunCommand(
+      lintian, {QStringLiteral("--info"), QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+  const QString report = lint.out + lint.err;
+  EXPECT_TRUE(Complaints(report).isEmpty()) << report.toStdString();
+  EXPECT_FALSE(report.contains(QLatin1String(": hardening-"))) << report.toStdString();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pictures at the screen's device pixel ratio. Run once per
 // QT_SCALE_FACTOR (1, 1.5, 2) by CTest.
 #include <gtest/gtest.h>

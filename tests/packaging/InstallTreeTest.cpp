@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` into a temporary prefix: programs, menu entry, icons,
 // AppStream metadata, manual pages.
 #include <gtest/gtest.h>
@@ -82,7 +83,10 @@ TEST_F(InstallTree, DesktopFileIsValidAndStartsTheLauncher) {
   EXPECT_FALSE(keys.value(QStringLiteral("Comment[fr]")).isEmpty());
   EXPECT_NE(keys.value(QStringLiteral("Comment[fr]")), keys.value(QStringLiteral("Comment")));
   EXPECT_EQ(keys.value(QStringLiteral("Icon")), QStringLiteral("selvane"));
-  EXPECT_EQ(keys.value(QStringLiteral("Categories")), QStringLiteral("Utility;Science;Astronomy;"));
+  // One main category, so that the menu lists the program once, and no
+  // hint either: Astronomy belongs under Science.
+  EXPECT_EQ(keys.value(QStringLiteral("Categories")), QStringLiteral("Science;Astronomy;"));
+  EXPECT_FALSE((r.out + r.err).contains(QLatin1String("hint:"))) << (r.out + r.err).toStdString();
   // A Path= key cannot name a per-user folder: the launcher chooses it.
   EXPECT_FALSE(keys.contains(QStringLiteral("Path")));
   const QString exec = keys.value(QStringLiteral("Exec"));
@@ -98,15 +102,25 @@ TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
   EXPECT_TRUE(text.contains(QLatin1String("<launchable type=\"desktop-id\">selvane.desktop</launchable>")));
   EXPECT_TRUE(text.contains(QLatin1String("screenshot.png</image>")));
   EXPECT_FALSE(text.contains(QLatin1Char('@'))) << "unconfigured placeholder left";
+  EXPECT_TRUE(text.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
+  EXPECT_TRUE(text.contains(QLatin1String("<metadata_license>CC0-1.0</metadata_license>")));
 
   const QString appstream = FindProgram(QStringLiteral("appstreamcli"));
   if (appstream.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
-  const RunResult r = RunCommand(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
-  EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
+  const RunResult r = RunCommand(
+      appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), path});
+  const QString report = r.out + r.err;
+  EXPECT_EQ(r.exitCode, 0) << report.toStdString();
+  // Not even a pedantic remark on the licences or the categories.
+  for (const QString& line : report.split(QLatin1Char('\n'))) {
+    EXPECT_FALSE(line.contains(QLatin1String("licen"), Qt::CaseInsensitive) ||
+                 line.contains(QLatin1String("categor"), Qt::CaseInsensitive))
+        << line.toStdString();
+  }
 }
 
 TEST_F(InstallTree, HicolorIconsHaveTheirSizes) {
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {SELVANE_ICON_SIZES}) {
     const QString path = At(QStringLiteral("share/icons/hicolor/%1x%1/apps/selvane.png").arg(size));
     int width = 0, height = 0;
     ASSERT_TRUE(PngSize(path, &width, &height)) << path.toStdString();
@@ -128,7 +142,44 @@ TEST_F(InstallTree, ManualPagesAndDocuments) {
     EXPECT_EQ(uchar(data[1]), 0x8b) << name;
     EXPECT_EQ(data.mid(4, 4), QByteArray(4, '\0')) << name;
   }
-  EXPECT_TRUE(QFileInfo::exists(At(QStringLiteral("share/doc/selvane/copyright"))));
+  // The launcher's page is the window's, through a link.
+  EXPECT_EQ(QFileInfo(At(QStringLiteral("share/man/man1/selvane-launcher.1.gz"))).symLinkTarget(),
+            QFileInfo(At(QStringLiteral("share/man/man1/selvane.1.gz"))).absoluteFilePath());
+}
+
+TEST_F(InstallTree, CopyrightIsMachineReadableAndNamesTheLicence) {
+  const QString text = QString::fromUtf8(ReadFile(At(QStringLiteral("share/doc/selvane/copyright"))));
+  ASSERT_TRUE(text.startsWith(
+      QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+  // Paragraphs of "Field: value" lines with indented continuations; every
+  // Files paragraph names a copyright and a licence that the file explains.
+  QStringList named, explained;
+  for (const QString& paragraph : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+    QMap<QString, QString> fields;
+    for (const QString& line : paragraph.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      if (line.startsWith(QLatin1Char(' '))) continue;
+      const qsizetype colon = line.indexOf(QLatin1String(": "));
+      ASSERT_GT(colon, 0) << line.toStdString();
+      fields.insert(line.left(colon), line.mid(colon + 2));
+    }
+    if (fields.contains(QStringLiteral("Files"))) {
+      EXPECT_FALSE(fields.value(QStringLiteral("Copyright")).isEmpty()) << paragraph.toStdString();
+      named << fields.value(QStringLiteral("License"));
+    }
+    if (fields.contains(QStringLiteral("License")) && paragraph.contains(QLatin1String("\n ")))
+      explained << fields.value(QStringLiteral("License"));
+  }
+  EXPECT_TRUE(text.contains(QLatin1String("\nFiles: *\nCopyright: 2026 the Selvane developers\nLicense: GPL-3+\n")));
+  for (const QString& licence : named) EXPECT_TRUE(explained.contains(licence)) << licence.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("/usr/share/common-licenses/GPL-3")));
+}
+
+TEST(Licence, FileIsTheGplVersion3) {
+  const QByteArray licence = ReadFile(QStringLiteral(SELVANE_SOURCE_DIR "/LICENSE"));
+  EXPECT_TRUE(licence.startsWith("                    GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007\n"));
+  const QByteArray debian = ReadFile(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+  if (debian.isEmpty()) GTEST_SKIP() << "no /usr/share/common-licenses/GPL-3 to compare with";
+  EXPECT_EQ(licence, debian);
 }
 
 }  // namespace

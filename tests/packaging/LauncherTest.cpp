@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu launcher, run with a fake program beside it and a fake home.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "PackagingTestUtil.h"
@@ -105,6 +107,56 @@ TEST_F(Launcher, KeepsAnExistingFolderAndItsPreferences) {
   EXPECT_EQ(ReadFile(folder + QStringLiteral("/ovpref.ini")), QByteArray("2025\r\n"));
 }
 
+// What the launcher writes into a folder without preferences.
+const QByteArray kDefaultPrefs = "59\r\n180\r\n0\r\n12\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+
+TEST_F(Launcher, WritesTheDefaultsIntoAFolderWithoutPreferences) {
+  const QString folder = Home() + QStringLiteral("/.config/selvane");
+  for (bool folderExists : {false, true}) {
+    SCOPED_TRACE(folderExists ? "existing folder" : "new folder");
+    QDir(folder).removeRecursively();
+    if (folderExists) {
+      ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const RunResult r = Launch();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("/ovpref.ini")), kDefaultPrefs);
+    // Only the preferences: no scratch file is left beside them.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ovpref.ini")});
+  }
+}
+
+TEST_F(Launcher, LeavesALinkNamedLikeThePreferencesAlone) {
+  // A link the user made, even one that leads nowhere yet, is theirs.
+  const QString folder = Home() + QStringLiteral("/.config/selvane");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = root_.path() + QStringLiteral("/synced/ovpref.ini");
+  ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/ovpref.ini")));
+  const RunResult r = Launch();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(QFileInfo(folder + QStringLiteral("/ovpref.ini")).symLinkTarget(), target);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(Launcher, StartsWhenThePreferencesCannotBeWritten) {
+  // mktemp stands in for a folder that takes no new file (no scratch name)
+  // and for a disk that takes no bytes (a scratch name that cannot be
+  // written); root writes into read-only folders, so permissions cannot.
+  const QString tools = root_.path() + QStringLiteral("/tools");
+  ASSERT_TRUE(QDir().mkpath(tools));
+  env_.insert(QStringLiteral("PATH"), tools + QStringLiteral(":/usr/bin:/bin"));
+  const QString folder = Home() + QStringLiteral("/.config/selvane");
+  for (const char* mktemp : {"#!/bin/sh\nexit 1\n", "#!/bin/sh\necho /nonexistent/ovpref.ini.tmp\n"}) {
+    SCOPED_TRACE(mktemp);
+    ASSERT_TRUE(WriteExecutable(tools + QStringLiteral("/mktemp"), mktemp));
+    const RunResult r = Launch();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Seen().value(0), QFileInfo(folder).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/ovpref.ini")));
+  }
+}
+
 TEST_F(Launcher, PassesArgumentsAndExitStatusThrough) {
   env_.insert(QStringLiteral("FAKE_RC"), QStringLiteral("7"));
   const QStringList args = {QStringLiteral("two words"), QStringLiteral("$HOME"), QStringLiteral("*")};
@@ -165,5 +217,60 @@ TEST_F(Launcher, NeedsAHomeWithoutXdgConfigHome) {
   EXPECT_FALSE(QFileInfo::exists(Out()));
   EXPECT_TRUE(QDir(Cwd()).isEmpty());
 }
+
+#ifdef SELVANE_LAUNCHER_PROBE
+// The real window behind the launcher, on an empty configuration folder.
+TEST_F(Launcher, FirstStartOpensTheWindowQuietlyWithTheDefaults) {
+  ASSERT_TRUE(QFile::remove(Bin() + QStringLiteral("/selvane")));
+  ASSERT_TRUE(QFile::link(QStringLiteral(SELVANE_LAUNCHER_PROBE), Bin() + QStringLiteral("/selvane")));
+  const QString config = root_.path() + QStringLiteral("/empty config");
+  ASSERT_TRUE(QDir().mkpath(config));
+  env_.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  const RunResult r = Launch();
+  ASSERT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
+  QMap<QString, QString> seen;
+  for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq > 0) seen.insert(line.left(eq), line.mid(eq + 1));
+  }
+  const QString folder = config + QStringLiteral("/selvane");
+  EXPECT_EQ(seen.value(QStringLiteral("folder")), QFileInfo(folder).canonicalFilePath());
+  EXPECT_EQ(seen.value(QStringLiteral("start_messages")), QString()) << "no box at start";
+  // Universal time in the zone list and in the hours handed to the calendar,
+  // 30°N 0°W, every box clear, the week from Sunday, decimal degrees.
+  EXPECT_EQ(seen.value(QStringLiteral("zone_hours")), QStringLiteral("0"));
+  EXPECT_EQ(seen.value(QStringLiteral("zone_index")), QStringLiteral("12"));
+  EXPECT_EQ(seen.value(QStringLiteral("place")), QStringLiteral("59 0 180 0"));
+  EXPECT_EQ(seen.value(QStringLiteral("boxes")), QStringLiteral("0000"));
+  EXPECT_EQ(seen.value(QStringLiteral("monday_first")), QStringLiteral("0"));
+  EXPECT_EQ(seen.value(QStringLiteral("display_form")), QStringLiteral("0"));
+  // The file is what "Sauvegarder les param." writes for that state.
+  EXPECT_EQ(seen.value(QStringLiteral("save_messages")), QStringLiteral("Modifications enregistrées"));
+  const QString written = QString::fromLatin1(kDefaultPrefs)
+                              .replace(QStringLiteral("\r"), QStringLiteral("\\r"))
+                              .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+  EXPECT_EQ(seen.value(QStringLiteral("file_before")), written);
+  EXPECT_EQ(seen.value(QStringLiteral("file_after")), written);
+  EXPECT_EQ(ReadFile(folder + QStringLiteral("/ovpref.ini")), kDefaultPrefs);
+
+  // The window's own defaults, in a folder without the file: the one
+  // message, and the same place and options; only the zone's whole hours
+  // may differ, which the launcher writes to agree with the zone list.
+  EXPECT_EQ(seen.value(QStringLiteral("empty_start_messages")),
+            QStringLiteral("An error occurred while loading preferences"));
+  for (const char* key : {"zone_index", "place", "boxes", "monday_first", "display_form"})
+    EXPECT_EQ(seen.value(QStringLiteral("empty_") + QLatin1String(key)), seen.value(QLatin1String(key)))
+        << key;
+  const QStringList ownLines = seen.value(QStringLiteral("empty_file_after")).split(QStringLiteral("\\r\\n"));
+  const QStringList launcherLines = written.split(QStringLiteral("\\r\\n"));
+  ASSERT_EQ(ownLines.size(), launcherLines.size());
+  for (int line = 0; line < ownLines.size(); ++line) {
+    if (line != 2) {
+      EXPECT_EQ(ownLines[line], launcherLines[line]) << "line " << line;
+    }
+  }
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PackagingTestUtil.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -34,6 +38,27 @@ QByteArray ReadFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+QStringList SourceFiles(const QString& sourceDir) {
+  QStringList files;
+  const QString git = FindProgram(QStringLiteral("git"));
+  if (!git.isEmpty() && QFileInfo::exists(sourceDir + QStringLiteral("/.git"))) {
+    const RunResult listed = RunCommand(git, {QStringLiteral("-C"), sourceDir, QStringLiteral("ls-files")});
+    if (listed.exitCode == 0) {
+      for (const QString& file : listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (QFileInfo::exists(sourceDir + QLatin1Char('/') + file)) files << file;
+      }
+      return files;
+    }
+  }
+  QDirIterator it(sourceDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString relative = QDir(sourceDir).relativeFilePath(it.next());
+    if (!relative.startsWith(QLatin1String("build")) && !relative.startsWith(QLatin1String(".git/")))
+      files << relative;
+  }
+  return files;
 }
 
 bool WriteExecutable(const QString& path, const QByteArray& content) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running commands and reading files for the packaging tests.
 #pragma once
 
@@ -24,6 +25,11 @@ RunResult RunCommand(const QString& program, const QStringList& args,
 QString FindProgram(const QString& name);
 
 QByteArray ReadFile(const QString& path);
+
+// The files of a fresh clone of the source tree, relative to it: those git
+// tracks (and still exist), or without git every file but those of .git and
+// build folders.
+QStringList SourceFiles(const QString& sourceDir);
 bool WriteExecutable(const QString& path, const QByteArray& content);
 
 // Lines "-rwxr-xr-x root/root ... ./usr/bin/selvane" of `dpkg-deb -c`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The body of a Qt test program's main(). QtTestMain.cpp's main() calls it;
 // a program with needs of its own writes its main() around it instead.
 #pragma once

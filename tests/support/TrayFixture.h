@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in its own empty current directory, with the clock fixed, every
 // message, launch and link recorded, and the notification area as the test
 // says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window test in its own empty current directory, with the clock fixed on
 // 20 December 2026 at noon and every message, launch and link recorded
 // instead of shown, started or opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run of selvane-almanac, from the arguments to the printed result.
 #pragma once
 

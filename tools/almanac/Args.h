@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line of selvane-almanac: the options as one table (name, value,
 // handler, help text) from which the parser, --help and the manual page are
 // all made, and the checks of their combinations.

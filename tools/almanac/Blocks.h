@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered blocks of work computed on several threads and handed over, in
 // block order, to the thread that writes them, with only a few blocks in
 // flight: a long range streams in flat memory and its first rows come at once.

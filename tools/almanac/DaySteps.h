@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-day step of the day loop: what fills one DayRecord. Each thread
 // holds its own step and hands it the days of a block in date order, so a
 // step may keep what the next day can use again. The window's step computes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of --help and of the manual page selvane-almanac(1), both made
 // from one description (the option table of Args.h and the sections here),
 // so that the two say the same.

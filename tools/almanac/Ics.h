@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // iCalendar (RFC 5545) output: all-day events and timed events in UTC,
 // written as they come into a file that is replaced whole or not at all.
 #pragma once

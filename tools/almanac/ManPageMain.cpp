@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the manual page selvane-almanac(1) from the same text as --help;
 // run by the build. Arguments: the output file and the date of the page.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's month scan for single days: whether the window lists a day as
 // a new moon, first quarter, full moon or last quarter, and whether it marks
 // it as a best fishing day. The scan of the last month asked for is kept,

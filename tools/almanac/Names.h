@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Words for the calendar's codes: the moon's trend, the season, the zodiac
 // sign and the stage of the window's phase picture. Each has a key for CSV
 // and JSON (lowercase, '_' between words) and words for the table.

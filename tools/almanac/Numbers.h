@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as the command line gives them, and arguments quoted short and
 // printable for messages.
 #pragma once

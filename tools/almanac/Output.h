@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed forms of a report: the table (80 columns, or every column with
 // --wide), CSV (one table, a header line, LF) and JSON (one document). A
 // writer is handed the rows block by block, in order, and gives back the text

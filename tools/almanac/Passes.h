@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three passes over a range of days: the days themselves, the exact
 // phase instants, the equinoxes and solstices. Each computes its rows in
 // blocks on several threads and hands them, in order, to its sink; a sink

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact instants of the principal phases: roots of the moon's elongation
 // from the sun in apparent ecliptic longitude (0, 90, 180, 270 degrees).
 #pragma once

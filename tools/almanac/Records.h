@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the almanac prints: one record per day, per phase instant and per
 // equinox or solstice, and what the head of a report says.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seasons at a place: the equinoxes and solstices in universal time,
 // their local dates in the place's zone, and the season of a date for the
 // place's hemisphere.

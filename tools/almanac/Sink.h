@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output with every write checked: the first failure is kept (with
 // its errno) and every later write is refused, so that a full disk, a closed
 // descriptor or a reader that went away ends the run instead of passing.

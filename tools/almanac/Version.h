@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's name, version and licence, as --version prints them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time zones of the almanac: a fixed offset, a zone of the system's database
 // applied date by date, the computer's own zone, or the window's fixed hours
 // read from its preferences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // selvane-almanac: the window's per-day figures for a range of days, as a
 // table, CSV, JSON or an iCalendar file.
 #include <fcntl.h>

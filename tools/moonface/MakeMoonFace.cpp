@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the moon's face for one pixel ratio and writes it in the form the
 // window reads (app/pictures/MoonFace.h). The build runs it for the ratios
 // it embeds; the output depends on nothing but the code, so every build
