@@ -124,10 +124,8 @@ TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), in
 TForm1::~TForm1() = default;
 
 void TForm1::CreateComponents() {
-  Image29 = new TImage(this);
-  Image29->setObjectName(QStringLiteral("Image29"));
+  Image29 = app::MakeBackground(this);
   Image29->setGeometry(0, 0, 800, 480);
-  Image29->setPixmap(app::Picture(QStringLiteral("Image29")));
 
   CreatePhaseComponents();
   CreateDateComponents();

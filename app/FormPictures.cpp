@@ -7,10 +7,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/Widgets.h"
 #include "app/pictures/Pictures.h"
 
 namespace app {
@@ -65,6 +68,19 @@ class FirstFrameWatch : public QObject {
   std::vector<std::function<void()>> work_;
 };
 
+// Follows its own ratio: a move to a screen of another ratio packs the
+// background anew at the next paint.
+class TBackground : public TImage {
+ public:
+  explicit TBackground(QWidget* parent) : TImage(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    pictures::PackedBackgroundPicture(devicePixelRatioF())->Paint(painter, event->rect());
+  }
+};
+
 class RatioFollower : public QObject {
  public:
   explicit RatioFollower(QWidget* window) : QObject(window), window_(window) {
@@ -103,12 +119,18 @@ QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 
 QIcon WindowIcon() { return pictures::ApplicationIcon(); }
 
+TImage* MakeBackground(QWidget* parent) {
+  auto* background = new TBackground(parent);
+  background->setObjectName(QStringLiteral("Image29"));
+  return background;
+}
+
 void PrepareFirstFrame() {
   pictures::PrepareInBackground(
-      {QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
-       QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"), QStringLiteral("prickvanst"),
-       QStringLiteral("prickupp"), QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
-       QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
+      {QStringLiteral("map"), QStringLiteral("prick"), QStringLiteral("vansterhoger1"),
+       QStringLiteral("uppner1"), QStringLiteral("prickvanst"), QStringLiteral("prickupp"),
+       QStringLiteral("Imagestrack2"), QStringLiteral("newimg"), QStringLiteral("firstimg"),
+       QStringLiteral("fullimg"), QStringLiteral("lastimg")},
       DevicePixelRatio());
 }
 

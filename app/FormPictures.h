@@ -11,6 +11,7 @@
 
 class QLabel;
 class QWidget;
+class TImage;
 
 namespace app {
 // The picture of a component by its name ("Image13", "Image29", "map",
@@ -31,6 +32,10 @@ QIcon WindowIcon();
 // application object goes.
 void PrepareFirstFrame();
 void EndPreparing();
+
+// The background Image29: a picture component that paints the background
+// from its packed rows instead of holding it whole.
+TImage* MakeBackground(QWidget* parent);
 
 // A component whose picture the first frame does not show holds a black
 // stand-in of the picture's size until its picture is drawn: by

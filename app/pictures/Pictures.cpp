@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSet>
+#include <QThread>
+#include <QWaitCondition>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,10 +24,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -46,31 +47,29 @@ constexpr double kPi = 3.14159265358979323846;
 // drawing is waited for, not drawn twice.
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
   static QMutex mutex;
-  static QHash<QString, std::shared_future<QImage>> cache;
-  std::promise<QImage> promise;
-  std::shared_future<QImage> image;
-  bool mine = false;
+  static QWaitCondition drawn;
+  static QHash<QString, QImage> cache;
+  static QSet<QString> drawing;
   {
     QMutexLocker lock(&mutex);
+    while (drawing.contains(key)) drawn.wait(&mutex);
     auto it = cache.constFind(key);
-    if (it != cache.constEnd()) {
-      image = *it;
-    } else {
-      image = promise.get_future().share();
-      cache.insert(key, image);
-      mine = true;
-    }
+    if (it != cache.constEnd()) return *it;
+    drawing.insert(key);
   }
-  if (mine) {
-    try {
-      promise.set_value(make());
-    } catch (...) {
-      promise.set_exception(std::current_exception());
+  // Whatever happens in `make`, the key is free again after it.
+  struct Done {
+    const QString& key;
+    ~Done() {
       QMutexLocker lock(&mutex);
-      cache.remove(key);
+      drawing.remove(key);
+      drawn.wakeAll();
     }
-  }
-  return image.get();
+  } done{key};
+  QImage image = make();
+  QMutexLocker lock(&mutex);
+  cache.insert(key, image);
+  return image;
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
@@ -678,6 +677,9 @@ QImage BackgroundImage(qreal dpr) {
   return Cached(Key("background", 29, dpr), [=] { return RenderBackground(dpr); });
 }
 
+QMutex packedBackgroundMutex;
+QHash<QString, std::shared_ptr<const PackedPicture>> packedBackgrounds;
+
 QImage WorldMapImage(qreal dpr) {
   dpr = SaneDpr(dpr);
   return Cached(Key("map", 0, dpr), [=] { return LoadWorldMap(dpr); });
@@ -740,6 +742,72 @@ QIcon TrayPhaseIcon(int imageNumber) {
 }
 
 QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
+
+// Each row: its pixels' red, green and blue bytes, each the step from the
+// pixel before, packed with zlib on its own, so that a part of the picture
+// unpacks only its rows.
+PackedPicture::PackedPicture(const QImage& image)
+    : size_(image.size()), dpr_(image.devicePixelRatio()), rows_(size_t(image.height())) {
+  QByteArray row(3 * image.width(), Qt::Uninitialized);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* out = reinterpret_cast<uchar*>(row.data());
+    QRgb previous = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = line[x];
+      out[3 * x] = uchar(qRed(c) - qRed(previous));
+      out[3 * x + 1] = uchar(qGreen(c) - qGreen(previous));
+      out[3 * x + 2] = uchar(qBlue(c) - qBlue(previous));
+      previous = c;
+    }
+    rows_[size_t(y)] = qCompress(row, 6);
+    rows_[size_t(y)].squeeze();
+  }
+}
+
+QImage PackedPicture::Rows(int first, int last, int left, int right) const {
+  QImage part(right - left, last - first, QImage::Format_RGB32);
+  for (int y = first; y < last; ++y) {
+    const QByteArray row = qUncompress(rows_[size_t(y)]);
+    const auto* in = reinterpret_cast<const uchar*>(row.constData());
+    auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
+    uchar r = 0, g = 0, b = 0;
+    for (int x = 0; x < right && 3 * x + 2 < row.size(); ++x) {
+      r = uchar(r + in[3 * x]);
+      g = uchar(g + in[3 * x + 1]);
+      b = uchar(b + in[3 * x + 2]);
+      if (x >= left) line[x - left] = qRgb(r, g, b);
+    }
+  }
+  return part;
+}
+
+void PackedPicture::Paint(QPainter& painter, const QRect& area) const {
+  // The device pixels that the area touches, whole ones.
+  const int left = std::max(0, int(std::floor(area.left() * dpr_)));
+  const int top = std::max(0, int(std::floor(area.top() * dpr_)));
+  const int right = std::min(size_.width(), int(std::ceil((area.right() + 1) * dpr_)));
+  const int bottom = std::min(size_.height(), int(std::ceil((area.bottom() + 1) * dpr_)));
+  if (left >= right || top >= bottom) return;
+  QImage part = Rows(top, bottom, left, right);
+  part.setDevicePixelRatio(dpr_);
+  painter.drawImage(QPointF(left / dpr_, top / dpr_), part);
+}
+
+QImage PackedPicture::Unpacked() const {
+  QImage whole = Rows(0, size_.height(), 0, size_.width());
+  whole.setDevicePixelRatio(dpr_);
+  return whole;
+}
+
+std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr) {
+  dpr = SaneDpr(dpr);
+  // Held while it is drawn, so that a second asker waits for it.
+  QMutexLocker lock(&packedBackgroundMutex);
+  auto& slot = packedBackgrounds[Key("background", 29, dpr)];
+  if (!slot) slot = std::make_shared<const PackedPicture>(RenderBackground(dpr));
+  return slot;
+}
 
 QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }
 
@@ -968,12 +1036,13 @@ void PreparePictureByName(QStringView name, qreal dpr) {
 }
 
 namespace {
-std::thread background;
+std::unique_ptr<QThread> background;
 }  // namespace
 
 void PrepareInBackground(const QStringList& names, qreal dpr) {
   EndBackground();
-  background = std::thread([names, dpr] {
+  background.reset(QThread::create([names, dpr] {
+    PackedBackgroundPicture(dpr);
     for (const QString& name : names)
       for (const Named& n : NamedPictures())
         if (name == n.name) n.make(dpr);
@@ -984,11 +1053,14 @@ void PrepareInBackground(const QStringList& names, qreal dpr) {
       QMutexLocker lock(&iconReadMutex);
       iconsReadAhead.insert(file, image);
     }
-  });
+  }));
+  background->start();
 }
 
 void EndBackground() {
-  if (background.joinable()) background.join();
+  if (!background) return;
+  background->wait();
+  background.reset();
 }
 
 QSize PictureSizeByName(QStringView name) {

@@ -7,12 +7,17 @@
 // with dpr 2 has twice as many device pixels and devicePixelRatio() 2.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
+#include <QPainter>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
+#include <vector>
 
 namespace pictures {
 
@@ -64,6 +69,31 @@ QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr = 1.0);
 // Window background Image29, 800 x 480: night sky, light panel behind the sun times.
 QPixmap BackgroundPicture(qreal dpr = 1.0);
 
+// A picture held packed row by row, at a fraction of its memory, that paints
+// any part of itself exactly as the whole picture would: for one that stays
+// on the screen but is seldom painted again (the background).
+class PackedPicture {
+ public:
+  explicit PackedPicture(const QImage& image);  // opaque, RGB32
+  QSize deviceSize() const { return size_; }
+  qreal devicePixelRatio() const { return dpr_; }
+  // Paints the part of the picture in `area` (logical pixels, the picture's
+  // top left at 0, 0).
+  void Paint(QPainter& painter, const QRect& area) const;
+  // The whole picture again.
+  QImage Unpacked() const;
+
+ private:
+  QImage Rows(int first, int last, int left, int right) const;
+
+  QSize size_;
+  qreal dpr_ = 1;
+  std::vector<QByteArray> rows_;
+};
+
+// The background Image29 drawn once per ratio and held as a PackedPicture.
+std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr = 1.0);
+
 // World map, 360 x 180 equirectangular (720 x 360 source above dpr 1).
 QPixmap WorldMapPicture(qreal dpr = 1.0);
 
@@ -106,10 +136,11 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 // "Image31", ...); a null pixmap for an unknown name.
 QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 
-// Draws these pictures, and reads the application icon's files, on a thread
-// of their own while the window is being built: what the window then asks
-// for is ready, or is waited for rather than drawn twice. For pictures
-// without text (the window's thread sets up its fonts meanwhile).
+// Draws the packed background, these pictures, and reads the application
+// icon's files, on a thread of their own while the window is being built:
+// what the window then asks for is ready, or is waited for rather than drawn
+// twice. For pictures without text (the window's thread sets up its fonts
+// meanwhile).
 void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
 // Waits for that thread to end; before the application object goes.
 void EndBackground();
