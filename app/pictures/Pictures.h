@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/MoonAge.h"
+
 namespace pictures {
 
-inline constexpr int kPhasePictureCount = 28;
+inline constexpr int kPhasePictureCount = core::PictureCount;
 inline constexpr int kPhasePictureSize = 300;      // Image1..Image28, square
 inline constexpr int kPhaseDiscRadius = 141;       // moon disc radius in those
 inline constexpr QSize kBackgroundSize{800, 480};  // Image29
@@ -124,9 +126,9 @@ QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr = 1.0);
 // (11 x 50, "du mois").
 QPixmap VerticalLetteringPicture(int which, qreal dpr = 1.0);
 
-// Application and window icon (a moon), 16..256 px, as tools/make-icons.sh
-// wrote it into assets/icons/ from ApplicationIconPixmap.
-inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// Application and window icon (a moon) in the build's icon sizes, as the
+// icon generator under tools/icons writes them into assets/icons/.
+inline constexpr int kApplicationIconSizes[] = {SELVANE_ICON_SIZES};
 QIcon ApplicationIcon();
 // One size of the application icon, transparent ground.
 QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
