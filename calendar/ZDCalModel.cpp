@@ -271,11 +271,15 @@ int TZDCalendarModel::ZodiacSignOf(double date) {
   return sign;
 }
 
-long double TZDCalendarModel::LowestIllumination(double date) {
+long double TZDCalendarModel::IlluminatedFraction(double instant) const {
+  return astro::LunarIlluminatedFraction(instant);
+}
+
+long double TZDCalendarModel::LowestIllumination(double date) const {
   const double day = std::floor(date);
-  long double lowest = astro::LunarIlluminatedFraction(day);
+  long double lowest = IlluminatedFraction(day);
   for (int h = 1; h < 24; ++h) {
-    const long double v = astro::LunarIlluminatedFraction(day + h / 24.0);
+    const long double v = IlluminatedFraction(day + h / 24.0);
     if (v < lowest) lowest = v;
   }
   return lowest;
@@ -296,7 +300,7 @@ void TZDCalendarModel::CalcMoonData(double zoneHours, double date) {
   moonRise_ = astro::LunarRiseTime(date, lat, lon) + t;
   moonSet_ = astro::LunarSetTime(date, lat, lon) + t;
   moonTransit_ = astro::LunarTransitTime(date, lat, lon) + t;
-  moonCycleValue_ = astro::LunarIlluminatedFraction(std::floor(date) + t);
+  moonCycleValue_ = IlluminatedFraction(std::floor(date) + t);
 }
 
 void TZDCalendarModel::CalcSunData(double zoneHours, double date) {

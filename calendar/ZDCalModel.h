@@ -218,7 +218,11 @@ class TZDCalendarModel : public TGridCore {
   static int ZodiacSignOf(double date);
   void CalcMoonData(double zoneHours, double date);
   void CalcSunData(double zoneHours, double date);
-  static long double LowestIllumination(double date);
+  long double LowestIllumination(double date) const;
+  // The lit fraction at an instant, as astro::LunarIlluminatedFraction
+  // gives it; a subclass that computes many consecutive days may look up
+  // values it has already computed, as long as they are the same values.
+  virtual long double IlluminatedFraction(double instant) const;
 
  private:
   friend class TZDCalendarModelAccess;  // test hook

@@ -1,10 +1,16 @@
 // Cost of the almanac's day loop (one refresh of the calendar model per day,
 // the texts, the month scan and the per-date zone look-up) and of the exact
-// phase search. The century figure has its target printed beside it: a
-// century at one place on 2 cores in under 5 s (run under taskset -c 0,1).
+// phase search. Each figure has its reference printed beside it: a century
+// at one place on 2 cores in under 3 s (run under taskset -c 0,1), and a year
+// on every core within 1.3 times the ideal, the one-thread time divided by
+// the cores, measured in the same iteration.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tools/almanac/Passes.h"
 #include "tools/almanac/Phases.h"
@@ -32,6 +38,19 @@ int StreamRange(const DayRange& range, int threads) {
   return rows;
 }
 
+double SecondsOf(const DayRange& range, int threads) {
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(StreamRange(range, threads));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Per-day cost on one thread.
 void BM_AlmanacDaysOneThread(benchmark::State& state) {
   const DayRange range{CivilDate{2025, 1, 1}, static_cast<int>(state.range(0))};
@@ -45,9 +64,32 @@ void BM_AlmanacCenturyTwoThreads(benchmark::State& state) {
   const DayRange range{CivilDate{2000, 1, 1}, 36525};
   for (auto _ : state) benchmark::DoNotOptimize(StreamRange(range, 2));
   state.SetItemsProcessed(state.iterations() * range.count);
-  state.counters["target_s"] = 5.0;
+  state.counters["target_s"] = 3.0;
 }
 BENCHMARK(BM_AlmanacCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A year on one thread and on every core the process may use, one after the
+// other in each iteration; the time is that of every core. ratio_to_ideal is
+// that time over the one-thread time divided by the cores (1 is perfect).
+void BM_AlmanacYearOnEveryCore(benchmark::State& state) {
+  const DayRange range{CivilDate{2025, 1, 1}, 365};
+  const int cores = UsableCores();
+  double one = 0, all = 0;
+  for (auto _ : state) {
+    const double t1 = SecondsOf(range, 1);
+    const double tn = SecondsOf(range, cores);
+    state.SetIterationTime(tn);
+    one += t1;
+    all += tn;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cores"] = cores;
+  state.counters["one_thread_ms"] = 1000 * one / n;
+  state.counters["ideal_ms"] = 1000 * one / n / cores;
+  state.counters["ratio_to_ideal"] = all / (one / cores);
+  state.counters["target_ratio"] = 1.3;
+}
+BENCHMARK(BM_AlmanacYearOnEveryCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The zone look-up alone: the offset at noon of every date of a century.
 void BM_ZoneLookupsOfACentury(benchmark::State& state) {

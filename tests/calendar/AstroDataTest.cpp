@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "CalendarFixture.h"
 #include "astro/Astro.h"
@@ -57,6 +58,52 @@ TEST_F(AstroDataTest, MoonTrendAroundThePhasesOfMay2009) {
   for (const auto& c : cases) {
     Show(D(2009, 5, c.day, 0.5));
     EXPECT_EQ(cal.MoonTrend(), c.trend) << "day " << c.day;
+  }
+}
+
+// A calendar whose lit fractions come through the hook: it records each
+// instant asked for and gives the library's value, or its complement.
+class HookedCalendar : public TZDCalendarModel {
+ public:
+  mutable std::vector<double> asked;
+  bool complement = false;
+
+ protected:
+  long double IlluminatedFraction(double instant) const override {
+    asked.push_back(instant);
+    const long double v = astro::LunarIlluminatedFraction(instant);
+    return complement ? 1 - v : v;
+  }
+};
+
+TEST_F(AstroDataTest, EveryLitFractionOfARefreshGoesThroughTheHook) {
+  struct Case { double date; double zoneHours; } cases[] = {
+      {D(2009, 5, 9, 0.5), 0}, {D(2009, 5, 24, 0.25), 2}, {D(1750, 6, 15), -5}, {D(2025, 6, 21), 5.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    HookedCalendar hooked;
+    hooked.SetLatitude(48.85f);
+    hooked.SetLongitude(-2.35f);
+    hooked.SetCalendarDate(c.date);
+    Show(c.date);
+    hooked.asked.clear();
+    hooked.RefreshMonthData(c.zoneHours);
+    cal.RefreshMonthData(c.zoneHours);
+    // The trend's hours of the day before, the day and the day after, then
+    // the cycle value's instant.
+    const double day = std::floor(c.date);
+    std::vector<double> expected;
+    for (int d = -1; d <= 1; ++d)
+      for (int h = 0; h < 24; ++h) expected.push_back((day + d) + h / 24.0);
+    expected.push_back(day + c.zoneHours / 24.0);
+    EXPECT_EQ(hooked.asked, expected);
+    // The library's values give the plain calendar's figures to the bit.
+    EXPECT_EQ(hooked.MoonCycleValue(), cal.MoonCycleValue());
+    EXPECT_EQ(hooked.MoonTrend(), cal.MoonTrend());
+    // And what the hook gives is what the calendar keeps.
+    hooked.complement = true;
+    hooked.RefreshMonthData(c.zoneHours);
+    EXPECT_EQ(hooked.MoonCycleValue(), 1 - cal.MoonCycleValue());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/DayFigures.h"
 #include "core/MoonAge.h"
 #include "core/TimeText.h"
+#include "tools/almanac/LitFractions.h"
 #include "tools/almanac/MonthFlags.h"
 #include "tools/almanac/Seasons.h"
 
@@ -19,7 +20,8 @@ namespace {
 // The window's calendar refreshes with zone 0 inside every writer and then
 // once more with its own zone; only that last refresh decides what is shown.
 // This model skips the inner refresh while a date is being set, which halves
-// the work and leaves the shown values unchanged.
+// the work and leaves the shown values unchanged, and reads the hourly lit
+// fractions that the day before already computed.
 class AlmanacCalendar : public TZDCalendarModel {
  public:
   void SetDateQuietly(double value) {
@@ -36,8 +38,12 @@ class AlmanacCalendar : public TZDCalendarModel {
     if (!quiet_) TZDCalendarModel::RefreshMonthData(zoneHours);
   }
 
+ protected:
+  long double IlluminatedFraction(double instant) const override { return lit_.At(instant); }
+
  private:
   bool quiet_ = false;
+  mutable LitFractions lit_;
 };
 
 // The scan's part of a day's figures, for the step that needs no calendar.

@@ -40,19 +40,28 @@ double MidnightUtc(int dayNumber, const ZoneRule& zone) {
 
 }  // namespace
 
+int DaysPerBlock(int count, int threads) {
+  const long t = std::max(1, threads);
+  const long n = std::max(1, count);
+  const long rounds = (n + t * kMaxDaysPerBlock - 1) / (t * kMaxDaysPerBlock);
+  const long even = (n + t * rounds - 1) / (t * rounds);
+  return static_cast<int>(std::min(n, std::max<long>(even, kMinDaysPerBlock)));
+}
+
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
                        const DaySink& sink) {
   const int first = DayNumber(range.first);
   const int count = range.count;
-  const int blocks = (count + kDaysPerBlock - 1) / kDaysPerBlock;
+  const int perBlock = DaysPerBlock(count, threads);
+  const int blocks = (count + perBlock - 1) / perBlock;
   return Stream<DayRecord>(
       blocks, threads,
       [&](std::vector<std::vector<DayRecord>>& buffers) -> BlockWorker {
         std::shared_ptr<DayStep> step = steps();
-        return [step, &buffers, first, count](int block, int slot) {
+        return [step, &buffers, first, count, perBlock](int block, int slot) {
           std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
-          const int from = block * kDaysPerBlock;
-          const int to = std::min(count, from + kDaysPerBlock);
+          const int from = block * perBlock;
+          const int to = std::min(count, from + perBlock);
           rows.resize(static_cast<size_t>(to - from));
           for (int i = from; i < to; ++i) step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
         };

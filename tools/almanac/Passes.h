@@ -14,9 +14,19 @@
 
 namespace almanac {
 
-// Days per block: contiguous days keep each calendar model's year changes
-// (and so its season computation) rare.
-inline constexpr int kDaysPerBlock = 32;
+// Days per block at most: contiguous days keep each calendar model's year
+// changes (and so its season computation) rare, and let a step reuse what
+// the day before computed; a block's first day costs more.
+inline constexpr int kMaxDaysPerBlock = 32;
+// And at least, but for a shorter range: many threads on a short range would
+// otherwise spend more on first days than they win.
+inline constexpr int kMinDaysPerBlock = 4;
+
+// The days of a block for a range on a number of threads: blocks of at most
+// kMaxDaysPerBlock in a whole number of rounds of one block per thread, as
+// even as they can be, so that no thread is left with a last block alone
+// while the others wait (a year on 15 threads: 15 blocks of 25 days).
+int DaysPerBlock(int count, int threads);
 
 using DaySink = std::function<bool(std::span<const DayRecord>)>;
 using PhaseSink = std::function<bool(std::span<const PhaseRow>)>;
