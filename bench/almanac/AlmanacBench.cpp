@@ -1,9 +1,12 @@
 // Cost of the almanac's day loop (one refresh of the calendar model per day,
-// the texts, the month scan and the per-date zone look-up) and of the exact
-// phase search. Each figure has its reference printed beside it: a century
-// at one place on 2 cores in under 3 s (run under taskset -c 0,1), and a year
-// on every core within 1.3 times the ideal, the one-thread time divided by
-// the cores, measured in the same iteration.
+// the texts, the month scan and the per-date zone look-up, or the
+// sky-accurate figures of the day) and of the exact phase search. Each
+// figure has its reference printed beside it: a century at one place on 2
+// cores in under 3 s, and in the sky-accurate mode under 10 s (run under
+// taskset -c 0,1); a year on every core within 1.3 times the ideal, the
+// one-thread time divided by the cores, measured in the same iteration; a
+// sky-accurate day at most 3 times a window day, measured in the same
+// iteration.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -23,14 +26,17 @@ DaySettings Paris() {
   DaySettings s;
   s.latitude = 48.85f;
   s.longitudeWest = -2.35f;
+  s.placeLatitude = 48.85;
+  s.placeLongitudeWest = -2.35;
   s.zone = ZoneSpec::Named("Europe/Paris");
   return s;
 }
 
-int StreamRange(const DayRange& range, int threads) {
+int StreamRange(const DayRange& range, int threads, Precision precision = Precision::Window) {
   FixClock(range, 0);
   int rows = 0;
-  StreamDays(range, WindowDaySteps(Paris()), threads, [&](std::span<const DayRecord> r) {
+  const DayStepFactory steps = precision == Precision::Sky ? SkyDaySteps(Paris()) : WindowDaySteps(Paris());
+  StreamDays(range, steps, threads, [&](std::span<const DayRecord> r) {
     rows += static_cast<int>(r.size());
     benchmark::DoNotOptimize(r.data());
     return true;
@@ -38,9 +44,9 @@ int StreamRange(const DayRange& range, int threads) {
   return rows;
 }
 
-double SecondsOf(const DayRange& range, int threads) {
+double SecondsOf(const DayRange& range, int threads, Precision precision = Precision::Window) {
   const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(StreamRange(range, threads));
+  benchmark::DoNotOptimize(StreamRange(range, threads, precision));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -67,6 +73,35 @@ void BM_AlmanacCenturyTwoThreads(benchmark::State& state) {
   state.counters["target_s"] = 3.0;
 }
 BENCHMARK(BM_AlmanacCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// 64 sky-accurate days and 64 window days on one thread, one after the
+// other in each iteration; the time is the sky's.
+void BM_AlmanacSkyDaysAgainstWindowDays(benchmark::State& state) {
+  const DayRange range{CivilDate{2025, 1, 1}, 64};
+  double window = 0, skyTime = 0;
+  for (auto _ : state) {
+    const double w = SecondsOf(range, 1, Precision::Window);
+    const double s = SecondsOf(range, 1, Precision::Sky);
+    state.SetIterationTime(s);
+    window += w;
+    skyTime += s;
+  }
+  const double days = 64.0 * static_cast<double>(state.iterations());
+  state.counters["window_us_per_day"] = 1e6 * window / days;
+  state.counters["sky_us_per_day"] = 1e6 * skyTime / days;
+  state.counters["sky_over_window"] = skyTime / window;
+  state.counters["target_ratio"] = 3.0;
+}
+BENCHMARK(BM_AlmanacSkyDaysAgainstWindowDays)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A century of sky-accurate days on 2 threads.
+void BM_AlmanacSkyCenturyTwoThreads(benchmark::State& state) {
+  const DayRange range{CivilDate{2000, 1, 1}, 36525};
+  for (auto _ : state) benchmark::DoNotOptimize(StreamRange(range, 2, Precision::Sky));
+  state.SetItemsProcessed(state.iterations() * range.count);
+  state.counters["target_s"] = 10.0;
+}
+BENCHMARK(BM_AlmanacSkyCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // A year on one thread and on every core the process may use, one after the
 // other in each iteration; the time is that of every core. ratio_to_ideal is

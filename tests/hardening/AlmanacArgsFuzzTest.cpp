@@ -25,7 +25,7 @@ const char* const kNames[] = {"--date",   "--days",    "--month",       "--year"
                               "--lon",    "--zone",    "--prefs",       "--time",    "--format",
                               "--ics",    "--jobs",    "--help",        "-h",        "--fishing",
                               "--phases", "--seasons", "--no-progress", "--wide",    "--version",
-                              "--list-zones"};
+                              "--list-zones", "--precision"};
 const char* const kFlagNames[] = {"--help",   "-h",     "--fishing", "--phases",    "--seasons",
                                   "--wide",   "--version", "--list-zones", "--no-progress"};
 const char* const kBadNames[] = {"--dat", "-x", "--", "-", "", "---date", "--DATE", "date",
@@ -53,6 +53,7 @@ const char* const kZones[] = {"0", "1", "-5", "5.5", "14", "-12", "14.5", "-12.5
 const char* const kTimes[] = {"00:00", "23:59", "24:00", "12:60", "1:00", "12:00:00", "ab:cd", "",
                               "-1:00", "12-00"};
 const char* const kFormats[] = {"table", "csv", "json", "JSON", "xml", ""};
+const char* const kPrecisions[] = {"window", "sky", "Sky", "exact", ""};
 
 class ArgsMaker {
  public:
@@ -108,6 +109,7 @@ class ArgsMaker {
     if (name == "--zone") return rng_.Pick(kZones);
     if (name == "--time") return rng_.Pick(kTimes);
     if (name == "--format") return rng_.Pick(kFormats);
+    if (name == "--precision") return rng_.Pick(kPrecisions);
     if (name == "--jobs") return cheap_ ? "2" : rng_.Pick(kCounts);
     if (name == "--prefs") {
       static const char* const files[] = {"good.ini", "garbage.ini", "missing.ini", "dir", ""};

@@ -32,13 +32,17 @@ BlockResult Stream(int blocks, int threads, std::function<BlockWorker(std::vecto
   return RunBlocks(run);
 }
 
-// Universal instant of local midnight at the start of a date.
+}  // namespace
+
 double MidnightUtc(int dayNumber, const ZoneRule& zone) {
   const double guess = dayNumber - zone.NoonOffsetMinutes(dayNumber) / 1440.0;
   return dayNumber - zone.OffsetMinutesAt(guess) / 1440.0;
 }
 
-}  // namespace
+int LocalDayOf(double utc, int offsetMinutes) {
+  const long long minutes = std::llround((utc + offsetMinutes / 1440.0) * 1440.0);
+  return static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
+}
 
 int DaysPerBlock(int count, int threads) {
   const long t = std::max(1, threads);
@@ -73,8 +77,7 @@ PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, Mo
   PhaseRow row;
   row.instant = instant;
   row.offsetMinutes = zone.OffsetMinutesAt(instant.utc);
-  const long long minutes = std::llround((instant.utc + row.offsetMinutes / 1440.0) * 1440.0);
-  const int local = static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
+  const int local = LocalDayOf(instant.utc, row.offsetMinutes);
   row.localDate = FromDayNumber(local);
   int best = kWindowDayReach + 1;
   for (int off = -kWindowDayReach; off <= kWindowDayReach; ++off) {
@@ -89,8 +92,8 @@ PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, Mo
   return row;
 }
 
-BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int threads,
-                         const PhaseSink& sink) {
+BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision precision,
+                         int threads, const PhaseSink& sink) {
   const ZoneRule rule(zone);
   const int first = DayNumber(range.first);
   const double from = MidnightUtc(first, rule);
@@ -101,12 +104,14 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int thread
       [&](std::vector<std::vector<PhaseRow>>& buffers) -> BlockWorker {
         auto zoneRule = std::make_shared<ZoneRule>(zone);
         auto months = std::make_shared<MonthFlags>();
-        return [zoneRule, months, &buffers, from, to](int block, int slot) {
+        return [zoneRule, months, &buffers, from, to, precision](int block, int slot) {
           const double a = from + block * kPhaseBlockDays;
           const double b = std::min(to, a + kPhaseBlockDays);
           std::vector<PhaseRow>& rows = buffers[static_cast<size_t>(slot)];
           rows.clear();
-          for (const PhaseInstant& p : FindPhaseInstants(a, b))
+          const std::vector<PhaseInstant> instants =
+              precision == Precision::Sky ? SkyPhaseInstants(a, b) : FindPhaseInstants(a, b);
+          for (const PhaseInstant& p : instants)
             rows.push_back(PairWithWindowDay(p, *zoneRule, *months));
         };
       },
@@ -114,7 +119,7 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int thread
 }
 
 BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
-                          const SeasonSink& sink) {
+                          Precision precision, const SeasonSink& sink) {
   const int firstYear = range.first.year;
   const int lastYear = FromDayNumber(DayNumber(range.first) + range.count - 1).year;
   return Stream<SeasonRow>(
@@ -122,7 +127,7 @@ BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool sout
       [&](std::vector<std::vector<SeasonRow>>& buffers) -> BlockWorker {
         auto zoneRule = std::make_shared<ZoneRule>(zone);
         auto seasons = std::make_shared<PlaceSeasons>(zone, southern);
-        return [zoneRule, seasons, &buffers, firstYear](int block, int slot) {
+        return [zoneRule, seasons, &buffers, firstYear, precision](int block, int slot) {
           std::vector<SeasonRow>& rows = buffers[static_cast<size_t>(slot)];
           rows.clear();
           const int year = firstYear + block;
@@ -130,7 +135,7 @@ BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool sout
             SeasonRow r;
             r.year = year;
             r.event = event;
-            r.utc = SeasonInstantUtc(year, event);
+            r.utc = SeasonInstantUtc(year, event, precision);
             r.offsetMinutes = zoneRule->OffsetMinutesAt(r.utc);
             r.season = seasons->Begins(event);
             rows.push_back(r);

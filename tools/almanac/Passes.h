@@ -37,12 +37,19 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
 
 // The phase instants from local midnight of the first date to local midnight
 // after the last, each with its local date and the window's day.
-BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int threads,
-                         const PhaseSink& sink);
+BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision precision,
+                         int threads, const PhaseSink& sink);
 
 // The four events of every year the range touches.
 BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
-                          const SeasonSink& sink);
+                          Precision precision, const SeasonSink& sink);
+
+// The local date (day number) of a universal instant with an offset, of its
+// time rounded to the minute as the instants are printed.
+int LocalDayOf(double utc, int offsetMinutes);
+
+// Universal instant of local midnight at the start of a date.
+double MidnightUtc(int dayNumber, const ZoneRule& zone);
 
 // An instant's local date in the zone (of its time rounded to the minute, as
 // printed) and the nearest day within four on which the window lists the

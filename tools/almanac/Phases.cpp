@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/Astro.h"
+#include "astro/Sky.h"
 
 namespace almanac {
 namespace {
@@ -57,6 +58,14 @@ std::vector<PhaseInstant> FindPhaseInstants(double from, double to) {
     t0 = t1;
     e0 = e1;
   }
+  return out;
+}
+
+std::vector<PhaseInstant> SkyPhaseInstants(double from, double to) {
+  std::vector<PhaseInstant> out;
+  if (!(to > from)) return out;
+  for (const astro::sky::PhaseInstant& p : astro::sky::PhaseInstantsUT(from, to))
+    out.push_back({static_cast<PhaseKind>(p.kind), p.ut});
   return out;
 }
 
