@@ -30,14 +30,14 @@ namespace {
 class AlmanacCalendar : public TZDCalendarModel {
  public:
   void SetDateQuietly(double value) {
-    quiet_ = true;
-    try {
-      SetCalendarDate(value);
-    } catch (...) {
-      quiet_ = false;
-      throw;
-    }
-    quiet_ = false;
+    Quietly([&] { SetCalendarDate(value); });
+  }
+  // The place's writers refresh too; the day's own refresh follows anyway.
+  void SetPlaceQuietly(float latitude, float longitudeWest) {
+    Quietly([&] {
+      SetLatitude(latitude);
+      SetLongitude(longitudeWest);
+    });
   }
   void RefreshMonthData(double zoneHours) override {
     if (!quiet_) TZDCalendarModel::RefreshMonthData(zoneHours);
@@ -47,6 +47,18 @@ class AlmanacCalendar : public TZDCalendarModel {
   long double IlluminatedFraction(double instant) const override { return lit_.At(instant); }
 
  private:
+  template <typename F>
+  void Quietly(F write) {
+    quiet_ = true;
+    try {
+      write();
+    } catch (...) {
+      quiet_ = false;
+      throw;
+    }
+    quiet_ = false;
+  }
+
   bool quiet_ = false;
   mutable LitFractions lit_;
 };
@@ -127,8 +139,7 @@ class WindowStep : public DayStep {
   explicit WindowStep(const DaySettings& s)
       : zone_(s.zone), seasons_(s.zone, s.latitude < 0), timeOfDay_(s.timeOfDayMinutes / 1440.0),
         locale_(QLocale::c()) {
-    calendar_.SetLatitude(s.latitude);
-    calendar_.SetLongitude(s.longitudeWest);
+    calendar_.SetPlaceQuietly(s.latitude, s.longitudeWest);
   }
 
   void Compute(int dayNumber, DayRecord& r) override {
