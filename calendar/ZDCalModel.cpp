@@ -40,7 +40,9 @@ class UpdatingGuard {
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
-TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
+TZDCalendarModel::TZDCalendarModel() : TZDCalendarModel(TWithoutFirstRefresh{}) { RefreshMonthData(0); }
+
+TZDCalendarModel::TZDCalendarModel(TWithoutFirstRefresh) : ShortDayName(EnglishShortDayName) {
   SetColCount(7);
   SetGridLineWidth(1);
   backgroundColors_ = TCalendarColors::DefaultBackground();
@@ -58,7 +60,6 @@ TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
   calendarDate_ = Now();
   DoYearChange();
   CalcSeasons();
-  RefreshMonthData(0);
 }
 
 // ---- date parts -------------------------------------------------------------

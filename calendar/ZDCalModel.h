@@ -203,6 +203,11 @@ class TZDCalendarModel : public TGridCore {
   void Click() override;
 
  protected:
+  // Everything the public constructor does but the first refresh, for a
+  // subclass that sets its date and refreshes before it reads anything.
+  struct TWithoutFirstRefresh {};
+  explicit TZDCalendarModel(TWithoutFirstRefresh);
+
   void Resize(int width, int height) override;
 
   virtual void DoBeforeChange();

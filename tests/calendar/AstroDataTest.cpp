@@ -107,6 +107,38 @@ TEST_F(AstroDataTest, EveryLitFractionOfARefreshGoesThroughTheHook) {
   }
 }
 
+// A model made without its first refresh, once set and refreshed, holds the
+// figures of a model made the usual way.
+class LateCalendar : public TZDCalendarModel {
+ public:
+  LateCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
+};
+
+TEST_F(AstroDataTest, AModelMadeWithoutItsFirstRefreshRefreshesToTheSameFigures) {
+  // The clock's own date (which the writer then leaves as it is) and others.
+  for (double date : {D(2009, 5, 15, kTime), D(2009, 5, 24, 0.25), D(1750, 6, 15)}) {
+    SCOPED_TRACE(date);
+    LateCalendar late;
+    EXPECT_EQ(late.MoonDistance(), 0);  // nothing computed yet
+    late.SetLatitude(48.85f);
+    late.SetLongitude(-2.35f);
+    late.SetCalendarDate(date);
+    late.RefreshMonthData(2);
+    Show(date);
+    cal.RefreshMonthData(2);
+    EXPECT_EQ(late.CalendarDate(), cal.CalendarDate());
+    EXPECT_EQ(late.MoonDistance(), cal.MoonDistance());
+    EXPECT_EQ(late.MoonCycleValue(), cal.MoonCycleValue());
+    EXPECT_EQ(late.MoonTrend(), cal.MoonTrend());
+    EXPECT_EQ(late.MoonRise(), cal.MoonRise());
+    EXPECT_EQ(late.SunSet(), cal.SunSet());
+    EXPECT_EQ(late.Season(), cal.Season());
+    EXPECT_EQ(late.ZodiacSign(), cal.ZodiacSign());
+    EXPECT_EQ(late.DayOfYear(), cal.DayOfYear());
+    EXPECT_EQ(late.FirstCellOffset(), cal.FirstCellOffset());
+  }
+}
+
 TEST_F(AstroDataTest, SunDistanceIsSmallestInJanuaryAndLargestInJuly) {
   Show(D(2009, 1, 4));
   const long double january = cal.SunDistance();

@@ -29,6 +29,9 @@ namespace {
 // fractions that the day before already computed.
 class AlmanacCalendar : public TZDCalendarModel {
  public:
+  // Each day refreshes before its figures are read, the first one too.
+  AlmanacCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
+
   void SetDateQuietly(double value) {
     Quietly([&] { SetCalendarDate(value); });
   }
