@@ -41,7 +41,11 @@ class UpdatingGuard {
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
-TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
+TZDCalendarModel::TZDCalendarModel() : TZDCalendarModel(TWithoutFirstRefresh{}) {
+  RefreshMonthData(0);
+}
+
+TZDCalendarModel::TZDCalendarModel(TWithoutFirstRefresh) : ShortDayName(EnglishShortDayName) {
   SetColCount(7);
   SetGridLineWidth(1);
   backgroundColors_ = TCalendarColors::DefaultBackground();
@@ -59,7 +63,6 @@ TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
   calendarDate_ = Now();
   DoYearChange();
   CalcSeasons();
-  RefreshMonthData(0);
 }
 
 // ---- date parts -------------------------------------------------------------
@@ -272,11 +275,15 @@ int TZDCalendarModel::ZodiacSignOf(double date) {
   return sign;
 }
 
-long double TZDCalendarModel::LowestIllumination(double date) {
+long double TZDCalendarModel::IlluminatedFraction(double instant) const {
+  return astro::LunarIlluminatedFraction(instant);
+}
+
+long double TZDCalendarModel::LowestIllumination(double date) const {
   const double day = std::floor(date);
-  long double lowest = astro::LunarIlluminatedFraction(day);
+  long double lowest = IlluminatedFraction(day);
   for (int h = 1; h < 24; ++h) {
-    const long double v = astro::LunarIlluminatedFraction(day + h / 24.0);
+    const long double v = IlluminatedFraction(day + h / 24.0);
     if (v < lowest) lowest = v;
   }
   return lowest;
@@ -299,7 +306,7 @@ void TZDCalendarModel::CalcMoonData(double zoneHours, double date) {
   moonRise_ = moon.Rise + t;
   moonSet_ = moon.Set + t;
   moonTransit_ = moon.Transit + t;
-  moonCycleValue_ = astro::LunarIlluminatedFraction(std::floor(date) + t);
+  moonCycleValue_ = IlluminatedFraction(std::floor(date) + t);
 }
 
 void TZDCalendarModel::CalcSunData(double zoneHours, double date) {

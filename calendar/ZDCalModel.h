@@ -220,6 +220,11 @@ class TZDCalendarModel : public TGridCore {
   void Click() override;
 
  protected:
+  // Everything the public constructor does but the first refresh, for a
+  // subclass that sets its date and refreshes before it reads anything.
+  struct TWithoutFirstRefresh {};
+  explicit TZDCalendarModel(TWithoutFirstRefresh);
+
   void Resize(int width, int height) override;
 
   virtual void DoBeforeChange();
@@ -235,7 +240,11 @@ class TZDCalendarModel : public TGridCore {
   static int ZodiacSignOf(double date);
   void CalcMoonData(double zoneHours, double date);
   void CalcSunData(double zoneHours, double date);
-  static long double LowestIllumination(double date);
+  long double LowestIllumination(double date) const;
+  // The lit fraction at an instant, as astro::LunarIlluminatedFraction
+  // gives it; a subclass that computes many consecutive days may look up
+  // values it has already computed, as long as they are the same values.
+  virtual long double IlluminatedFraction(double instant) const;
 
  private:
   friend class TZDCalendarModelAccess;  // test hook

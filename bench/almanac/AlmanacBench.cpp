@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the almanac's day loop (one refresh of the calendar model per day,
-// the texts, the month scan and the per-date zone look-up) and of the exact
-// phase search. The century figure has its target printed beside it: a
-// century at one place on 2 cores in under 5 s (run under taskset -c 0,1).
+// the texts, the month scan and the per-date zone look-up, or the
+// sky-accurate figures of the day) and of the exact phase search. Each
+// figure has its reference printed beside it: a century at one place on 2
+// cores in under 3 s, and in the sky-accurate mode under 10 s (run under
+// taskset -c 0,1); a year on every core within 1.3 times the ideal, the
+// one-thread time divided by the cores, measured in the same iteration; a
+// sky-accurate day at most 3 times a window day, measured in the same
+// iteration.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tools/almanac/Passes.h"
 #include "tools/almanac/Phases.h"
@@ -18,19 +27,36 @@ DaySettings Paris() {
   DaySettings s;
   s.latitude = 48.85f;
   s.longitudeWest = -2.35f;
+  s.placeLatitude = 48.85;
+  s.placeLongitudeWest = -2.35;
   s.zone = ZoneSpec::Named("Europe/Paris");
   return s;
 }
 
-int StreamRange(const DayRange& range, int threads) {
+int StreamRange(const DayRange& range, int threads, Precision precision = Precision::Window) {
   FixClock(range, 0);
   int rows = 0;
-  StreamDays(range, WindowDaySteps(Paris()), threads, [&](std::span<const DayRecord> r) {
+  const DayStepFactory steps =
+      precision == Precision::Sky ? SkyDaySteps(Paris()) : WindowDaySteps(Paris());
+  StreamDays(range, steps, threads, [&](std::span<const DayRecord> r) {
     rows += static_cast<int>(r.size());
     benchmark::DoNotOptimize(r.data());
     return true;
   });
   return rows;
+}
+
+double SecondsOf(const DayRange& range, int threads, Precision precision = Precision::Window) {
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(StreamRange(range, threads, precision));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // Per-day cost on one thread.
@@ -46,9 +72,61 @@ void BM_AlmanacCenturyTwoThreads(benchmark::State& state) {
   const DayRange range{CivilDate{2000, 1, 1}, 36525};
   for (auto _ : state) benchmark::DoNotOptimize(StreamRange(range, 2));
   state.SetItemsProcessed(state.iterations() * range.count);
-  state.counters["target_s"] = 5.0;
+  state.counters["target_s"] = 3.0;
 }
 BENCHMARK(BM_AlmanacCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// 64 sky-accurate days and 64 window days on one thread, one after the
+// other in each iteration; the time is the sky's.
+void BM_AlmanacSkyDaysAgainstWindowDays(benchmark::State& state) {
+  const DayRange range{CivilDate{2025, 1, 1}, 64};
+  double window = 0, skyTime = 0;
+  for (auto _ : state) {
+    const double w = SecondsOf(range, 1, Precision::Window);
+    const double s = SecondsOf(range, 1, Precision::Sky);
+    state.SetIterationTime(s);
+    window += w;
+    skyTime += s;
+  }
+  const double days = 64.0 * static_cast<double>(state.iterations());
+  state.counters["window_us_per_day"] = 1e6 * window / days;
+  state.counters["sky_us_per_day"] = 1e6 * skyTime / days;
+  state.counters["sky_over_window"] = skyTime / window;
+  state.counters["target_ratio"] = 3.0;
+}
+BENCHMARK(BM_AlmanacSkyDaysAgainstWindowDays)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A century of sky-accurate days on 2 threads.
+void BM_AlmanacSkyCenturyTwoThreads(benchmark::State& state) {
+  const DayRange range{CivilDate{2000, 1, 1}, 36525};
+  for (auto _ : state) benchmark::DoNotOptimize(StreamRange(range, 2, Precision::Sky));
+  state.SetItemsProcessed(state.iterations() * range.count);
+  state.counters["target_s"] = 10.0;
+}
+BENCHMARK(BM_AlmanacSkyCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A year on one thread and on every core the process may use, one after the
+// other in each iteration; the time is that of every core. ratio_to_ideal is
+// that time over the one-thread time divided by the cores (1 is perfect).
+void BM_AlmanacYearOnEveryCore(benchmark::State& state) {
+  const DayRange range{CivilDate{2025, 1, 1}, 365};
+  const int cores = UsableCores();
+  double one = 0, all = 0;
+  for (auto _ : state) {
+    const double t1 = SecondsOf(range, 1);
+    const double tn = SecondsOf(range, cores);
+    state.SetIterationTime(tn);
+    one += t1;
+    all += tn;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cores"] = cores;
+  state.counters["one_thread_ms"] = 1000 * one / n;
+  state.counters["ideal_ms"] = 1000 * one / n / cores;
+  state.counters["ratio_to_ideal"] = all / (one / cores);
+  state.counters["target_ratio"] = 1.3;
+}
+BENCHMARK(BM_AlmanacYearOnEveryCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The zone look-up alone: the offset at noon of every date of a century.
 void BM_ZoneLookupsOfACentury(benchmark::State& state) {

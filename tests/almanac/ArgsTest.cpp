@@ -151,6 +151,33 @@ TEST(AlmanacArgs, BadInputNamesTheArgument) {
   }
 }
 
+TEST(AlmanacArgs, PrecisionIsWindowOrSkyAndUnsetByDefault) {
+  EXPECT_FALSE(Parse({}).options.precision.has_value());
+  struct Case {
+    std::vector<std::string> args;
+    almanac::Precision precision;
+  } cases[] = {
+      {{"--precision", "sky"}, almanac::Precision::Sky},
+      {{"--precision=window"}, almanac::Precision::Window},
+      {{"--precision", "window", "--precision", "sky"}, almanac::Precision::Sky},
+  };
+  for (const Case& c : cases) {
+    ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.ok()) << r.error->Text();
+    ASSERT_TRUE(r.options.precision.has_value());
+    EXPECT_EQ(*r.options.precision, c.precision) << c.args.back();
+  }
+  for (const char* bad : {"Sky", "exact", ""}) {
+    ParseResult r = Parse({"--precision", bad});
+    ASSERT_FALSE(r.ok()) << bad;
+    EXPECT_EQ(r.error->argument, "--precision");
+    EXPECT_EQ(r.error->message, std::string("'") + bad + "' is not one of window, sky");
+  }
+  ParseResult missing = Parse({"--precision", "--phases"});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error->message, "needs a value");
+}
+
 TEST(AlmanacArgs, TodayOutsideTheYearsIsRefusedForTheDefaultRange) {
   ParseResult r = ParseArgs({"--lat", "1", "--lon", "1"}, CivilDate{3001, 1, 1});
   ASSERT_FALSE(r.ok());

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,6 +20,7 @@
 
 #include "core/MonthScan.h"
 #include "astro/Astro.h"
+#include "tests/almanac/AlmanacProcess.h"
 #include "tests/almanac/IcsCheck.h"
 #include "tests/almanac/CsvRows.h"
 
@@ -29,80 +29,6 @@
 #endif
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Seconds since 1970 of a universal date-time value.
-double UnixOf(double utc) { return (utc - 25569) * 86400.0; }
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
-QJsonObject FirstDay(const Result& r) {
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
-  return doc.object()["days"].toArray().at(0).toObject();
-}
-
-class Almanac : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/almanac-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  Result Run(const std::vector<std::string>& args, const char* tz = "UTC") {
-    const std::string outPath = dir_ + "/.stdout", errPath = dir_ + "/.stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(o, 1);
-      dup2(e, 2);
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("TZ", tz, 1);
-      // No saved place of the machine's user.
-      setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
-      std::vector<char*> argv;
-      std::string exe = ALMANAC_EXE;
-      argv.push_back(exe.data());
-      std::vector<std::string> copy = args;
-      for (std::string& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-    Result r;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return r;
-  }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-  }
-
-  std::string dir_;
-};
 
 // The rise/set table of 21 June 2025 at 0h, universal time.
 struct TablePlace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "CalendarFixture.h"
 #include "astro/Astro.h"
@@ -61,6 +62,89 @@ TEST_F(AstroDataTest, MoonTrendAroundThePhasesOfMay2009) {
   for (const auto& c : cases) {
     Show(D(2009, 5, c.day, 0.5));
     EXPECT_EQ(cal.MoonTrend(), c.trend) << "day " << c.day;
+  }
+}
+
+// A calendar whose lit fractions come through the hook: it records each
+// instant asked for and gives the library's value, or its complement.
+class HookedCalendar : public TZDCalendarModel {
+ public:
+  mutable std::vector<double> asked;
+  bool complement = false;
+
+ protected:
+  long double IlluminatedFraction(double instant) const override {
+    asked.push_back(instant);
+    const long double v = astro::LunarIlluminatedFraction(instant);
+    return complement ? 1 - v : v;
+  }
+};
+
+TEST_F(AstroDataTest, EveryLitFractionOfARefreshGoesThroughTheHook) {
+  struct Case {
+    double date;
+    double zoneHours;
+  } cases[] = {{D(2009, 5, 9, 0.5), 0},
+               {D(2009, 5, 24, 0.25), 2},
+               {D(1750, 6, 15), -5},
+               {D(2025, 6, 21), 5.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    HookedCalendar hooked;
+    hooked.SetLatitude(48.85f);
+    hooked.SetLongitude(-2.35f);
+    hooked.SetCalendarDate(c.date);
+    Show(c.date);
+    hooked.asked.clear();
+    hooked.RefreshMonthData(c.zoneHours);
+    cal.RefreshMonthData(c.zoneHours);
+    // The trend's hours of the day before, the day and the day after, then
+    // the cycle value's instant.
+    const double day = std::floor(c.date);
+    std::vector<double> expected;
+    for (int d = -1; d <= 1; ++d)
+      for (int h = 0; h < 24; ++h) expected.push_back((day + d) + h / 24.0);
+    expected.push_back(day + c.zoneHours / 24.0);
+    EXPECT_EQ(hooked.asked, expected);
+    // The library's values give the plain calendar's figures to the bit.
+    EXPECT_EQ(hooked.MoonCycleValue(), cal.MoonCycleValue());
+    EXPECT_EQ(hooked.MoonTrend(), cal.MoonTrend());
+    // And what the hook gives is what the calendar keeps.
+    hooked.complement = true;
+    hooked.RefreshMonthData(c.zoneHours);
+    EXPECT_EQ(hooked.MoonCycleValue(), 1 - cal.MoonCycleValue());
+  }
+}
+
+// A model made without its first refresh, once set and refreshed, holds the
+// figures of a model made the usual way.
+class LateCalendar : public TZDCalendarModel {
+ public:
+  LateCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
+};
+
+TEST_F(AstroDataTest, AModelMadeWithoutItsFirstRefreshRefreshesToTheSameFigures) {
+  // The clock's own date (which the writer then leaves as it is) and others.
+  for (double date : {D(2009, 5, 15, kTime), D(2009, 5, 24, 0.25), D(1750, 6, 15)}) {
+    SCOPED_TRACE(date);
+    LateCalendar late;
+    EXPECT_EQ(late.MoonDistance(), 0);  // nothing computed yet
+    late.SetLatitude(48.85f);
+    late.SetLongitude(-2.35f);
+    late.SetCalendarDate(date);
+    late.RefreshMonthData(2);
+    Show(date);
+    cal.RefreshMonthData(2);
+    EXPECT_EQ(late.CalendarDate(), cal.CalendarDate());
+    EXPECT_EQ(late.MoonDistance(), cal.MoonDistance());
+    EXPECT_EQ(late.MoonCycleValue(), cal.MoonCycleValue());
+    EXPECT_EQ(late.MoonTrend(), cal.MoonTrend());
+    EXPECT_EQ(late.MoonRise(), cal.MoonRise());
+    EXPECT_EQ(late.SunSet(), cal.SunSet());
+    EXPECT_EQ(late.Season(), cal.Season());
+    EXPECT_EQ(late.ZodiacSign(), cal.ZodiacSign());
+    EXPECT_EQ(late.DayOfYear(), cal.DayOfYear());
+    EXPECT_EQ(late.FirstCellOffset(), cal.FirstCellOffset());
   }
 }
 

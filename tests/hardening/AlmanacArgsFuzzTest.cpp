@@ -22,10 +22,11 @@ namespace {
 
 using almanac::CivilDate;
 
-const char* const kNames[] = {
-    "--date",    "--days",   "--month",   "--year",        "--lat",  "--lon",     "--zone",
-    "--prefs",   "--time",   "--format",  "--ics",         "--jobs", "--help",    "-h",
-    "--fishing", "--phases", "--seasons", "--no-progress", "--wide", "--version", "--list-zones"};
+const char* const kNames[] = {"--date",       "--days",     "--month",       "--year", "--lat",
+                              "--lon",        "--zone",     "--prefs",       "--time", "--format",
+                              "--ics",        "--jobs",     "--help",        "-h",     "--fishing",
+                              "--phases",     "--seasons",  "--no-progress", "--wide", "--version",
+                              "--list-zones", "--precision"};
 const char* const kFlagNames[] = {"--help",    "-h",           "--fishing",
                                   "--phases",  "--seasons",    "--wide",
                                   "--version", "--list-zones", "--no-progress"};
@@ -86,6 +87,7 @@ const char* const kZones[] = {"0",
 const char* const kTimes[] = {"00:00",    "23:59", "24:00", "12:60", "1:00",
                               "12:00:00", "ab:cd", "",      "-1:00", "12-00"};
 const char* const kFormats[] = {"table", "csv", "json", "JSON", "xml", ""};
+const char* const kPrecisions[] = {"window", "sky", "Sky", "exact", ""};
 
 class ArgsMaker {
  public:
@@ -142,6 +144,7 @@ class ArgsMaker {
     if (name == "--zone") return rng_.Pick(kZones);
     if (name == "--time") return rng_.Pick(kTimes);
     if (name == "--format") return rng_.Pick(kFormats);
+    if (name == "--precision") return rng_.Pick(kPrecisions);
     if (name == "--jobs") return cheap_ ? "2" : rng_.Pick(kCounts);
     if (name == "--prefs") {
       static const char* const files[] = {"good.ini", "garbage.ini", "missing.ini", "dir", ""};

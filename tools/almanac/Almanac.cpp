@@ -175,6 +175,9 @@ class Session {
     head_.timeOfDayMinutes = o.timeOfDayMinutes;
     head_.range = o.range;
     head_.wide = o.wide;
+    head_.dayPrecision = o.precision.value_or(Precision::Window);
+    head_.phasePrecision = head_.seasonPrecision = o.precision.value_or(Precision::Sky);
+    head_.precisionGiven = o.precision.has_value();
   }
 
   // The place the window keeps for a start from the menu.
@@ -236,9 +239,14 @@ class Session {
     DaySettings settings;
     settings.latitude = head_.calendarLatitude;
     settings.longitudeWest = head_.calendarLongitudeWest;
+    settings.placeLatitude = head_.latitude;
+    settings.placeLongitudeWest = -head_.longitudeEast;
     settings.zone = head_.zone;
     settings.timeOfDayMinutes = head_.timeOfDayMinutes;
-    const DayStepFactory steps = head_.days ? WindowDaySteps(settings) : ScanDaySteps(settings);
+    const Precision precision = head_.dayPrecision;
+    const DayStepFactory steps = !head_.days                   ? ScanDaySteps(settings, precision)
+                                 : precision == Precision::Sky ? SkyDaySteps(settings)
+                                                               : WindowDaySteps(settings);
     const int total = head_.range.count;
     if (head_.days && options_.progress && total >= kProgressMinDays && isatty(fileno(err_)) &&
         !isatty(fileno(out_)))
@@ -250,7 +258,7 @@ class Session {
           if (icsDays) {
             events.clear();
             for (const DayRecord& d : rows)
-              AddDayEvents(d, !options_.phases, options_.fishing, events);
+              AddDayEvents(d, precision, !options_.phases, options_.fishing, events);
             for (const IcsEvent& e : events) icsStream_->Add(e);
           }
           if (head_.days) writer_->Days(rows);
@@ -264,19 +272,20 @@ class Session {
   }
 
   void StreamThePhases() {
-    const BlockResult r =
-        StreamPhases(head_.range, head_.zone, threads_, [&](std::span<const PhaseRow> rows) {
-          if (icsStream_)
-            for (const PhaseRow& p : rows) icsStream_->Add(PhaseEvent(p));
-          writer_->Phases(rows);
-          return Drain() && IcsWritable();
-        });
+    const BlockResult r = StreamPhases(head_.range, head_.zone, head_.phasePrecision, threads_,
+                                       [&](std::span<const PhaseRow> rows) {
+                                         if (icsStream_)
+                                           for (const PhaseRow& p : rows)
+                                             icsStream_->Add(PhaseEvent(p));
+                                         writer_->Phases(rows);
+                                         return Drain() && IcsWritable();
+                                       });
     NoteThreads(r);
     AfterPass();
   }
 
   void StreamTheSeasons() {
-    StreamSeasons(head_.range, head_.zone, head_.calendarLatitude < 0,
+    StreamSeasons(head_.range, head_.zone, head_.calendarLatitude < 0, head_.seasonPrecision,
                   [&](std::span<const SeasonRow> rows) {
                     writer_->Seasons(rows);
                     return Drain();
@@ -310,7 +319,9 @@ class Session {
     const std::string& path = *options_.icsPath;
     if (icsStream_->Events() == 0) {
       icsStream_->Finish();
-      const std::string phases = options_.phases ? "phase instant" : "phase day of the window";
+      const std::string phases = options_.phases || head_.dayPrecision == Precision::Sky
+                                     ? "phase instant"
+                                     : "phase day of the window";
       throw Stop{kExitBadInput, "--ics: the range holds no " + phases +
                                     (options_.fishing ? " and no best fishing day" : "") + ", so " +
                                     Quoted(path) + " was not written"};
@@ -405,19 +416,25 @@ std::string SavedPrefsPath() {
   return config + "/selvane/" + core::kPrefsFileName;
 }
 
-void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<IcsEvent>& out) {
+void AddDayEvents(const DayRecord& d, Precision precision, bool phaseDays, bool fishing,
+                  std::vector<IcsEvent>& out) {
   if (phaseDays) {
     for (PhaseKind k : kPhaseKinds) {
-      if (!d.phaseDay[static_cast<size_t>(k)]) continue;
+      const size_t i = static_cast<size_t>(k);
+      if (!d.phaseDay[i]) continue;
       const PhaseKindNames& n = NamesOf(k);
       IcsEvent e;
       e.uid = CompactDate(d.date) + "-" + n.key + "@almanac.selvane";
       e.summary = n.summary;
-      e.description = std::string(n.summary) +
-                      " day as the Selvane window lists it, from its mean-moon scale (phase "
-                      "value " +
-                      std::to_string(d.phaseValue) + ", picture slot " +
-                      std::to_string(d.phaseSlot) + ").";
+      if (precision == Precision::Sky)
+        e.description = std::string(n.summary) + " at " + UtcMinuteText(d.phaseUtc[i]) +
+                        " (universal time), the sky-accurate instant.";
+      else
+        e.description = std::string(n.summary) +
+                        " day as the Selvane window lists it, from its mean-moon scale (phase "
+                        "value " +
+                        std::to_string(d.phaseValue) + ", picture slot " +
+                        std::to_string(d.phaseSlot) + ").";
       e.date = d.date;
       out.push_back(e);
     }

@@ -29,9 +29,11 @@ PrefsPlace ReadPrefsPlace(const std::string& path);
 // ${XDG_CONFIG_HOME:-~/.config}/selvane/ovpref.ini; empty without a home.
 std::string SavedPrefsPath();
 
-// The iCalendar events of one day: the window's phase days (unless exact
-// instants stand for them) and, if asked, its best fishing day.
-void AddDayEvents(const DayRecord& d, bool phaseDays, bool fishing, std::vector<IcsEvent>& out);
+// The iCalendar events of one day: its phase days (unless exact instants
+// stand for them), the window's or the local dates of the sky's instants,
+// and, if asked, the window's best fishing day.
+void AddDayEvents(const DayRecord& d, Precision precision, bool phaseDays, bool fishing,
+                  std::vector<IcsEvent>& out);
 // The event of an exact phase instant.
 IcsEvent PhaseEvent(const PhaseRow& p);
 

@@ -162,6 +162,16 @@ Problem TakeFormat(const std::string& v, Options& o) {
   return std::nullopt;
 }
 
+Problem TakePrecision(const std::string& v, Options& o) {
+  if (v == "window")
+    o.precision = Precision::Window;
+  else if (v == "sky")
+    o.precision = Precision::Sky;
+  else
+    return Quoted(v) + " is not one of window, sky";
+  return std::nullopt;
+}
+
 Problem TakeIcs(const std::string& v, Options& o) {
   if (v.empty()) return std::string("needs a file name");
   o.icsPath = v;
@@ -322,7 +332,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "hands its calendar the date plus the clock's time of day, and the moon's standard "
        "altitude depends on the full instant, so moonrise and moonset move by a few seconds "
        "over a day; 00:00 gives the figures of the rise/set table. Give the window's clock "
-       "time to reproduce its labels to the second."},
+       "time to reproduce its labels to the second. With --precision sky: the local time of "
+       "day at which the lit fraction and the distance are taken."},
       {"--format", nullptr, "FMT", G::Output, TakeFormat,
        "table, csv or json (default: table on a terminal, csv otherwise). CSV has one table "
        "with a header line and LF line ends; JSON is one document and carries full "
@@ -331,15 +342,22 @@ const std::vector<OptionSpec>& OptionTable() {
        "Every column in the table (the default table fits 80 columns)."},
       {"--phases", nullptr, nullptr, G::Output, SetPhases,
        "Instead of the day table, the exact instants of new moon, first quarter, full moon "
-       "and last quarter in the range, beside the day on which the window lists each (in "
-       "JSON: a \"phases\" array beside the days)."},
+       "and last quarter in the range (sky-accurate unless --precision window), beside the "
+       "day on which the window lists each (in JSON: a \"phases\" array beside the days)."},
       {"--seasons", nullptr, nullptr, G::Output, SetSeasons,
        "Instead of the day table, the instants of the equinoxes and solstices of each year "
-       "of the range, with the season each begins at the place (in JSON: a \"seasons\" "
-       "array beside the days)."},
+       "of the range (sky-accurate unless --precision window), with the season each begins "
+       "at the place (in JSON: a \"seasons\" array beside the days)."},
+      {"--precision", nullptr, "MODE", G::Output, TakePrecision,
+       "window: the window's own figures, to the last digit. sky: the sky-accurate figures "
+       "of the astronomy library, to the minute of published almanacs, with a day without an "
+       "event shown as such. For the day table, --phases, --seasons and --ics. Default: "
+       "window for the day table and its --ics days, sky for --phases and --seasons. See "
+       "PRECISION."},
       {"--ics", nullptr, "FILE", G::Output, TakeIcs,
        "Also write an iCalendar file: an all-day event on every phase day of the range as "
-       "the window lists it (with --phases: the exact instants, in UTC, instead). The file is "
+       "the window lists it (with --precision sky: on the local date of each sky-accurate "
+       "instant; with --phases: the exact instants, in UTC, instead). The file is "
        "replaced whole or not at all; an existing file keeps its permissions, and through a "
        "symbolic link the file it names is written."},
       {"--fishing", nullptr, nullptr, G::Output, SetFishing,

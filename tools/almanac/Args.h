@@ -15,6 +15,10 @@ namespace almanac {
 
 enum class OutputFormat { Auto, Table, Csv, Json };
 
+// Whose figures: the window's own (its calendar's algorithms, to the last
+// digit) or the sky-accurate mode of the astronomy library.
+enum class Precision { Window, Sky };
+
 struct CivilDate {
   int year = 0;
   int month = 0;
@@ -57,6 +61,9 @@ struct Options {
   bool wide = false;
   bool phases = false;
   bool seasons = false;
+  // Unset: the day table (and its --ics days) the window's, --phases and
+  // --seasons sky-accurate.
+  std::optional<Precision> precision;
   std::optional<std::string> icsPath;
   bool fishing = false;
   int jobs = 0;  // 0: every core

@@ -2,16 +2,22 @@
 #include "tools/almanac/DaySteps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <vector>
 
 #include <QLocale>
 
+#include "astro/Sky.h"
 #include "calendar/DateTime.h"
 #include "calendar/ZDCalModel.h"
 #include "core/DayFigures.h"
 #include "core/MoonAge.h"
 #include "core/TimeText.h"
+#include "tools/almanac/LitFractions.h"
 #include "tools/almanac/MonthFlags.h"
+#include "tools/almanac/Output.h"
+#include "tools/almanac/Passes.h"
 #include "tools/almanac/Seasons.h"
 
 namespace almanac {
@@ -20,38 +26,115 @@ namespace {
 // The window's calendar refreshes with zone 0 inside every writer and then
 // once more with its own zone; only that last refresh decides what is shown.
 // This model skips the inner refresh while a date is being set, which halves
-// the work and leaves the shown values unchanged.
+// the work and leaves the shown values unchanged, and reads the hourly lit
+// fractions that the day before already computed.
 class AlmanacCalendar : public TZDCalendarModel {
  public:
+  // Each day refreshes before its figures are read, the first one too.
+  AlmanacCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
+
   void SetDateQuietly(double value) {
+    Quietly([&] { SetCalendarDate(value); });
+  }
+  // The place's writers refresh too; the day's own refresh follows anyway.
+  void SetPlaceQuietly(float latitude, float longitudeWest) {
+    Quietly([&] {
+      SetLatitude(latitude);
+      SetLongitude(longitudeWest);
+    });
+  }
+  void RefreshMonthData(double zoneHours) override {
+    if (!quiet_) TZDCalendarModel::RefreshMonthData(zoneHours);
+  }
+
+ protected:
+  long double IlluminatedFraction(double instant) const override { return lit_.At(instant); }
+
+ private:
+  template <typename F>
+  void Quietly(F write) {
     quiet_ = true;
     try {
-      SetCalendarDate(value);
+      write();
     } catch (...) {
       quiet_ = false;
       throw;
     }
     quiet_ = false;
   }
-  void RefreshMonthData(double zoneHours) override {
-    if (!quiet_) TZDCalendarModel::RefreshMonthData(zoneHours);
-  }
 
- private:
   bool quiet_ = false;
+  mutable LitFractions lit_;
 };
 
-// The scan's part of a day's figures, for the step that needs no calendar.
-void FillScan(MonthFlags& months, DayRecord& r) {
+// The calendar's rule of the zodiac sign by day of the year.
+struct CalendarRules : TZDCalendarModel {
+  static int ZodiacSign(double date) { return ZodiacSignOf(date); }
+};
+
+// The window's moon-age value and picture slot, and its fishing mark.
+void FillWindowScale(MonthFlags& months, DayRecord& r) {
   const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
   const CivilDate& d = r.date;
   r.phaseValue = core::PhaseValue({u16(d.day), u16(d.month), u16(d.year)});
   // The day after is day + 1 of the same month, as the window computes it.
   const int next = core::PhaseValue({u16(d.day + 1), u16(d.month), u16(d.year)});
   r.phaseSlot = core::TargetSlot(r.phaseValue, next);
-  for (PhaseKind k : kPhaseKinds) r.phaseDay[static_cast<size_t>(k)] = months.Listed(d, k);
   r.fishing = months.Fishing(d);
 }
+
+// The sky-accurate phase instants around the days of a thread, each with
+// its local date in the zone (as --phases prints it).
+class SkyPhaseDays {
+ public:
+  explicit SkyPhaseDays(const ZoneSpec& zone) : zone_(zone) {}
+
+  // Marks the phases whose local date is the record's; returns the moon's
+  // trend: 0 on the day of a new moon, 2 on that of a full moon, else 1
+  // (rising) after a new moon and 3 (falling) after a full moon.
+  int Fill(DayRecord& r) {
+    Cover(r.dayNumber);
+    int trend = 1;
+    for (const Instant& p : list_) {
+      if (p.localDay > r.dayNumber) break;
+      const size_t k = static_cast<size_t>(p.kind);
+      if (p.localDay == r.dayNumber) {
+        r.phaseDay[k] = true;
+        r.phaseUtc[k] = p.utc;
+      }
+      if (p.kind == PhaseKind::NewMoon) trend = p.localDay == r.dayNumber ? 0 : 1;
+      if (p.kind == PhaseKind::FullMoon) trend = p.localDay == r.dayNumber ? 2 : 3;
+    }
+    return trend;
+  }
+
+ private:
+  // Days of instants asked for before and after the day that needs them:
+  // more than a lunation, and a day's margin for the zone's offset.
+  static constexpr int kBack = 40, kAhead = 40;
+
+  struct Instant {
+    PhaseKind kind;
+    double utc;
+    int localDay;
+  };
+
+  // The list holds every instant whose local date lies in [from_, to_]; a
+  // day is served from it while twenty days before it are in it too, which
+  // always hold a new or a full moon for the trend.
+  void Cover(int day) {
+    if (day - kBack / 2 >= from_ && day <= to_) return;
+    list_.clear();
+    for (const PhaseInstant& p : SkyPhaseInstants(day - kBack, day + kAhead))
+      list_.push_back({p.kind, p.utc, LocalDayOf(p.utc, zone_.OffsetMinutesAt(p.utc))});
+    from_ = day - kBack + 1;
+    to_ = day + kAhead - 2;
+  }
+
+  ZoneRule zone_;
+  std::vector<Instant> list_;
+  int from_ = INT_MAX, to_ = INT_MIN;
+};
 
 // Every figure from the window's calendar model and the core's day figures,
 // the season from the place's hemisphere and zone.
@@ -62,8 +145,7 @@ class WindowStep : public DayStep {
         seasons_(s.zone, s.latitude < 0),
         timeOfDay_(s.timeOfDayMinutes / 1440.0),
         locale_(QLocale::c()) {
-    calendar_.SetLatitude(s.latitude);
-    calendar_.SetLongitude(s.longitudeWest);
+    calendar_.SetPlaceQuietly(s.latitude, s.longitudeWest);
   }
 
   void Compute(int dayNumber, DayRecord& r) override {
@@ -80,6 +162,7 @@ class WindowStep : public DayStep {
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();
       r.happens[i] = f.Texts[i] != core::kNoEventText;
+      r.status[i] = r.happens[i] ? TimeStatus::Event : TimeStatus::None;
     }
     r.moonCycleValue = f.MoonCycleValue;
     r.cycleText = f.CycleText.toStdString();
@@ -104,18 +187,97 @@ class WindowStep : public DayStep {
   QLocale locale_;
 };
 
-class ScanStep : public DayStep {
+// Every astronomical figure from the library's sky-accurate mode for the
+// local day of the row's offset; the season from the sky's instants; the
+// window's own scale, fishing marks and zodiac rule as they are.
+class SkyStep : public DayStep {
  public:
-  explicit ScanStep(const DaySettings& s) : zone_(s.zone) {}
+  explicit SkyStep(const DaySettings& s)
+      : zone_(s.zone),
+        seasons_(s.zone, s.latitude < 0, Precision::Sky),
+        phases_(s.zone),
+        latitude_(s.placeLatitude),
+        longitudeWest_(s.placeLongitudeWest),
+        timeOfDay_(s.timeOfDayMinutes / 1440.0) {}
+
   void Compute(int dayNumber, DayRecord& r) override {
+    namespace sky = astro::sky;
+    r = DayRecord();
     r.dayNumber = dayNumber;
     r.date = FromDayNumber(dayNumber);
     r.offsetMinutes = zone_.NoonOffsetMinutes(dayNumber);
-    FillScan(months_, r);
+    r.calendarDate = dayNumber + timeOfDay_;
+    const double offsetDays = r.offsetMinutes / 1440.0;
+    const double zoneHours = r.offsetMinutes / 60.0;
+    const sky::DayEvents moon =
+        sky::RiseSetTransit(sky::Body::Moon, dayNumber, zoneHours, latitude_, longitudeWest_);
+    const sky::DayEvents sun =
+        sky::RiseSetTransit(sky::Body::Sun, dayNumber, zoneHours, latitude_, longitudeWest_);
+    Put(r, tiMoonRise, moon.rise, offsetDays);
+    Put(r, tiMoonSet, moon.set, offsetDays);
+    Put(r, tiMoonTransit, moon.transit, offsetDays);
+    Put(r, tiSunRise, sun.rise, offsetDays);
+    Put(r, tiSunSet, sun.set, offsetDays);
+    Put(r, tiSunTransit, sun.transit, offsetDays);
+    // Lit fraction and distance at the local time of day of the date.
+    const double ut = r.calendarDate - offsetDays;
+    r.moonCycleValue = sky::MoonIlluminatedFraction(ut);
+    r.cycleText = core::CycleText(r.moonCycleValue).toStdString();
+    r.moonDistance = sky::MoonDistanceKm(ut);
+    r.distanceText = core::DistanceText(r.moonDistance).toStdString();
+    r.moonTrend = phases_.Fill(r);
+    r.season = seasons_.SeasonOf(dayNumber, r.date.year);
+    r.zodiacSign = CalendarRules::ZodiacSign(dayNumber);
+    FillWindowScale(months_, r);
+  }
+
+ private:
+  static void Put(DayRecord& r, TimeIndex i, const astro::sky::DayEvent& e, double offsetDays) {
+    using astro::sky::EventStatus;
+    switch (e.status) {
+      case EventStatus::Normal:
+        r.status[i] = TimeStatus::Event;
+        r.happens[i] = true;
+        r.times[i] = e.ut + offsetDays;
+        r.texts[i] = ClockSecondText(r.times[i]);
+        return;
+      case EventStatus::NoEventThisDay: r.status[i] = TimeStatus::None; break;
+      case EventStatus::AlwaysAbove: r.status[i] = TimeStatus::AlwaysAbove; break;
+      case EventStatus::AlwaysBelow: r.status[i] = TimeStatus::AlwaysBelow; break;
+    }
+    r.texts[i] = TimeStatusText(r.status[i]);
+  }
+
+  ZoneRule zone_;
+  PlaceSeasons seasons_;
+  SkyPhaseDays phases_;
+  MonthFlags months_;
+  double latitude_, longitudeWest_;
+  double timeOfDay_;
+};
+
+class ScanStep : public DayStep {
+ public:
+  ScanStep(const DaySettings& s, Precision precision)
+      : zone_(s.zone), precision_(precision), phases_(s.zone) {}
+  void Compute(int dayNumber, DayRecord& r) override {
+    r = DayRecord();
+    r.dayNumber = dayNumber;
+    r.date = FromDayNumber(dayNumber);
+    r.offsetMinutes = zone_.NoonOffsetMinutes(dayNumber);
+    FillWindowScale(months_, r);
+    if (precision_ == Precision::Sky) {
+      phases_.Fill(r);
+    } else {
+      for (PhaseKind k : kPhaseKinds)
+        r.phaseDay[static_cast<size_t>(k)] = months_.Listed(r.date, k);
+    }
   }
 
  private:
   ZoneRule zone_;
+  Precision precision_;
+  SkyPhaseDays phases_;
   MonthFlags months_;
 };
 
@@ -125,8 +287,12 @@ DayStepFactory WindowDaySteps(const DaySettings& s) {
   return [s] { return std::make_unique<WindowStep>(s); };
 }
 
-DayStepFactory ScanDaySteps(const DaySettings& s) {
-  return [s] { return std::make_unique<ScanStep>(s); };
+DayStepFactory SkyDaySteps(const DaySettings& s) {
+  return [s] { return std::make_unique<SkyStep>(s); };
+}
+
+DayStepFactory ScanDaySteps(const DaySettings& s, Precision precision) {
+  return [s, precision] { return std::make_unique<ScanStep>(s, precision); };
 }
 
 void FixClock(const DayRange& range, int timeOfDayMinutes) {

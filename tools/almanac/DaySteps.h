@@ -2,9 +2,10 @@
 // The per-day step of the day loop: what fills one DayRecord. Each thread
 // holds its own step and hands it the days of a block in date order, so a
 // step may keep what the next day can use again. The window's step computes
-// every figure through the window's own calendar model; the scan step only
-// the month scan's phase days and fishing marks (for an iCalendar file when
-// no day table is printed).
+// every figure through the window's own calendar model; the sky step the
+// astronomy's figures in the library's sky-accurate mode, the rest by the
+// window's rules; the scan step only the phase days and fishing marks (for
+// an iCalendar file when no day table is printed).
 #pragma once
 
 #include <functional>
@@ -15,10 +16,12 @@
 
 namespace almanac {
 
-// The place and zone as the calendar holds them.
+// The place and zone as the calendar holds them, and the place as given.
 struct DaySettings {
   float latitude = 0;       // north positive
   float longitudeWest = 0;  // WEST positive, the calendar's sign
+  double placeLatitude = 0;
+  double placeLongitudeWest = 0;
   ZoneSpec zone;
   int timeOfDayMinutes = 0;
 };
@@ -32,7 +35,9 @@ class DayStep {
 using DayStepFactory = std::function<std::unique_ptr<DayStep>()>;
 
 DayStepFactory WindowDaySteps(const DaySettings& s);
-DayStepFactory ScanDaySteps(const DaySettings& s);
+DayStepFactory SkyDaySteps(const DaySettings& s);
+// The window's listed phase days, or the local dates of the sky's instants.
+DayStepFactory ScanDaySteps(const DaySettings& s, Precision precision);
 
 // Makes "now" of the calendar the first date of the range at the given time
 // of day, so that every model holds exactly date + time of day.

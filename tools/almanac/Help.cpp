@@ -40,11 +40,16 @@ std::vector<HelpSection> MakeDocument() {
                "and the best fishing days it marks. They are computed by the window's own code, so "
                "that each figure is the one the window shows for the same place, zone and "
                "instant."),
-           Paragraph("It can list instead the exact instants of the principal phases (--phases) or "
-                     "of the "
-                     "equinoxes and solstices (--seasons), and write the phase days into an "
-                     "iCalendar file "
-                     "(--ics). Rows are written as they are computed, in date order."),
+           Paragraph(
+               "With --precision sky the same day table holds the sky-accurate figures of the "
+               "astronomy library instead, to the minute of published almanacs (see PRECISION)."),
+           Paragraph(
+               "It can list instead the exact instants of the principal phases (--phases) or of "
+               "the "
+               "equinoxes and solstices (--seasons), sky-accurate unless --precision window is "
+               "given, and write the phase days into an iCalendar file (--ics). Rows are written "
+               "as "
+               "they are computed, in date order."),
            Paragraph(
                "The place is given with --lat and --lon, or read from a preferences file that the "
                "window saved (--prefs). Without either, the place that the window keeps for a "
@@ -151,7 +156,55 @@ std::vector<HelpSection> MakeDocument() {
                "(the "
                "window's label) and a _unix_seconds number (seconds since 1970-01-01T00:00:00Z), "
                "utc_offset_minutes, and calendar_instant, the instant handed to the calendar. An "
-               "event that does not happen is null."),
+               "event that does not happen is null. precision names the precision of the days, "
+               "phases_precision and seasons_precision those of the phases and seasons arrays."),
+       }});
+  d.push_back(
+      {"PRECISION",
+       "PRECISION",
+       {
+           Paragraph(
+               "--precision window gives the figures of the window, computed by its own code, "
+               "whose approximations of the sky put the phase instants up to four minutes late and "
+               "the moon's times a few minutes off (on some days half an hour), and show a body "
+               "that neither rises nor sets as \"-\". --precision sky gives the astronomy "
+               "library's sky-accurate "
+               "figures: the instants of the theories in dynamical time turned into universal time "
+               "with Delta T, the phases and seasons by the methods of J. Meeus (Astronomical "
+               "Algorithms, ch. 49 and 27), and rise, set and highest point found on the instant "
+               "itself, for the moon from the place on the earth's surface with its parallax and "
+               "semidiameter, with 34' of refraction and the upper limb, at sea level."),
+           Paragraph(
+               "Without --precision the day table and the phase days of --ics are the window's, "
+               "and "
+               "--phases and --seasons are sky-accurate, since the window shows no such instants; "
+               "their window_day is always the window's day. A table says its precision in a title "
+               "line, except the window's day table without --precision; JSON in precision, "
+               "phases_precision and seasons_precision; CSV, when --precision is given, in a last "
+               "column precision (window or sky)."),
+           Paragraph("In the day table, --precision sky changes these columns:"),
+           Terms({
+               {"moonrise ... sunset",
+                "The events between local midnight of the date and the next, in the row's offset, "
+                "to the second (rounded down). A day without the event has an empty field in CSV, "
+                "null in JSON and \"-\" in the table: the moon rises about 50 minutes later each "
+                "day, so once a month a day has no moonrise and another no moonset. A body that "
+                "neither rises nor sets shows \"above\" or \"below\" in the table, for one that "
+                "stays up or down all day. In JSON each time also has a _status: event, none, "
+                "always_above or always_below. The highest point is given whenever it happens, "
+                "also below the horizon."},
+               {"lit_percent, distance_km",
+                "At the date's local time of --time (00:00 unless given); calendar_instant in JSON "
+                "is that instant."},
+               {"moon_trend",
+                "new on the local date of a new moon, full on that of a full moon, rising after a "
+                "new moon and falling after a full one."},
+               {"season", "From the sky-accurate equinoxes and solstices."},
+               {"phase_day",
+                "The local dates of the sky-accurate phase instants, as --phases gives them."},
+               {"phase_value, phase_stage, phase_slot, zodiac_sign, fishing",
+                "The window's, as without --precision sky: they are its own scales and marks."},
+           }),
        }});
   d.push_back(
       {"TIME ZONES",
@@ -223,12 +276,16 @@ std::vector<HelpSection> MakeDocument() {
            Example(
                "selvane-almanac --date 2025-06-21 --lat 48.85N --lon 2.35E \\\n--zone Europe/Paris",
                "One day in Paris, in Paris time (+02:00 that day)."),
+           Example("selvane-almanac --date 2025-06-21 --lat 48.85N --lon 2.35E \\\n--zone "
+                   "Europe/Paris --precision sky",
+                   "The same day with the sky-accurate figures, to the minute of published "
+                   "almanacs."),
            Example("selvane-almanac --year 2026 --lat 48.85 --lon 2.35 --zone CET > 2026.csv",
                    "A year as CSV; the rows change from +01:00 to +02:00 on 29 March and back on "
                    "25 October."),
            Example("selvane-almanac --month 2025-01 --lat 42.3333 --lon 71.0833W --phases",
-                   "The exact phase instants of January 2025 in Boston, in the computer's zone, "
-                   "beside the window's days."),
+                   "The sky-accurate phase instants of January 2025 in Boston, in the computer's "
+                   "zone, beside the window's days."),
            Example(
                "selvane-almanac --year 2025 --lat 34.93S --lon 138.6E \\\n--zone "
                "Australia/Adelaide --seasons",

@@ -190,6 +190,13 @@ std::vector<Column> WideColumns() {
   return c;
 }
 
+// The title line of a table whose precision is not simply the window's
+// day table, as it always was.
+std::string PrecisionTitle(Precision p) {
+  return p == Precision::Sky ? "Sky-accurate figures (--precision sky)"
+                             : "The window's figures (--precision window)";
+}
+
 class TableWriter : public ReportWriter {
  public:
   void Begin(const ReportHead& head) override {
@@ -201,6 +208,7 @@ class TableWriter : public ReportWriter {
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& r : rows) {
       if (!started_) {
+        Title(head_.dayPrecision);
         // A fixed zone is its offset; a named one says the offset of the first row.
         text_ +=
             PlaceLine(head_) +
@@ -218,6 +226,10 @@ class TableWriter : public ReportWriter {
       offset_ = r.offsetMinutes;
       year_ = r.date.year;
       anyFishing_ = anyFishing_ || r.fishing;
+      for (TimeStatus st : r.status) {
+        anyAbove_ = anyAbove_ || st == TimeStatus::AlwaysAbove;
+        anyBelow_ = anyBelow_ || st == TimeStatus::AlwaysBelow;
+      }
       text_ += TrimRight(head_.wide ? WideRow(r) : Row(r)) + "\n";
     }
   }
@@ -225,6 +237,7 @@ class TableWriter : public ReportWriter {
   void Phases(std::span<const PhaseRow> rows) override {
     for (const PhaseRow& p : rows) {
       if (!started_) {
+        Title(head_.phasePrecision);
         text_ += PlaceLine(head_) + "\n";
         text_ += Format("%-14s %-23s %-18s %s\n", "Phase", "Local", "UTC", "Window's day");
         started_ = true;
@@ -241,6 +254,7 @@ class TableWriter : public ReportWriter {
   void Seasons(std::span<const SeasonRow> rows) override {
     for (const SeasonRow& s : rows) {
       if (!started_) {
+        Title(head_.seasonPrecision);
         text_ += PlaceLine(head_) + "\n";
         text_ += Format("%-18s %-23s %-18s %s\n", "Event", "Local", "UTC", "Begins");
         started_ = true;
@@ -253,13 +267,22 @@ class TableWriter : public ReportWriter {
 
   void End() override {
     if (!head_.wide && anyFishing_) text_ += "* best fishing day\n";
+    if (anyAbove_) text_ += "above: up all day, neither rising nor setting\n";
+    if (anyBelow_) text_ += "below: down all day, neither rising nor setting\n";
   }
 
  private:
   std::string Abbreviation(const DayRecord& r) const { return zone_->Abbreviation(r.dayNumber); }
 
+  // The sky-accurate figures, and any whose precision was asked for, say so.
+  void Title(Precision p) {
+    if (p == Precision::Sky || head_.precisionGiven) text_ += PrecisionTitle(p) + "\n";
+  }
+
   std::string TimeOfDayNote() const {
-    return head_.timeOfDayMinutes == 0 ? "" : ", calendar at " + HhMm(head_.timeOfDayMinutes);
+    if (head_.timeOfDayMinutes == 0) return "";
+    return (head_.dayPrecision == Precision::Sky ? ", lit and km at " : ", calendar at ") +
+           HhMm(head_.timeOfDayMinutes);
   }
 
   void Header(int year) {
@@ -293,25 +316,34 @@ class TableWriter : public ReportWriter {
   std::vector<Column> columns_;
   bool started_ = false;
   bool anyFishing_ = false;
+  bool anyAbove_ = false;
+  bool anyBelow_ = false;
   int offset_ = 0;
   int year_ = 0;
 };
 
 // ---- CSV ------------------------------------------------------------------
 
+// With --precision every table ends with a precision column.
 class CsvWriter : public ReportWriter {
  public:
   void Begin(const ReportHead& head) override {
+    std::string header;
     if (head.days) {
-      text_ +=
+      header =
           "date,utc_offset,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,"
           "distance_km,moon_trend,moon_trend_code,season,season_code,zodiac_sign,"
-          "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing\n";
+          "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing";
+      precision_ = head.dayPrecision;
     } else if (head.phases) {
-      text_ += "phase,utc,local,utc_offset,window_day,days_off\n";
+      header = "phase,utc,local,utc_offset,window_day,days_off";
+      precision_ = head.phasePrecision;
     } else if (head.seasons) {
-      text_ += "year,event,utc,local,utc_offset,season\n";
+      header = "year,event,utc,local,utc_offset,season";
+      precision_ = head.seasonPrecision;
     }
+    column_ = head.precisionGiven;
+    text_ += header + (column_ ? ",precision" : "") + "\n";
   }
 
   void Days(std::span<const DayRecord> rows) override {
@@ -326,6 +358,7 @@ class CsvWriter : public ReportWriter {
                       SeasonName(d.season).key, d.season, ZodiacName(d.zodiacSign).key,
                       d.zodiacSign, d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot,
                       PhaseDayKeys(d).c_str(), d.fishing ? 1 : 0);
+      EndRow();
     }
   }
 
@@ -336,6 +369,7 @@ class CsvWriter : public ReportWriter {
           LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
           OffsetText(p.offsetMinutes).c_str(), p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
           p.windowDay ? std::to_string(p.daysOff).c_str() : "");
+      EndRow();
     }
   }
 
@@ -344,10 +378,22 @@ class CsvWriter : public ReportWriter {
       text_ += Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
                       UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
                       OffsetText(s.offsetMinutes).c_str(), SeasonName(s.season).key);
+      EndRow();
     }
   }
 
   void End() override {}
+
+ private:
+  // Each row was written with its line end; the column goes before it.
+  void EndRow() {
+    if (!column_) return;
+    text_.pop_back();
+    text_ += std::string(",") + PrecisionKey(precision_) + "\n";
+  }
+
+  Precision precision_ = Precision::Window;
+  bool column_ = false;
 };
 
 // ---- JSON -----------------------------------------------------------------
@@ -368,6 +414,11 @@ class JsonWriter : public ReportWriter {
     text_ += "  \"time_of_day\": " + JsonString(HhMm(h.timeOfDayMinutes)) + ",\n";
     text_ += "  \"first_date\": " + JsonString(IsoDate(h.range.first)) + ",\n";
     text_ += "  \"day_count\": " + std::to_string(h.range.count) + ",\n";
+    text_ += "  \"precision\": " + JsonString(PrecisionKey(h.dayPrecision)) + ",\n";
+    if (h.phases)
+      text_ += "  \"phases_precision\": " + JsonString(PrecisionKey(h.phasePrecision)) + ",\n";
+    if (h.seasons)
+      text_ += "  \"seasons_precision\": " + JsonString(PrecisionKey(h.seasonPrecision)) + ",\n";
     text_ += "  \"days\": [";
     section_ = Section::Days;
   }
@@ -387,6 +438,8 @@ class JsonWriter : public ReportWriter {
         text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
         text_ += ", \"" + key + "_unix_seconds\": " +
                  (on ? JsonNumber(UnixSeconds(d.times[i], d.offsetMinutes)) : "null");
+        if (head_.dayPrecision == Precision::Sky)
+          text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(d.status[i]));
       }
       text_ += ", \"lit_percent\": " + Percent(d.cycleText);
       text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
@@ -497,6 +550,33 @@ std::string LocalSecondText(double localValue, int offsetMinutes) {
   const long long s = ms / 1000;
   return DateOfDay(day) + Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) +
          OffsetText(offsetMinutes);
+}
+
+std::string ClockSecondText(double localValue) {
+  long long day = 0, ms = 0;
+  SplitValue(localValue, day, ms);
+  const long long s = ms / 1000;
+  return Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+}
+
+const char* TimeStatusText(TimeStatus status) {
+  switch (status) {
+    case TimeStatus::AlwaysAbove: return "above";
+    case TimeStatus::AlwaysBelow: return "below";
+    case TimeStatus::Event:
+    case TimeStatus::None: break;
+  }
+  return "-";
+}
+
+const char* TimeStatusKey(TimeStatus status) {
+  switch (status) {
+    case TimeStatus::Event: return "event";
+    case TimeStatus::None: return "none";
+    case TimeStatus::AlwaysAbove: return "always_above";
+    case TimeStatus::AlwaysBelow: return "always_below";
+  }
+  return "none";
 }
 
 std::string UtcMinuteText(double utc) {

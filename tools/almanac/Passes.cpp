@@ -34,27 +34,40 @@ BlockResult Stream(int blocks, int threads,
   return RunBlocks(run);
 }
 
-// Universal instant of local midnight at the start of a date.
+}  // namespace
+
 double MidnightUtc(int dayNumber, const ZoneRule& zone) {
   const double guess = dayNumber - zone.NoonOffsetMinutes(dayNumber) / 1440.0;
   return dayNumber - zone.OffsetMinutesAt(guess) / 1440.0;
 }
 
-}  // namespace
+int LocalDayOf(double utc, int offsetMinutes) {
+  const long long minutes = std::llround((utc + offsetMinutes / 1440.0) * 1440.0);
+  return static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
+}
+
+int DaysPerBlock(int count, int threads) {
+  const long t = std::max(1, threads);
+  const long n = std::max(1, count);
+  const long rounds = (n + t * kMaxDaysPerBlock - 1) / (t * kMaxDaysPerBlock);
+  const long even = (n + t * rounds - 1) / (t * rounds);
+  return static_cast<int>(std::min(n, std::max<long>(even, kMinDaysPerBlock)));
+}
 
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
                        const DaySink& sink) {
   const int first = DayNumber(range.first);
   const int count = range.count;
-  const int blocks = (count + kDaysPerBlock - 1) / kDaysPerBlock;
+  const int perBlock = DaysPerBlock(count, threads);
+  const int blocks = (count + perBlock - 1) / perBlock;
   return Stream<DayRecord>(
       blocks, threads,
       [&](std::vector<std::vector<DayRecord>>& buffers) -> BlockWorker {
         std::shared_ptr<DayStep> step = steps();
-        return [step, &buffers, first, count](int block, int slot) {
+        return [step, &buffers, first, count, perBlock](int block, int slot) {
           std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
-          const int from = block * kDaysPerBlock;
-          const int to = std::min(count, from + kDaysPerBlock);
+          const int from = block * perBlock;
+          const int to = std::min(count, from + perBlock);
           rows.resize(static_cast<size_t>(to - from));
           for (int i = from; i < to; ++i)
             step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
@@ -67,8 +80,7 @@ PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, Mo
   PhaseRow row;
   row.instant = instant;
   row.offsetMinutes = zone.OffsetMinutesAt(instant.utc);
-  const long long minutes = std::llround((instant.utc + row.offsetMinutes / 1440.0) * 1440.0);
-  const int local = static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
+  const int local = LocalDayOf(instant.utc, row.offsetMinutes);
   row.localDate = FromDayNumber(local);
   int best = kWindowDayReach + 1;
   for (int off = -kWindowDayReach; off <= kWindowDayReach; ++off) {
@@ -83,8 +95,8 @@ PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, Mo
   return row;
 }
 
-BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int threads,
-                         const PhaseSink& sink) {
+BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision precision,
+                         int threads, const PhaseSink& sink) {
   const ZoneRule rule(zone);
   const int first = DayNumber(range.first);
   const double from = MidnightUtc(first, rule);
@@ -95,12 +107,14 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int thread
       [&](std::vector<std::vector<PhaseRow>>& buffers) -> BlockWorker {
         auto zoneRule = std::make_shared<ZoneRule>(zone);
         auto months = std::make_shared<MonthFlags>();
-        return [zoneRule, months, &buffers, from, to](int block, int slot) {
+        return [zoneRule, months, &buffers, from, to, precision](int block, int slot) {
           const double a = from + block * kPhaseBlockDays;
           const double b = std::min(to, a + kPhaseBlockDays);
           std::vector<PhaseRow>& rows = buffers[static_cast<size_t>(slot)];
           rows.clear();
-          for (const PhaseInstant& p : FindPhaseInstants(a, b))
+          const std::vector<PhaseInstant> instants =
+              precision == Precision::Sky ? SkyPhaseInstants(a, b) : FindPhaseInstants(a, b);
+          for (const PhaseInstant& p : instants)
             rows.push_back(PairWithWindowDay(p, *zoneRule, *months));
         };
       },
@@ -108,7 +122,7 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int thread
 }
 
 BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
-                          const SeasonSink& sink) {
+                          Precision precision, const SeasonSink& sink) {
   const int firstYear = range.first.year;
   const int lastYear = FromDayNumber(DayNumber(range.first) + range.count - 1).year;
   return Stream<SeasonRow>(
@@ -116,7 +130,7 @@ BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool sout
       [&](std::vector<std::vector<SeasonRow>>& buffers) -> BlockWorker {
         auto zoneRule = std::make_shared<ZoneRule>(zone);
         auto seasons = std::make_shared<PlaceSeasons>(zone, southern);
-        return [zoneRule, seasons, &buffers, firstYear](int block, int slot) {
+        return [zoneRule, seasons, &buffers, firstYear, precision](int block, int slot) {
           std::vector<SeasonRow>& rows = buffers[static_cast<size_t>(slot)];
           rows.clear();
           const int year = firstYear + block;
@@ -124,7 +138,7 @@ BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool sout
             SeasonRow r;
             r.year = year;
             r.event = event;
-            r.utc = SeasonInstantUtc(year, event);
+            r.utc = SeasonInstantUtc(year, event, precision);
             r.offsetMinutes = zoneRule->OffsetMinutesAt(r.utc);
             r.season = seasons->Begins(event);
             rows.push_back(r);

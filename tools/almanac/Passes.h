@@ -15,9 +15,19 @@
 
 namespace almanac {
 
-// Days per block: contiguous days keep each calendar model's year changes
-// (and so its season computation) rare.
-inline constexpr int kDaysPerBlock = 32;
+// Days per block at most: contiguous days keep each calendar model's year
+// changes (and so its season computation) rare, and let a step reuse what
+// the day before computed; a block's first day costs more.
+inline constexpr int kMaxDaysPerBlock = 32;
+// And at least, but for a shorter range: many threads on a short range would
+// otherwise spend more on first days than they win.
+inline constexpr int kMinDaysPerBlock = 4;
+
+// The days of a block for a range on a number of threads: blocks of at most
+// kMaxDaysPerBlock in a whole number of rounds of one block per thread, as
+// even as they can be, so that no thread is left with a last block alone
+// while the others wait (a year on 15 threads: 15 blocks of 25 days).
+int DaysPerBlock(int count, int threads);
 
 using DaySink = std::function<bool(std::span<const DayRecord>)>;
 using PhaseSink = std::function<bool(std::span<const PhaseRow>)>;
@@ -28,12 +38,19 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
 
 // The phase instants from local midnight of the first date to local midnight
 // after the last, each with its local date and the window's day.
-BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, int threads,
-                         const PhaseSink& sink);
+BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision precision,
+                         int threads, const PhaseSink& sink);
 
 // The four events of every year the range touches.
 BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
-                          const SeasonSink& sink);
+                          Precision precision, const SeasonSink& sink);
+
+// The local date (day number) of a universal instant with an offset, of its
+// time rounded to the minute as the instants are printed.
+int LocalDayOf(double utc, int offsetMinutes);
+
+// Universal instant of local midnight at the start of a date.
+double MidnightUtc(int dayNumber, const ZoneRule& zone);
 
 // An instant's local date in the zone (of its time rounded to the minute, as
 // printed) and the nearest day within four on which the window lists the

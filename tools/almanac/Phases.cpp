@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/Astro.h"
+#include "astro/Sky.h"
 
 namespace almanac {
 namespace {
@@ -60,6 +61,14 @@ std::vector<PhaseInstant> FindPhaseInstants(double from, double to) {
     t0 = t1;
     e0 = e1;
   }
+  return out;
+}
+
+std::vector<PhaseInstant> SkyPhaseInstants(double from, double to) {
+  std::vector<PhaseInstant> out;
+  if (!(to > from)) return out;
+  for (const astro::sky::PhaseInstant& p : astro::sky::PhaseInstantsUT(from, to))
+    out.push_back({static_cast<PhaseKind>(p.kind), p.ut});
   return out;
 }
 

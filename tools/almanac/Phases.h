@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exact instants of the principal phases: roots of the moon's elongation
-// from the sun in apparent ecliptic longitude (0, 90, 180, 270 degrees).
+// Exact instants of the principal phases: with the window's sun and moon,
+// roots of the moon's elongation from the sun in apparent ecliptic longitude
+// (0, 90, 180, 270 degrees); or the sky-accurate instants of the library.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,9 @@ long double Elongation(double utc);
 // in time order. Brackets are found by sampling at most every 6 hours and
 // refined by bisection to below one second.
 std::vector<PhaseInstant> FindPhaseInstants(double from, double to);
+
+// The sky-accurate instants with from <= instant < to, in time order.
+std::vector<PhaseInstant> SkyPhaseInstants(double from, double to);
 
 // The names of the four phases, in one place for every output.
 struct PhaseKindNames {

@@ -23,6 +23,10 @@ inline constexpr int kTimeCount = 6;
 inline constexpr std::array<TimeIndex, kTimeCount> kShownTimes = {
     tiMoonRise, tiMoonTransit, tiMoonSet, tiSunRise, tiSunTransit, tiSunSet};
 
+// Whether an event of the day happens; the sky-accurate mode also tells a
+// body that stays above or below the horizon all day.
+enum class TimeStatus { Event, None, AlwaysAbove, AlwaysBelow };
+
 struct DayRecord {
   int dayNumber = 0;  // the local date as a day number
   CivilDate date;
@@ -33,6 +37,7 @@ struct DayRecord {
   // highest point is hidden too). `texts` are the window's label texts.
   std::array<double, kTimeCount> times{};
   std::array<bool, kTimeCount> happens{};
+  std::array<TimeStatus, kTimeCount> status{};
   std::array<std::string, kTimeCount> texts;
   long double moonCycleValue = 0;  // lit fraction 0..1
   std::string cycleText;           // "87%"
@@ -41,9 +46,12 @@ struct DayRecord {
   int moonTrend = 0;
   int season = 0;  // at the place: its hemisphere, its zone
   int zodiacSign = 0;
-  int phaseValue = 0;              // the window's moon-age scale, 0..10000
-  int phaseSlot = 0;               // the window's phase picture slot, 1..31
-  std::array<bool, 4> phaseDay{};  // listed by the window's month scan, by PhaseKind
+  int phaseValue = 0;  // the window's moon-age scale, 0..10000
+  int phaseSlot = 0;   // the window's phase picture slot, 1..31
+  // By PhaseKind: listed by the window's month scan; in the sky-accurate
+  // mode the local date of the instant, which is then in phaseUtc.
+  std::array<bool, 4> phaseDay{};
+  std::array<double, 4> phaseUtc{};
   bool fishing = false;
 };
 
@@ -82,6 +90,13 @@ struct ReportHead {
   bool phases = false;
   bool seasons = false;
   bool wide = false;
+  Precision dayPrecision = Precision::Window;
+  Precision phasePrecision = Precision::Sky;
+  Precision seasonPrecision = Precision::Sky;
+  bool precisionGiven = false;  // --precision: CSV says it in a column
 };
+
+// "window" or "sky", as --precision takes it.
+inline const char* PrecisionKey(Precision p) { return p == Precision::Sky ? "sky" : "window"; }
 
 }  // namespace almanac

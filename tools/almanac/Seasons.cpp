@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/Astro.h"
+#include "astro/Sky.h"
 #include "tools/almanac/Names.h"
 
 namespace almanac {
@@ -16,10 +17,12 @@ const SeasonEventNames& NamesOfSeasonEvent(int event) {
   return kNames[event & 3];
 }
 
-double SeasonInstantUtc(int year, int event) {
+double SeasonInstantUtc(int year, int event, Precision precision) {
+  const auto kind = static_cast<astro::TSeasonPoint>(event);
+  if (precision == Precision::Sky) return astro::sky::SeasonInstantUT(year, kind);
   // The library gives the computer's local time of the moment of the call.
   const int biasMinutes = astro::TimeZoneBiasMinutes();
-  const double local = astro::EquinoxSolsticeInstant(year, static_cast<astro::TSeasonPoint>(event));
+  const double local = astro::EquinoxSolsticeInstant(year, kind);
   return local + biasMinutes / 1440.0;
 }
 
@@ -30,7 +33,7 @@ const std::array<int, 4>& PlaceSeasons::StartDays(int year) {
   if (it != years_.end()) return it->second;
   std::array<int, 4> days{};
   for (int event : kSeasonEvents) {
-    const double utc = SeasonInstantUtc(year, event);
+    const double utc = SeasonInstantUtc(year, event, precision_);
     const double local = utc + zone_.OffsetMinutesAt(utc) / 1440.0;
     days[static_cast<size_t>(event)] = static_cast<int>(std::floor(local));
   }

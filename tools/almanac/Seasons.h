@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 
+#include "tools/almanac/Args.h"
 #include "tools/almanac/Zone.h"
 
 namespace almanac {
@@ -22,15 +23,17 @@ struct SeasonEventNames {
 };
 const SeasonEventNames& NamesOfSeasonEvent(int event);
 
-// The instant of an event of a year, universal time (date-time value).
-double SeasonInstantUtc(int year, int event);
+// The instant of an event of a year, universal time (date-time value): the
+// window's (the calendar's algorithm) or the sky-accurate one.
+double SeasonInstantUtc(int year, int event, Precision precision = Precision::Window);
 
 // The calendar's season rule with the start days taken as the local dates
 // of the instants in the place's zone; south of the equator the seasons are
 // the other way round. One per thread (it keeps the years it has seen).
 class PlaceSeasons {
  public:
-  PlaceSeasons(const ZoneSpec& zone, bool southern) : zone_(zone), southern_(southern) {}
+  PlaceSeasons(const ZoneSpec& zone, bool southern, Precision precision = Precision::Window)
+      : zone_(zone), southern_(southern), precision_(precision) {}
 
   // 0 winter, 1 spring, 2 summer, 3 autumn.
   int SeasonOf(int dayNumber, int year);
@@ -43,6 +46,7 @@ class PlaceSeasons {
 
   ZoneRule zone_;
   bool southern_;
+  Precision precision_;
   std::map<int, std::array<int, 4>> years_;
 };
 
