@@ -727,39 +727,49 @@ QIcon TrayPhaseIcon(int imageNumber) {
 QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
 
 // Each row: its pixels' red, green and blue bytes, each the step from the
-// pixel before, packed with zlib on its own, so that a part of the picture
-// unpacks only its rows.
+// pixel before; bands of rows packed with zlib on their own, so that a part
+// of the picture unpacks only the bands it touches.
 PackedPicture::PackedPicture(const QImage& image)
-    : size_(image.size()), dpr_(image.devicePixelRatio()), rows_(size_t(image.height())) {
-  QByteArray row(3 * image.width(), Qt::Uninitialized);
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* out = reinterpret_cast<uchar*>(row.data());
-    QRgb previous = 0;
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb c = line[x];
-      out[3 * x] = uchar(qRed(c) - qRed(previous));
-      out[3 * x + 1] = uchar(qGreen(c) - qGreen(previous));
-      out[3 * x + 2] = uchar(qBlue(c) - qBlue(previous));
-      previous = c;
+    : size_(image.size()), dpr_(image.devicePixelRatio()),
+      bands_(size_t((image.height() + kBandRows - 1) / kBandRows)) {
+  const qsizetype rowBytes = 3 * qsizetype(image.width());
+  for (size_t band = 0; band < bands_.size(); ++band) {
+    const int first = int(band) * kBandRows, last = std::min(image.height(), first + kBandRows);
+    QByteArray rows(rowBytes * (last - first), Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(rows.data());
+    for (int y = first; y < last; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      QRgb previous = 0;
+      for (int x = 0; x < image.width(); ++x, out += 3) {
+        const QRgb c = line[x];
+        out[0] = uchar(qRed(c) - qRed(previous));
+        out[1] = uchar(qGreen(c) - qGreen(previous));
+        out[2] = uchar(qBlue(c) - qBlue(previous));
+        previous = c;
+      }
     }
-    rows_[size_t(y)] = qCompress(row, 6);
-    rows_[size_t(y)].squeeze();
+    bands_[band] = qCompress(rows, 6);
+    bands_[band].squeeze();
   }
 }
 
 QImage PackedPicture::Rows(int first, int last, int left, int right) const {
   QImage part(right - left, last - first, QImage::Format_RGB32);
-  for (int y = first; y < last; ++y) {
-    const QByteArray row = qUncompress(rows_[size_t(y)]);
-    const auto* in = reinterpret_cast<const uchar*>(row.constData());
-    auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
-    uchar r = 0, g = 0, b = 0;
-    for (int x = 0; x < right && 3 * x + 2 < row.size(); ++x) {
-      r = uchar(r + in[3 * x]);
-      g = uchar(g + in[3 * x + 1]);
-      b = uchar(b + in[3 * x + 2]);
-      if (x >= left) line[x - left] = qRgb(r, g, b);
+  const qsizetype rowBytes = 3 * qsizetype(size_.width());
+  for (int band = first / kBandRows; band * kBandRows < last; ++band) {
+    const QByteArray rows = qUncompress(bands_[size_t(band)]);
+    for (int y = std::max(first, band * kBandRows); y < std::min(last, (band + 1) * kBandRows); ++y) {
+      const qsizetype at = rowBytes * (y - band * kBandRows);
+      if (rows.size() < at + rowBytes) break;
+      const auto* in = reinterpret_cast<const uchar*>(rows.constData()) + at;
+      auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
+      uchar r = 0, g = 0, b = 0;
+      for (int x = 0; x < right; ++x) {
+        r = uchar(r + in[3 * x]);
+        g = uchar(g + in[3 * x + 1]);
+        b = uchar(b + in[3 * x + 2]);
+        if (x >= left) line[x - left] = qRgb(r, g, b);
+      }
     }
   }
   return part;

@@ -85,9 +85,11 @@ class PackedPicture {
  private:
   QImage Rows(int first, int last, int left, int right) const;
 
+  static constexpr int kBandRows = 16;
+
   QSize size_;
   qreal dpr_ = 1;
-  std::vector<QByteArray> rows_;
+  std::vector<QByteArray> bands_;
 };
 
 // The background Image29 drawn once per ratio and held as a PackedPicture.
