@@ -45,31 +45,38 @@ constexpr double kPi = 3.14159265358979323846;
 // Images, not pixmaps, are cached: a QImage may outlive the application
 // object at exit, a QPixmap may not. A picture that another thread is
 // drawing is waited for, not drawn twice.
+QMutex cacheMutex;
+QWaitCondition cacheDrawn;
+QHash<QString, QImage> cache;
+QSet<QString> cacheDrawing;
+
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
-  static QMutex mutex;
-  static QWaitCondition drawn;
-  static QHash<QString, QImage> cache;
-  static QSet<QString> drawing;
   {
-    QMutexLocker lock(&mutex);
-    while (drawing.contains(key)) drawn.wait(&mutex);
+    QMutexLocker lock(&cacheMutex);
+    while (cacheDrawing.contains(key)) cacheDrawn.wait(&cacheMutex);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
-    drawing.insert(key);
+    cacheDrawing.insert(key);
   }
   // Whatever happens in `make`, the key is free again after it.
   struct Done {
     const QString& key;
     ~Done() {
-      QMutexLocker lock(&mutex);
-      drawing.remove(key);
-      drawn.wakeAll();
+      QMutexLocker lock(&cacheMutex);
+      cacheDrawing.remove(key);
+      cacheDrawn.wakeAll();
     }
   } done{key};
   QImage image = make();
-  QMutexLocker lock(&mutex);
+  QMutexLocker lock(&cacheMutex);
   cache.insert(key, image);
   return image;
+}
+
+// Lets a cached picture go (its users may still hold it).
+void Uncache(const QString& key) {
+  QMutexLocker lock(&cacheMutex);
+  cache.remove(key);
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
@@ -795,10 +802,13 @@ QImage PackedPicture::Unpacked() const {
 
 std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr) {
   dpr = SaneDpr(dpr);
-  // Held while it is drawn, so that a second asker waits for it.
+  // Held while it is packed, so that a second asker waits for it.
   QMutexLocker lock(&packedBackgroundMutex);
   auto& slot = packedBackgrounds[Key("background", 29, dpr)];
-  if (!slot) slot = std::make_shared<const PackedPicture>(RenderBackground(dpr));
+  if (!slot) {
+    slot = std::make_shared<const PackedPicture>(BackgroundImage(dpr));
+    Uncache(Key("background", 29, dpr));
+  }
   return slot;
 }
 
@@ -1011,7 +1021,6 @@ std::unique_ptr<QThread> background;
 void PrepareInBackground(const QStringList& names, qreal dpr) {
   EndBackground();
   background.reset(QThread::create([names, dpr] {
-    PackedBackgroundPicture(dpr);
     for (const QString& name : names)
       for (const Named& n : NamedPictures())
         if (name == n.name) n.make(dpr);

@@ -92,7 +92,8 @@ class PackedPicture {
   std::vector<QByteArray> bands_;
 };
 
-// The background Image29 drawn once per ratio and held as a PackedPicture.
+// The background Image29 held as a PackedPicture: packed once per ratio
+// from BackgroundPicture, which then lets the whole picture go.
 std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr = 1.0);
 
 // World map, 360 x 180 equirectangular (720 x 360 source above dpr 1).
@@ -134,11 +135,10 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 // "Image31", ...); a null pixmap for an unknown name.
 QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 
-// Draws the packed background, these pictures, and reads the application
-// icon's files, on a thread of their own while the window is being built:
-// what the window then asks for is ready, or is waited for rather than drawn
-// twice. For pictures without text (the window's thread sets up its fonts
-// meanwhile).
+// Draws these pictures, and reads the application icon's files, on a thread
+// of their own while the window is being built: what the window then asks
+// for is ready, or is waited for rather than drawn twice. For pictures
+// without text (the window's thread sets up its fonts meanwhile).
 void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
 // Waits for that thread to end; before the application object goes.
 void EndBackground();
