@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FormPictures.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,8 +69,9 @@ class FirstFrameWatch : public QObject {
   std::vector<std::function<void()>> work_;
 };
 
-// Follows its own ratio: a move to a screen of another ratio packs the
-// background anew at the next paint.
+// The first frame paints the whole background; just after it the
+// background is packed and the whole picture let go. Follows its own ratio:
+// on a screen of another ratio it paints (and then packs) that ratio's.
 class TBackground : public TImage {
  public:
   explicit TBackground(QWidget* parent) : TImage(parent) {}
@@ -77,8 +79,24 @@ class TBackground : public TImage {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    pictures::PackedBackgroundPicture(devicePixelRatioF())->Paint(painter, event->rect());
+    const qreal ratio = devicePixelRatioF();
+    if (packed_ && packed_->devicePixelRatio() == ratio) {
+      packed_->Paint(painter, event->rect());
+      return;
+    }
+    painter.drawPixmap(0, 0, pictures::BackgroundPicture(ratio));
+    if (!packing_) {
+      packing_ = true;
+      QTimer::singleShot(0, this, [this, ratio] {
+        packed_ = pictures::PackedBackgroundPicture(ratio);
+        packing_ = false;
+      });
+    }
   }
+
+ private:
+  std::shared_ptr<const pictures::PackedPicture> packed_;
+  bool packing_ = false;
 };
 
 class RatioFollower : public QObject {
@@ -127,10 +145,10 @@ TImage* MakeBackground(QWidget* parent) {
 
 void PrepareFirstFrame() {
   pictures::PrepareInBackground(
-      {QStringLiteral("map"), QStringLiteral("prick"), QStringLiteral("vansterhoger1"),
-       QStringLiteral("uppner1"), QStringLiteral("prickvanst"), QStringLiteral("prickupp"),
-       QStringLiteral("Imagestrack2"), QStringLiteral("newimg"), QStringLiteral("firstimg"),
-       QStringLiteral("fullimg"), QStringLiteral("lastimg")},
+      {QStringLiteral("Image29"), QStringLiteral("map"), QStringLiteral("prick"),
+       QStringLiteral("vansterhoger1"), QStringLiteral("uppner1"), QStringLiteral("prickvanst"),
+       QStringLiteral("prickupp"), QStringLiteral("Imagestrack2"), QStringLiteral("newimg"),
+       QStringLiteral("firstimg"), QStringLiteral("fullimg"), QStringLiteral("lastimg")},
       DevicePixelRatio());
 }
 

@@ -45,31 +45,38 @@ constexpr double kPi = 3.14159265358979323846;
 // Images, not pixmaps, are cached: a QImage may outlive the application
 // object at exit, a QPixmap may not. A picture that another thread is
 // drawing is waited for, not drawn twice.
+QMutex cacheMutex;
+QWaitCondition cacheDrawn;
+QHash<QString, QImage> cache;
+QSet<QString> cacheDrawing;
+
 QImage Cached(const QString& key, const std::function<QImage()>& make) {
-  static QMutex mutex;
-  static QWaitCondition drawn;
-  static QHash<QString, QImage> cache;
-  static QSet<QString> drawing;
   {
-    QMutexLocker lock(&mutex);
-    while (drawing.contains(key)) drawn.wait(&mutex);
+    QMutexLocker lock(&cacheMutex);
+    while (cacheDrawing.contains(key)) cacheDrawn.wait(&cacheMutex);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
-    drawing.insert(key);
+    cacheDrawing.insert(key);
   }
   // Whatever happens in `make`, the key is free again after it.
   struct Done {
     const QString& key;
     ~Done() {
-      QMutexLocker lock(&mutex);
-      drawing.remove(key);
-      drawn.wakeAll();
+      QMutexLocker lock(&cacheMutex);
+      cacheDrawing.remove(key);
+      cacheDrawn.wakeAll();
     }
   } done{key};
   QImage image = make();
-  QMutexLocker lock(&mutex);
+  QMutexLocker lock(&cacheMutex);
   cache.insert(key, image);
   return image;
+}
+
+// Lets a cached picture go (its users may still hold it).
+void Uncache(const QString& key) {
+  QMutexLocker lock(&cacheMutex);
+  cache.remove(key);
 }
 
 QString Key(const char* kind, int index, qreal dpr) {
@@ -744,39 +751,51 @@ QIcon TrayPhaseIcon(int imageNumber) {
 QPixmap BackgroundPicture(qreal dpr) { return ToPixmap(BackgroundImage(dpr)); }
 
 // Each row: its pixels' red, green and blue bytes, each the step from the
-// pixel before, packed with zlib on its own, so that a part of the picture
-// unpacks only its rows.
+// pixel before; bands of rows packed with zlib on their own, so that a part
+// of the picture unpacks only the bands it touches.
 PackedPicture::PackedPicture(const QImage& image)
-    : size_(image.size()), dpr_(image.devicePixelRatio()), rows_(size_t(image.height())) {
-  QByteArray row(3 * image.width(), Qt::Uninitialized);
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* out = reinterpret_cast<uchar*>(row.data());
-    QRgb previous = 0;
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb c = line[x];
-      out[3 * x] = uchar(qRed(c) - qRed(previous));
-      out[3 * x + 1] = uchar(qGreen(c) - qGreen(previous));
-      out[3 * x + 2] = uchar(qBlue(c) - qBlue(previous));
-      previous = c;
+    : size_(image.size()),
+      dpr_(image.devicePixelRatio()),
+      bands_(size_t((image.height() + kBandRows - 1) / kBandRows)) {
+  const qsizetype rowBytes = 3 * qsizetype(image.width());
+  for (size_t band = 0; band < bands_.size(); ++band) {
+    const int first = int(band) * kBandRows, last = std::min(image.height(), first + kBandRows);
+    QByteArray rows(rowBytes * (last - first), Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(rows.data());
+    for (int y = first; y < last; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      QRgb previous = 0;
+      for (int x = 0; x < image.width(); ++x, out += 3) {
+        const QRgb c = line[x];
+        out[0] = uchar(qRed(c) - qRed(previous));
+        out[1] = uchar(qGreen(c) - qGreen(previous));
+        out[2] = uchar(qBlue(c) - qBlue(previous));
+        previous = c;
+      }
     }
-    rows_[size_t(y)] = qCompress(row, 6);
-    rows_[size_t(y)].squeeze();
+    bands_[band] = qCompress(rows, 6);
+    bands_[band].squeeze();
   }
 }
 
 QImage PackedPicture::Rows(int first, int last, int left, int right) const {
   QImage part(right - left, last - first, QImage::Format_RGB32);
-  for (int y = first; y < last; ++y) {
-    const QByteArray row = qUncompress(rows_[size_t(y)]);
-    const auto* in = reinterpret_cast<const uchar*>(row.constData());
-    auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
-    uchar r = 0, g = 0, b = 0;
-    for (int x = 0; x < right && 3 * x + 2 < row.size(); ++x) {
-      r = uchar(r + in[3 * x]);
-      g = uchar(g + in[3 * x + 1]);
-      b = uchar(b + in[3 * x + 2]);
-      if (x >= left) line[x - left] = qRgb(r, g, b);
+  const qsizetype rowBytes = 3 * qsizetype(size_.width());
+  for (int band = first / kBandRows; band * kBandRows < last; ++band) {
+    const QByteArray rows = qUncompress(bands_[size_t(band)]);
+    for (int y = std::max(first, band * kBandRows); y < std::min(last, (band + 1) * kBandRows);
+         ++y) {
+      const qsizetype at = rowBytes * (y - band * kBandRows);
+      if (rows.size() < at + rowBytes) break;
+      const auto* in = reinterpret_cast<const uchar*>(rows.constData()) + at;
+      auto* line = reinterpret_cast<QRgb*>(part.scanLine(y - first));
+      uchar r = 0, g = 0, b = 0;
+      for (int x = 0; x < right; ++x) {
+        r = uchar(r + in[3 * x]);
+        g = uchar(g + in[3 * x + 1]);
+        b = uchar(b + in[3 * x + 2]);
+        if (x >= left) line[x - left] = qRgb(r, g, b);
+      }
     }
   }
   return part;
@@ -802,10 +821,13 @@ QImage PackedPicture::Unpacked() const {
 
 std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr) {
   dpr = SaneDpr(dpr);
-  // Held while it is drawn, so that a second asker waits for it.
+  // Held while it is packed, so that a second asker waits for it.
   QMutexLocker lock(&packedBackgroundMutex);
   auto& slot = packedBackgrounds[Key("background", 29, dpr)];
-  if (!slot) slot = std::make_shared<const PackedPicture>(RenderBackground(dpr));
+  if (!slot) {
+    slot = std::make_shared<const PackedPicture>(BackgroundImage(dpr));
+    Uncache(Key("background", 29, dpr));
+  }
   return slot;
 }
 
@@ -1042,7 +1064,6 @@ std::unique_ptr<QThread> background;
 void PrepareInBackground(const QStringList& names, qreal dpr) {
   EndBackground();
   background.reset(QThread::create([names, dpr] {
-    PackedBackgroundPicture(dpr);
     for (const QString& name : names)
       for (const Named& n : NamedPictures())
         if (name == n.name) n.make(dpr);

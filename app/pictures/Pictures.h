@@ -88,12 +88,15 @@ class PackedPicture {
  private:
   QImage Rows(int first, int last, int left, int right) const;
 
+  static constexpr int kBandRows = 16;
+
   QSize size_;
   qreal dpr_ = 1;
-  std::vector<QByteArray> rows_;
+  std::vector<QByteArray> bands_;
 };
 
-// The background Image29 drawn once per ratio and held as a PackedPicture.
+// The background Image29 held as a PackedPicture: packed once per ratio
+// from BackgroundPicture, which then lets the whole picture go.
 std::shared_ptr<const PackedPicture> PackedBackgroundPicture(qreal dpr = 1.0);
 
 // World map, 360 x 180 equirectangular (720 x 360 source above dpr 1).
@@ -138,11 +141,10 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 // "Image31", ...); a null pixmap for an unknown name.
 QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 
-// Draws the packed background, these pictures, and reads the application
-// icon's files, on a thread of their own while the window is being built:
-// what the window then asks for is ready, or is waited for rather than drawn
-// twice. For pictures without text (the window's thread sets up its fonts
-// meanwhile).
+// Draws these pictures, and reads the application icon's files, on a thread
+// of their own while the window is being built: what the window then asks
+// for is ready, or is waited for rather than drawn twice. For pictures
+// without text (the window's thread sets up its fonts meanwhile).
 void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
 // Waits for that thread to end; before the application object goes.
 void EndBackground();

@@ -404,6 +404,32 @@ TEST(ApplicationIcon, ReadsTheSizesTheCodeDraws) {
   EXPECT_EQ(icon.actualSize(QSize(300, 300)), QSize(256, 256));
 }
 
+TEST(Background, PackedRowsPaintAnyPartAsTheWholePictureDoes) {
+  for (qreal dpr : {1.0, 2.0}) {
+    const QImage whole = pictures::BackgroundPicture(dpr).toImage();
+    const std::shared_ptr<const pictures::PackedPicture> packed =
+        pictures::PackedBackgroundPicture(dpr);
+    EXPECT_EQ(packed, pictures::PackedBackgroundPicture(dpr)) << "drawn and packed once";
+    EXPECT_EQ(packed->deviceSize(), whole.size());
+    EXPECT_TRUE(packed->Unpacked() == whole) << dpr;
+    for (const QRect area : {QRect(0, 0, 800, 480), QRect(311, 235, 5, 2), QRect(686, 169, 111, 14),
+                             QRect(0, 15, 1, 40), QRect(790, 470, 30, 30), QRect(-4, -4, 9, 9)}) {
+      QImage canvas(whole.size(), QImage::Format_RGB32);
+      canvas.setDevicePixelRatio(dpr);
+      canvas.fill(Qt::magenta);
+      {
+        QPainter painter(&canvas);
+        painter.setClipRect(area);
+        packed->Paint(painter, area);
+      }
+      const QRect device(QPoint(area.left() * dpr, area.top() * dpr), area.size() * dpr);
+      const QRect inside = device.intersected(QRect(QPoint(0, 0), whole.size()));
+      EXPECT_TRUE(canvas.copy(inside) == whole.copy(inside))
+          << dpr << " " << area.x() << "," << area.y();
+    }
+  }
+}
+
 TEST(BlankPicture, OneStandInForEachSizeAndRatio) {
   const QPixmap one = pictures::BlankPicture(QSize(300, 300), 2.0);
   EXPECT_EQ(one.size(), QSize(600, 600));
