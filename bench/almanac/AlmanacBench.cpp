@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "tools/almanac/Passes.h"
 #include "tools/almanac/Phases.h"
@@ -105,28 +107,57 @@ void BM_AlmanacSkyCenturyTwoThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_AlmanacSkyCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-// A year on one thread and on every core the process may use, one after the
-// other in each iteration; the time is that of every core. ratio_to_ideal is
-// that time over the one-thread time divided by the cores (1 is perfect).
+// The machine's own limit for the same work: as many plain threads, each
+// with its own step on its own share of the days, nothing in order and
+// nothing handed over. Where the cores slow each other down (a shared host),
+// this is above the ideal too.
+double IndependentSecondsOf(const DayRange& range, int threads) {
+  FixClock(range, 0);
+  const DayStepFactory steps = WindowDaySteps(Paris());
+  const int first = DayNumber(range.first);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      std::unique_ptr<DayStep> step = steps();
+      DayRecord r;
+      for (int d = range.count * t / threads; d < range.count * (t + 1) / threads; ++d) {
+        step->Compute(first + d, r);
+        benchmark::DoNotOptimize(r.times);
+      }
+    });
+  for (std::thread& t : pool) t.join();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A year on one thread, on every core the process may use, and as plain
+// independent threads, one after the other in each iteration; the time is
+// that of every core. ratio_to_ideal is that time over the one-thread time
+// divided by the cores (1 is perfect, the target 1.3); ratio_to_independent
+// the same over the independent threads' time, the machine's own limit.
 void BM_AlmanacYearOnEveryCore(benchmark::State& state) {
   const DayRange range{CivilDate{2025, 1, 1}, 365};
   const int cores = UsableCores();
-  double one = 0, all = 0;
+  double one = 0, all = 0, independent = 0;
   for (auto _ : state) {
     const double t1 = SecondsOf(range, 1);
     const double tn = SecondsOf(range, cores);
+    const double ti = IndependentSecondsOf(range, cores);
     state.SetIterationTime(tn);
     one += t1;
     all += tn;
+    independent += ti;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["cores"] = cores;
   state.counters["one_thread_ms"] = 1000 * one / n;
   state.counters["ideal_ms"] = 1000 * one / n / cores;
+  state.counters["independent_ms"] = 1000 * independent / n;
   state.counters["ratio_to_ideal"] = all / (one / cores);
+  state.counters["ratio_to_independent"] = all / independent;
   state.counters["target_ratio"] = 1.3;
 }
-BENCHMARK(BM_AlmanacYearOnEveryCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_AlmanacYearOnEveryCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // The zone look-up alone: the offset at noon of every date of a century.
 void BM_ZoneLookupsOfACentury(benchmark::State& state) {
