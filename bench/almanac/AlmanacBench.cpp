@@ -157,7 +157,10 @@ void BM_AlmanacYearOnEveryCore(benchmark::State& state) {
   state.counters["ratio_to_independent"] = all / independent;
   state.counters["target_ratio"] = 1.3;
 }
-BENCHMARK(BM_AlmanacYearOnEveryCore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_AlmanacYearOnEveryCore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 // The zone look-up alone: the offset at noon of every date of a century.
 void BM_ZoneLookupsOfACentury(benchmark::State& state) {
