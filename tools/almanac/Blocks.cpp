@@ -2,7 +2,6 @@
 #include "tools/almanac/Blocks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -27,9 +26,19 @@ class Runner {
         state_(static_cast<size_t>(slots_), SlotState::Free) {}
 
   BlockResult Run() {
-    wanted_ = std::max(1, std::min(run_.threads, run_.blocks));
-    pool_.resize(static_cast<size_t>(wanted_));
-    Spawn(0);
+    std::vector<std::thread> pool;
+    const int wanted = std::max(1, std::min(run_.threads, run_.blocks));
+    pool.reserve(static_cast<size_t>(wanted - 1));
+    for (int t = 1; t < wanted; ++t) {
+      try {
+        pool.emplace_back([this] { ThreadBody(); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the others share the blocks
+      } catch (...) {
+        Fail(std::current_exception());
+        break;
+      }
+    }
     try {
       WriterBody();
     } catch (...) {
@@ -40,34 +49,12 @@ class Runner {
       stop_ = true;
     }
     workCv_.notify_all();
-    // A thread is joined after the one that made it, which has written it.
-    for (std::thread& t : pool_)
-      if (t.joinable()) t.join();
+    for (std::thread& t : pool) t.join();
     if (error_) std::rethrow_exception(error_);
-    return {1 + created_.load(), wanted_};
+    return {1 + static_cast<int>(pool.size()), wanted};
   }
 
  private:
-  // Threads make threads, two each, so that the last one starts after a few
-  // creations instead of after all of them one by one: thread n (the
-  // calling thread is 0) makes 2n + 1 and 2n + 2.
-  void Spawn(int n) {
-    for (int child = 2 * n + 1; child <= 2 * n + 2 && child < wanted_; ++child) {
-      try {
-        pool_[static_cast<size_t>(child)] = std::thread([this, child] {
-          Spawn(child);
-          ThreadBody();
-        });
-        ++created_;
-      } catch (const std::system_error&) {
-        return;  // no more threads to be had: the others share the blocks
-      } catch (...) {
-        Fail(std::current_exception());
-        return;
-      }
-    }
-  }
-
   void Fail(std::exception_ptr e) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -151,9 +138,6 @@ class Runner {
 
   const BlockRun& run_;
   const int slots_;
-  int wanted_ = 1;
-  std::vector<std::thread> pool_;  // by thread number; 0, the calling thread, stays empty
-  std::atomic<int> created_{0};
   std::vector<SlotState> state_;
   std::mutex mutex_;
   std::condition_variable workCv_, writerCv_;
