@@ -99,6 +99,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QStrin
   return button;
 }
 
+// The window's font at its size, not bold: the lines of the notice and links.
+void SetPlainFont(QWidget* widget) {
+  QFont font = widget->font();
+  font.setPixelSize(app::kFontPx);
+  font.setBold(false);
+  widget->setFont(font);
+}
+
 void Underline(QLabel* label) {
   QFont font = label->font();
   font.setUnderline(true);
@@ -231,10 +239,7 @@ void TForm1::CreateNoticeAndLinks() {
     auto* line = new TLinkedLine(this, parts);
     line->setObjectName(QString::fromLatin1(name));
     line->setText(text);
-    QFont font = line->font();
-    font.setPixelSize(app::kFontPx);
-    font.setBold(false);
-    line->setFont(font);
+    SetPlainFont(line);
     QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     line->setPalette(palette);
@@ -248,10 +253,7 @@ void TForm1::CreateNoticeAndLinks() {
     link->setObjectName(QString::fromLatin1(name));
     link->setText(text);
     link->URL = url;
-    QFont font = link->font();
-    font.setPixelSize(app::kFontPx);
-    font.setBold(false);
-    link->setFont(font);
+    SetPlainFont(link);
     link->move(x, y);
     app::FitToText(link);
     link->OnOpen = [this](const QString& address) {

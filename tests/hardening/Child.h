@@ -95,22 +95,17 @@ inline ChildOutcome RunProgram(const std::vector<std::string>& argv,
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
-    close(fds[1]);
-    close(STDIN_FILENO);
-    open("/dev/null", O_RDONLY);  // takes the lowest free descriptor, 0
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  return detail::Collect(pid, fds[0], bound);
+  return RunChild(
+      [&args](int out) {
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        fcntl(out, F_SETFD, FD_CLOEXEC);  // the program keeps only its copies
+        close(STDIN_FILENO);
+        open("/dev/null", O_RDONLY);  // takes the lowest free descriptor, 0
+        execv(args[0], args.data());
+        return 127;
+      },
+      bound);
 }
 
 }  // namespace hardening
