@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/almanac/Passes.h"
-#include "tools/almanac/Phases.h"
+#include "almanac/Passes.h"
+#include "almanac/Phases.h"
 
 using namespace almanac;
 

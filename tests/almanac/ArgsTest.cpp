@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/almanac/Args.h"
-#include "tools/almanac/Help.h"
+#include "almanac/Args.h"
+#include "almanac/Help.h"
 
 using almanac::CivilDate;
 using almanac::OutputFormat;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "astro/Astro.h"
-#include "tools/almanac/LitFractions.h"
-#include "tools/almanac/Passes.h"
+#include "almanac/LitFractions.h"
+#include "almanac/Passes.h"
 
 using namespace almanac;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/almanac/IcsCheck.h"
-#include "tools/almanac/Ics.h"
+#include "almanac/Ics.h"
 
 using namespace almanac;
 

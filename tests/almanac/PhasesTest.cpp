@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "astro/Astro.h"
-#include "tools/almanac/MonthFlags.h"
-#include "tools/almanac/Output.h"
-#include "tools/almanac/Passes.h"
-#include "tools/almanac/Phases.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/MonthFlags.h"
+#include "almanac/Output.h"
+#include "almanac/Passes.h"
+#include "almanac/Phases.h"
+#include "almanac/Zone.h"
 
 using namespace almanac;
 

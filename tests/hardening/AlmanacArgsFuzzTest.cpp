@@ -15,7 +15,7 @@
 
 #include "tests/hardening/Random.h"
 #include "calendar/DateTime.h"
-#include "tools/almanac/Args.h"
+#include "almanac/Args.h"
 
 namespace hardening {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
 #include "tests/hardening/Random.h"
-#include "tools/almanac/Almanac.h"
+#include "almanac/Almanac.h"
 #include "tests/hardening/WindowFixture.h"
 
 namespace hardening {

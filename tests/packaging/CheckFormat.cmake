@@ -6,6 +6,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/calendar/*.cpp ${SOURCE_DIR}/calendar/*.h
      ${SOURCE_DIR}/core/*.cpp ${SOURCE_DIR}/core/*.h
      ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h
+     ${SOURCE_DIR}/almanac/*.cpp ${SOURCE_DIR}/almanac/*.h
      ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
      ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
      ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/bench/*.h)

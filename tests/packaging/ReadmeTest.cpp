@@ -178,7 +178,7 @@ class ReadmeRun : public ::testing::Test {
     env_.insert(QStringLiteral("HOME"), home_);
     env_.insert(QStringLiteral("PATH"), QStringList{stubs, home_ + QStringLiteral("/.local/bin"),
                                                     clone_ + QStringLiteral("/build/app"),
-                                                    clone_ + QStringLiteral("/build/tools/almanac"),
+                                                    clone_ + QStringLiteral("/build/almanac"),
                                                     env_.value(QStringLiteral("PATH"))}
                                             .join(QLatin1Char(':')));
     env_.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "tools/almanac/Args.h"
-#include "tools/almanac/Records.h"
+#include "almanac/Args.h"
+#include "almanac/Records.h"
 
 namespace almanac {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Blocks.h"
+#include "almanac/Blocks.h"
 
 #include <algorithm>
 #include <condition_variable>

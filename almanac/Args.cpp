@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Args.h"
+#include "almanac/Args.h"
 
 #include <cmath>
 
-#include "tools/almanac/Numbers.h"
+#include "almanac/Numbers.h"
 
 namespace almanac {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calendar/DateTime.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/Zone.h"
 
 namespace almanac {
 

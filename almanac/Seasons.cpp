@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Seasons.h"
+#include "almanac/Seasons.h"
 
 #include <cmath>
 
 #include "astro/Astro.h"
 #include "astro/Sky.h"
-#include "tools/almanac/Names.h"
+#include "almanac/Names.h"
 
 namespace almanac {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Names.h"
+#include "almanac/Names.h"
 
 namespace almanac {
 namespace {

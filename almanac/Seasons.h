@@ -7,8 +7,8 @@
 #include <array>
 #include <map>
 
-#include "tools/almanac/Args.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/Args.h"
+#include "almanac/Zone.h"
 
 namespace almanac {
 

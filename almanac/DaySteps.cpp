@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/DaySteps.h"
+#include "almanac/DaySteps.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,11 +14,11 @@
 #include "core/DayFigures.h"
 #include "core/MoonAge.h"
 #include "core/TimeText.h"
-#include "tools/almanac/LitFractions.h"
-#include "tools/almanac/MonthFlags.h"
-#include "tools/almanac/Output.h"
-#include "tools/almanac/Passes.h"
-#include "tools/almanac/Seasons.h"
+#include "almanac/LitFractions.h"
+#include "almanac/MonthFlags.h"
+#include "almanac/Output.h"
+#include "almanac/Passes.h"
+#include "almanac/Seasons.h"
 
 namespace almanac {
 namespace {

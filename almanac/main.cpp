@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/almanac/Almanac.h"
+#include "almanac/Almanac.h"
 
 namespace {
 

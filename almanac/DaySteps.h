@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "tools/almanac/Records.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/Records.h"
+#include "almanac/Zone.h"
 
 namespace almanac {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/almanac/Ics.h"
-#include "tools/almanac/Records.h"
+#include "almanac/Ics.h"
+#include "almanac/Records.h"
 
 namespace almanac {
 

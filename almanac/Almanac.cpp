@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Almanac.h"
+#include "almanac/Almanac.h"
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -20,12 +20,12 @@
 #include "calendar/DateTime.h"
 #include "core/Place.h"
 #include "core/Prefs.h"
-#include "tools/almanac/Help.h"
-#include "tools/almanac/Numbers.h"
-#include "tools/almanac/Output.h"
-#include "tools/almanac/Passes.h"
-#include "tools/almanac/Sink.h"
-#include "tools/almanac/Version.h"
+#include "almanac/Help.h"
+#include "almanac/Numbers.h"
+#include "almanac/Output.h"
+#include "almanac/Passes.h"
+#include "almanac/Sink.h"
+#include "almanac/Version.h"
 
 namespace almanac {
 namespace {

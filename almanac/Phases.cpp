@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Phases.h"
+#include "almanac/Phases.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/almanac/Args.h"
+#include "almanac/Args.h"
 
 namespace almanac {
 

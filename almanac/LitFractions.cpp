@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/LitFractions.h"
+#include "almanac/LitFractions.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Output.h"
+#include "almanac/Output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "tools/almanac/Names.h"
-#include "tools/almanac/Seasons.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/Names.h"
+#include "almanac/Seasons.h"
+#include "almanac/Zone.h"
 
 namespace almanac {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "tools/almanac/Args.h"
-#include "tools/almanac/Phases.h"
-#include "tools/almanac/Zone.h"
+#include "almanac/Args.h"
+#include "almanac/Phases.h"
+#include "almanac/Zone.h"
 
 namespace almanac {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Help.h"
+#include "almanac/Help.h"
 
 #include <cctype>
 
-#include "tools/almanac/Version.h"
+#include "almanac/Version.h"
 
 namespace almanac {
 namespace {

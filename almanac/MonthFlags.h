@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/MonthScan.h"
-#include "tools/almanac/Args.h"
-#include "tools/almanac/Phases.h"
+#include "almanac/Args.h"
+#include "almanac/Phases.h"
 
 namespace almanac {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/almanac/Args.h"
+#include "almanac/Args.h"
 
 namespace almanac {
 

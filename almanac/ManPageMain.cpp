@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/almanac/Help.h"
+#include "almanac/Help.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Ics.h"
+#include "almanac/Ics.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/almanac/Version.h"
+#include "almanac/Version.h"
 
 namespace almanac {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Sink.h"
+#include "almanac/Sink.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Numbers.h"
+#include "almanac/Numbers.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Zone.h"
+#include "almanac/Zone.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QTime>
 
-#include "tools/almanac/Numbers.h"
+#include "almanac/Numbers.h"
 
 namespace almanac {
 namespace {

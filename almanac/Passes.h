@@ -8,10 +8,10 @@
 #include <functional>
 #include <span>
 
-#include "tools/almanac/Blocks.h"
-#include "tools/almanac/DaySteps.h"
-#include "tools/almanac/MonthFlags.h"
-#include "tools/almanac/Records.h"
+#include "almanac/Blocks.h"
+#include "almanac/DaySteps.h"
+#include "almanac/MonthFlags.h"
+#include "almanac/Records.h"
 
 namespace almanac {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/almanac/Passes.h"
+#include "almanac/Passes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calendar/DateTime.h"
-#include "tools/almanac/Seasons.h"
+#include "almanac/Seasons.h"
 
 namespace almanac {
 namespace {
