@@ -226,7 +226,6 @@ class Session {
     writer_->Begin(head_);
     if (!Drain()) Unwritable();
     threads_ = options_.jobs > 0 ? options_.jobs : UsableCores();
-    FixClock(head_.range, head_.timeOfDayMinutes);
     const bool icsDays = icsStream_ && (!options_.phases || options_.fishing);
     if (head_.days || icsDays) StreamTheDays(icsDays);
     if (head_.phases) StreamThePhases();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "almanac/Numbers.h"
+#include "almanac/ZoneArgs.h"
+#include "calendar/DateTime.h"
 
 namespace almanac {
 namespace {
@@ -271,22 +273,6 @@ std::optional<ArgError> ResolveRange(Options& o, const CivilDate& today) {
 }
 
 }  // namespace
-
-int DayNumber(const CivilDate& d) {
-  return static_cast<int>(calendar::EncodeDate(d.year, d.month, d.day));
-}
-
-CivilDate FromDayNumber(int n) {
-  CivilDate d;
-  calendar::DecodeDate(n, d.year, d.month, d.day);
-  return d;
-}
-
-std::optional<CivilDate> ParseIsoDate(const std::string& s) {
-  const auto d = ParseIsoForm(s);
-  if (!d || d->month < 1 || d->month > 12 || d->day < 1) return std::nullopt;
-  return d;
-}
 
 std::optional<double> ParseLatitude(const std::string& text) {
   return ParseWithHemisphere(text, 'N', 'S');

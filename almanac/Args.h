@@ -8,34 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "calendar/DateTime.h"
+#include "almanac/Dates.h"
 #include "almanac/Zone.h"
+#include "almanac/ZoneArgs.h"
 
 namespace almanac {
 
 enum class OutputFormat { Auto, Table, Csv, Json };
-
-// Whose figures: the window's own (its calendar's algorithms, to the last
-// digit) or the sky-accurate mode of the astronomy library.
-enum class Precision { Window, Sky };
-
-struct CivilDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend bool operator==(const CivilDate&, const CivilDate&) = default;
-};
-
-// The date-time scale's day numbers (0 is 30 December 1899), through the
-// calendar's date arithmetic.
-int DayNumber(const CivilDate& d);
-CivilDate FromDayNumber(int n);
-
-// First date and number of days of the range asked for.
-struct DayRange {
-  CivilDate first;
-  int count = 1;
-};
 
 // What the user asked for, before the place and zone are settled (those may
 // still come from a preferences file or from the computer).
@@ -110,6 +89,5 @@ ParseResult ParseArgs(const std::vector<std::string>& args, const CivilDate& tod
 std::optional<double> ParseLatitude(const std::string& text);
 // "2.35", "-71.08", "2.35E", "71.08W": degrees, EAST positive.
 std::optional<double> ParseLongitudeEast(const std::string& text);
-std::optional<CivilDate> ParseIsoDate(const std::string& text);  // YYYY-MM-DD
 
 }  // namespace almanac

@@ -9,78 +9,24 @@
 #include <QLocale>
 
 #include "astro/Sky.h"
-#include "calendar/DateTime.h"
-#include "calendar/ZDCalModel.h"
+#include "calendar/DayAstronomy.h"
 #include "core/DayFigures.h"
 #include "core/MoonAge.h"
 #include "core/TimeText.h"
 #include "almanac/LitFractions.h"
 #include "almanac/MonthFlags.h"
-#include "almanac/Output.h"
-#include "almanac/Passes.h"
 #include "almanac/Seasons.h"
+#include "almanac/Texts.h"
 
 namespace almanac {
 namespace {
 
-// The window's calendar refreshes with zone 0 inside every writer and then
-// once more with its own zone; only that last refresh decides what is shown.
-// This model skips the inner refresh while a date is being set, which halves
-// the work and leaves the shown values unchanged, and reads the hourly lit
-// fractions that the day before already computed.
-class AlmanacCalendar : public TZDCalendarModel {
- public:
-  // Each day refreshes before its figures are read, the first one too.
-  AlmanacCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
-
-  void SetDateQuietly(double value) {
-    Quietly([&] { SetCalendarDate(value); });
-  }
-  // The place's writers refresh too; the day's own refresh follows anyway.
-  void SetPlaceQuietly(float latitude, float longitudeWest) {
-    Quietly([&] {
-      SetLatitude(latitude);
-      SetLongitude(longitudeWest);
-    });
-  }
-  void RefreshMonthData(double zoneHours) override {
-    if (!quiet_) TZDCalendarModel::RefreshMonthData(zoneHours);
-  }
-
- protected:
-  long double IlluminatedFraction(double instant) const override { return lit_.At(instant); }
-
- private:
-  template <typename F>
-  void Quietly(F write) {
-    quiet_ = true;
-    try {
-      write();
-    } catch (...) {
-      quiet_ = false;
-      throw;
-    }
-    quiet_ = false;
-  }
-
-  bool quiet_ = false;
-  mutable LitFractions lit_;
-};
-
-// The calendar's rule of the zodiac sign by day of the year.
-struct CalendarRules : TZDCalendarModel {
-  static int ZodiacSign(double date) { return ZodiacSignOf(date); }
-};
-
 // The window's moon-age value and picture slot, and its fishing mark.
 void FillWindowScale(MonthFlags& months, DayRecord& r) {
-  const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-  const CivilDate& d = r.date;
-  r.phaseValue = core::PhaseValue({u16(d.day), u16(d.month), u16(d.year)});
-  // The day after is day + 1 of the same month, as the window computes it.
-  const int next = core::PhaseValue({u16(d.day + 1), u16(d.month), u16(d.year)});
-  r.phaseSlot = core::TargetSlot(r.phaseValue, next);
-  r.fishing = months.Fishing(d);
+  const core::TPhaseScale scale = core::PhaseScaleOf(r.date.year, r.date.month, r.date.day);
+  r.phaseValue = scale.Value;
+  r.phaseSlot = scale.Slot;
+  r.fishing = months.Fishing(r.date);
 }
 
 // The sky-accurate phase instants around the days of a thread, each with
@@ -136,28 +82,30 @@ class SkyPhaseDays {
   int from_ = INT_MAX, to_ = INT_MIN;
 };
 
-// Every figure from the window's calendar model and the core's day figures,
-// the season from the place's hemisphere and zone.
+// Every figure from the day's astronomy as the window's calendar computes
+// it and the core's day figures, the season from the place's hemisphere and
+// zone.
 class WindowStep : public DayStep {
  public:
   explicit WindowStep(const DaySettings& s)
       : zone_(s.zone),
         seasons_(s.zone, s.latitude < 0),
+        latitude_(s.latitude),
+        longitudeWest_(s.longitudeWest),
         timeOfDay_(s.timeOfDayMinutes / 1440.0),
-        locale_(QLocale::c()) {
-    calendar_.SetPlaceQuietly(s.latitude, s.longitudeWest);
-  }
+        locale_(QLocale::c()) {}
 
   void Compute(int dayNumber, DayRecord& r) override {
     r.dayNumber = dayNumber;
     r.date = FromDayNumber(dayNumber);
     r.offsetMinutes = zone_.NoonOffsetMinutes(dayNumber);
-    calendar_.SetDateQuietly(dayNumber + timeOfDay_);
-    calendar_.RefreshMonthData(r.offsetMinutes / 60.0);
-    r.calendarDate = calendar_.CalendarDate();
+    r.calendarDate = dayNumber + timeOfDay_;
     const CivilDate& d = r.date;
+    const calendar::TDayAstronomy astronomy = calendar::DayAstronomyOf(
+        r.calendarDate, latitude_, longitudeWest_, r.offsetMinutes / 60.0, StartsOf(d.year),
+        [this](double instant) { return lit_.At(instant); });
     const core::TDayFigures f =
-        core::DayFiguresOf(calendar_, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
+        core::DayFiguresOf(astronomy, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
     r.times = f.Times;
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();
@@ -179,12 +127,24 @@ class WindowStep : public DayStep {
   }
 
  private:
-  AlmanacCalendar calendar_;
+  // The calendar's season starts of a year, which the days of a block share.
+  const calendar::TSeasonStarts& StartsOf(int year) {
+    if (year != startsYear_) {
+      starts_ = calendar::SeasonStartsOf(year);
+      startsYear_ = year;
+    }
+    return starts_;
+  }
+
   ZoneRule zone_;
   PlaceSeasons seasons_;
   MonthFlags months_;
+  LitFractions lit_;
+  float latitude_, longitudeWest_;
   double timeOfDay_;
   QLocale locale_;
+  int startsYear_ = INT_MIN;
+  calendar::TSeasonStarts starts_;
 };
 
 // Every astronomical figure from the library's sky-accurate mode for the
@@ -227,7 +187,7 @@ class SkyStep : public DayStep {
     r.distanceText = core::DistanceText(r.moonDistance).toStdString();
     r.moonTrend = phases_.Fill(r);
     r.season = seasons_.SeasonOf(dayNumber, r.date.year);
-    r.zodiacSign = CalendarRules::ZodiacSign(dayNumber);
+    r.zodiacSign = calendar::ZodiacSignOf(dayNumber);
     FillWindowScale(months_, r);
   }
 
@@ -293,11 +253,6 @@ DayStepFactory SkyDaySteps(const DaySettings& s) {
 
 DayStepFactory ScanDaySteps(const DaySettings& s, Precision precision) {
   return [s, precision] { return std::make_unique<ScanStep>(s, precision); };
-}
-
-void FixClock(const DayRange& range, int timeOfDayMinutes) {
-  const double instant = DayNumber(range.first) + timeOfDayMinutes / 1440.0;
-  calendar::SetClock([instant] { return instant; });
 }
 
 }  // namespace almanac

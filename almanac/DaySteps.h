@@ -2,7 +2,7 @@
 // The per-day step of the day loop: what fills one DayRecord. Each thread
 // holds its own step and hands it the days of a block in date order, so a
 // step may keep what the next day can use again. The window's step computes
-// every figure through the window's own calendar model; the sky step the
+// every figure as the window's calendar does; the sky step the
 // astronomy's figures in the library's sky-accurate mode, the rest by the
 // window's rules; the scan step only the phase days and fishing marks (for
 // an iCalendar file when no day table is printed).
@@ -38,9 +38,5 @@ DayStepFactory WindowDaySteps(const DaySettings& s);
 DayStepFactory SkyDaySteps(const DaySettings& s);
 // The window's listed phase days, or the local dates of the sky's instants.
 DayStepFactory ScanDaySteps(const DaySettings& s, Precision precision);
-
-// Makes "now" of the calendar the first date of the range at the given time
-// of day, so that every model holds exactly date + time of day.
-void FixClock(const DayRange& range, int timeOfDayMinutes);
 
 }  // namespace almanac

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/Args.h"
+#include "almanac/Dates.h"
 
 namespace almanac {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/MonthScan.h"
-#include "almanac/Args.h"
+#include "almanac/Dates.h"
 #include "almanac/Phases.h"
 
 namespace almanac {

@@ -10,47 +10,14 @@
 #include <vector>
 
 #include "almanac/Names.h"
+#include "almanac/Texts.h"
 #include "almanac/Seasons.h"
 #include "almanac/Zone.h"
 
 namespace almanac {
 namespace {
 
-constexpr long long kMsPerDay = 86400000LL;
 constexpr double kUnixEpochDay = 25569;
-
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  return buf;
-}
-
-std::string HhMm(int minutes) { return Format("%02d:%02d", minutes / 60, minutes % 60); }
-
-// Whole day and milliseconds of a date-time value, the milliseconds rounded
-// as the window's texts round them and carried into the next day.
-void SplitValue(double value, long long& day, long long& ms) {
-  const double whole = std::floor(value);
-  day = static_cast<long long>(whole);
-  ms = std::llround((value - whole) * static_cast<double>(kMsPerDay));
-  if (ms >= kMsPerDay) {
-    ++day;
-    ms -= kMsPerDay;
-  }
-}
-
-// Whole day and minutes of a date-time value rounded to the minute.
-void SplitMinutes(double value, long long& day, int& minutes) {
-  const long long total = std::llround(value * 1440.0);
-  day = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
-  minutes = static_cast<int>(total - day * 1440);
-}
-
-std::string DateOfDay(long long day) { return IsoDate(FromDayNumber(static_cast<int>(day))); }
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
@@ -519,10 +486,7 @@ class JsonWriter : public ReportWriter {
   }
 
   static std::string CalendarInstant(const DayRecord& d) {
-    long long day = 0;
-    int minutes = 0;
-    SplitMinutes(d.calendarDate, day, minutes);
-    return DateOfDay(day) + "T" + HhMm(minutes) + OffsetText(d.offsetMinutes);
+    return LocalValueMinuteText(d.calendarDate, d.offsetMinutes);
   }
 
   ReportHead head_;
@@ -540,57 +504,6 @@ std::unique_ptr<ReportWriter> MakeWriter(OutputFormat format) {
     case OutputFormat::Table: break;
   }
   return std::make_unique<TableWriter>();
-}
-
-std::string IsoDate(const CivilDate& d) { return Format("%04d-%02d-%02d", d.year, d.month, d.day); }
-
-std::string LocalSecondText(double localValue, int offsetMinutes) {
-  long long day = 0, ms = 0;
-  SplitValue(localValue, day, ms);
-  const long long s = ms / 1000;
-  return DateOfDay(day) + Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) +
-         OffsetText(offsetMinutes);
-}
-
-std::string ClockSecondText(double localValue) {
-  long long day = 0, ms = 0;
-  SplitValue(localValue, day, ms);
-  const long long s = ms / 1000;
-  return Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-}
-
-const char* TimeStatusText(TimeStatus status) {
-  switch (status) {
-    case TimeStatus::AlwaysAbove: return "above";
-    case TimeStatus::AlwaysBelow: return "below";
-    case TimeStatus::Event:
-    case TimeStatus::None: break;
-  }
-  return "-";
-}
-
-const char* TimeStatusKey(TimeStatus status) {
-  switch (status) {
-    case TimeStatus::Event: return "event";
-    case TimeStatus::None: return "none";
-    case TimeStatus::AlwaysAbove: return "always_above";
-    case TimeStatus::AlwaysBelow: return "always_below";
-  }
-  return "none";
-}
-
-std::string UtcMinuteText(double utc) {
-  long long day = 0;
-  int minutes = 0;
-  SplitMinutes(utc, day, minutes);
-  return DateOfDay(day) + "T" + HhMm(minutes) + "Z";
-}
-
-std::string LocalMinuteText(double utc, int offsetMinutes) {
-  long long day = 0;
-  int minutes = 0;
-  SplitMinutes(utc + offsetMinutes / 1440.0, day, minutes);
-  return DateOfDay(day) + "T" + HhMm(minutes) + OffsetText(offsetMinutes);
 }
 
 double UnixSeconds(double localValue, int offsetMinutes) {

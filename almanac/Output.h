@@ -11,6 +11,7 @@
 
 #include "almanac/Args.h"
 #include "almanac/Records.h"
+#include "almanac/Texts.h"
 
 namespace almanac {
 
@@ -36,21 +37,6 @@ class ReportWriter {
 
 std::unique_ptr<ReportWriter> MakeWriter(OutputFormat format);
 
-std::string IsoDate(const CivilDate& d);  // 2025-06-21
-// A local date-time value with its offset, to the second as the window
-// shows it: "2025-06-21T05:47:00+02:00" (the time part is the window's text).
-std::string LocalSecondText(double localValue, int offsetMinutes);
-// Its time part alone: "05:47:00".
-std::string ClockSecondText(double localValue);
-// What the table and the JSON _text say for an event that does not happen:
-// "-", or "above" / "below" for a body that stays up or down all day.
-const char* TimeStatusText(TimeStatus status);
-// The JSON _status: "event", "none", "always_above", "always_below".
-const char* TimeStatusKey(TimeStatus status);
-// A universal instant to the minute: "2025-01-13T22:27Z", and the same
-// instant in local time with its offset: "2025-01-13T23:27+01:00".
-std::string UtcMinuteText(double utc);
-std::string LocalMinuteText(double utc, int offsetMinutes);
 // Seconds since 1970-01-01T00:00:00Z of a local date-time value.
 double UnixSeconds(double localValue, int offsetMinutes);
 // "%.17g": enough digits to give back the same double.

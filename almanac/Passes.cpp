@@ -36,16 +36,6 @@ BlockResult Stream(int blocks, int threads,
 
 }  // namespace
 
-double MidnightUtc(int dayNumber, const ZoneRule& zone) {
-  const double guess = dayNumber - zone.NoonOffsetMinutes(dayNumber) / 1440.0;
-  return dayNumber - zone.OffsetMinutesAt(guess) / 1440.0;
-}
-
-int LocalDayOf(double utc, int offsetMinutes) {
-  const long long minutes = std::llround((utc + offsetMinutes / 1440.0) * 1440.0);
-  return static_cast<int>(minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440));
-}
-
 int DaysPerBlock(int count, int threads) {
   const long t = std::max(1, threads);
   const long n = std::max(1, count);

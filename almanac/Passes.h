@@ -45,13 +45,6 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision 
 BlockResult StreamSeasons(const DayRange& range, const ZoneSpec& zone, bool southern,
                           Precision precision, const SeasonSink& sink);
 
-// The local date (day number) of a universal instant with an offset, of its
-// time rounded to the minute as the instants are printed.
-int LocalDayOf(double utc, int offsetMinutes);
-
-// Universal instant of local midnight at the start of a date.
-double MidnightUtc(int dayNumber, const ZoneRule& zone);
-
 // An instant's local date in the zone (of its time rounded to the minute, as
 // printed) and the nearest day within four on which the window lists the
 // same phase.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "almanac/Args.h"
+#include "almanac/Dates.h"
 #include "almanac/Phases.h"
 #include "almanac/Zone.h"
 
@@ -95,8 +95,5 @@ struct ReportHead {
   Precision seasonPrecision = Precision::Sky;
   bool precisionGiven = false;  // --precision: CSV says it in a column
 };
-
-// "window" or "sky", as --precision takes it.
-inline const char* PrecisionKey(Precision p) { return p == Precision::Sky ? "sky" : "window"; }
 
 }  // namespace almanac

@@ -7,7 +7,7 @@
 #include <array>
 #include <map>
 
-#include "almanac/Args.h"
+#include "almanac/Dates.h"
 #include "almanac/Zone.h"
 
 namespace almanac {

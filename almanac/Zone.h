@@ -33,15 +33,6 @@ struct ZoneSpec {
   bool PerDate() const { return kind == Kind::Named || kind == Kind::Computer; }
 };
 
-// --zone's value: a fixed offset ("+02:00", "-03:30", "+0545", "2", "-4.5";
-// any whole number of minutes within 14 hours) or a name the system knows.
-// On failure the message says why, without the option's name.
-struct ZoneParse {
-  std::optional<ZoneSpec> zone;
-  std::string error;
-};
-ZoneParse ParseZone(const std::string& text);
-
 // Whether the system's zone database holds this name (a real zone, not a
 // rule text that Qt would take for an unknown name).
 bool IsKnownZoneName(const std::string& name);
@@ -73,5 +64,11 @@ class ZoneRule {
   ZoneSpec spec_;
   QTimeZone zone_;
 };
+
+// The local date (day number) of a universal instant with an offset, of its
+// time rounded to the minute as the instants are printed.
+int LocalDayOf(double utc, int offsetMinutes);
+// Universal instant of local midnight at the start of a date.
+double MidnightUtc(int dayNumber, const ZoneRule& zone);
 
 }  // namespace almanac

@@ -171,7 +171,7 @@ void TForm1::ShowCalendarMonthInLists() {
 }
 
 void TForm1::RefreshTimeLabels() {
-  const core::TTimeTexts texts = core::TimeTextsOf(*ZDCalendar);
+  const core::TTimeTexts texts = core::TimeTextsOf(ZDCalendar->Astronomy());
   QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);

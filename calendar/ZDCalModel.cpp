@@ -5,13 +5,9 @@
 #include <cmath>
 #include <exception>
 
-#include "astro/Astro.h"
-
 using namespace calendar;
 
 namespace {
-
-constexpr long double kKmPerAu = 149597869.0L;
 
 // Parses a whole decimal cell text; false for anything else.
 bool ParseDay(const std::string& text, int& n) {
@@ -41,11 +37,7 @@ class UpdatingGuard {
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
-TZDCalendarModel::TZDCalendarModel() : TZDCalendarModel(TWithoutFirstRefresh{}) {
-  RefreshMonthData(0);
-}
-
-TZDCalendarModel::TZDCalendarModel(TWithoutFirstRefresh) : ShortDayName(EnglishShortDayName) {
+TZDCalendarModel::TZDCalendarModel() : ShortDayName(EnglishShortDayName) {
   SetColCount(7);
   SetGridLineWidth(1);
   backgroundColors_ = TCalendarColors::DefaultBackground();
@@ -63,6 +55,7 @@ TZDCalendarModel::TZDCalendarModel(TWithoutFirstRefresh) : ShortDayName(EnglishS
   calendarDate_ = Now();
   DoYearChange();
   CalcSeasons();
+  RefreshMonthData(0);
 }
 
 // ---- date parts -------------------------------------------------------------
@@ -213,21 +206,17 @@ void TZDCalendarModel::RefreshMonthData(double zoneHours) {
   UpdatingGuard guard(updating_);
   int y = 0, m = 0, d = 0;
   DecodeDate(calendarDate_, y, m, d);
-  dayOfYear_ = DayOfTheYear(calendarDate_);
+  PlaceInYear(astronomy_, calendarDate_, SeasonStarts());
   weekNumber_ = WeekOfTheYear(calendarDate_);
   monthLength_ = DaysInMonth();
-  season_ = SeasonOf(calendarDate_);
   if (calendarOptions_.Contains(coCalcHolidays)) {
     holidayCodes_[0] = CalcHoliday(germanState_, calendarDate_);
     holidayName_ = calendar::HolidayNameOf(holidayCodes_[0]);
   } else {
     holidayName_.clear();
   }
-  zodiacSign_ = ZodiacSignOf(calendarDate_);
-  if (calendarOptions_.Contains(coCalcAstroData)) {
-    CalcMoonData(zoneHours, calendarDate_);
-    CalcSunData(zoneHours, calendarDate_);
-  }
+  if (calendarOptions_.Contains(coCalcAstroData))
+    SkyOfDay(astronomy_, calendarDate_, latitude_, longitude_, zoneHours);
   // Month layout: l is the column of day 1.
   double first = 0;
   if (TryEncodeDate(y, m, 1, first)) {
@@ -250,74 +239,11 @@ std::string TZDCalendarModel::CellText(int col, int row) const {
 
 // ---- per-day astronomy -----------------------------------------------------------
 void TZDCalendarModel::CalcSeasons() {
-  const int y = Year();
-  winterStart_ = WholeDay(astro::EquinoxSolsticeInstant(y, astro::spDecemberSolstice));
-  springStart_ = WholeDay(astro::EquinoxSolsticeInstant(y, astro::spMarchEquinox));
-  summerStart_ = WholeDay(astro::EquinoxSolsticeInstant(y, astro::spJuneSolstice));
-  autumnStart_ = WholeDay(astro::EquinoxSolsticeInstant(y, astro::spSeptemberEquinox));
-}
-
-int TZDCalendarModel::SeasonOf(double date) const {
-  const double c = std::floor(date);
-  if (c >= springStart_ && c < summerStart_) return 1;
-  if (c >= summerStart_ && c < autumnStart_) return 2;
-  if (c >= autumnStart_ && c < winterStart_) return 3;
-  return 0;
-}
-
-int TZDCalendarModel::ZodiacSignOf(double date) {
-  // First day of the year of signs 0..10; sign 11 wraps round the new year.
-  static constexpr int kStarts[11] = {21, 50, 80, 112, 142, 173, 204, 236, 267, 297, 327};
-  const int n = DayOfTheYear(date);
-  if (n >= 355 || n < kStarts[0]) return 11;
-  int sign = 0;
-  while (sign < 10 && n >= kStarts[sign + 1]) ++sign;
-  return sign;
-}
-
-long double TZDCalendarModel::IlluminatedFraction(double instant) const {
-  return astro::LunarIlluminatedFraction(instant);
-}
-
-long double TZDCalendarModel::LowestIllumination(double date) const {
-  const double day = std::floor(date);
-  long double lowest = IlluminatedFraction(day);
-  for (int h = 1; h < 24; ++h) {
-    const long double v = IlluminatedFraction(day + h / 24.0);
-    if (v < lowest) lowest = v;
-  }
-  return lowest;
-}
-
-void TZDCalendarModel::CalcMoonData(double zoneHours, double date) {
-  moonDistance_ = astro::LunarDistanceKm(date);
-  const long double before = LowestIllumination(date - 1);
-  const long double day = LowestIllumination(date);
-  const long double after = LowestIllumination(date + 1);
-  if (before > day)
-    moonTrend_ = after > day ? 0 : 3;
-  else
-    moonTrend_ = after >= day ? 1 : 2;
-  const double t = zoneHours / 24.0;
-  const astro::Extended lat = latitude_;
-  const astro::Extended lon = longitude_;
-  // One pass gives the three events, each as LunarRiseTime etc. would.
-  const astro::TSkyEventTimes moon = astro::BodyEventTimes(false, date, lat, lon);
-  moonRise_ = moon.Rise + t;
-  moonSet_ = moon.Set + t;
-  moonTransit_ = moon.Transit + t;
-  moonCycleValue_ = IlluminatedFraction(std::floor(date) + t);
-}
-
-void TZDCalendarModel::CalcSunData(double zoneHours, double date) {
-  sunDistance_ = astro::SolarDistanceAu(date) * kKmPerAu;
-  const double t = zoneHours / 24.0;
-  const astro::Extended lat = latitude_;
-  const astro::Extended lon = longitude_;
-  const astro::TSkyEventTimes sun = astro::BodyEventTimes(true, date, lat, lon);
-  sunRise_ = sun.Rise + t;
-  sunSet_ = sun.Set + t;
-  sunTransit_ = sun.Transit + t;
+  const TSeasonStarts s = SeasonStartsOf(Year());
+  springStart_ = s.Spring;
+  summerStart_ = s.Summer;
+  autumnStart_ = s.Autumn;
+  winterStart_ = s.Winter;
 }
 
 // ---- notifications ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "calendar/Colors.h"
 #include "calendar/DateTime.h"
+#include "calendar/DayAstronomy.h"
 #include "calendar/Grid.h"
 #include "calendar/Holidays.h"
 
@@ -174,26 +175,29 @@ class TZDCalendarModel : public TGridCore {
   TCellLook CellLook(int col, int row);
 
   // Computed values of CalendarDate.
-  int DayOfYear() const { return dayOfYear_; }
+  int DayOfYear() const { return astronomy_.DayOfYear; }
   int WeekNumber() const { return weekNumber_; }
   int MonthLength() const { return monthLength_; }
   int FirstCellOffset() const { return firstCellOffset_; }
-  int Season() const { return season_; }
-  int ZodiacSign() const { return zodiacSign_; }
+  int Season() const { return astronomy_.Season; }
+  int ZodiacSign() const { return astronomy_.ZodiacSign; }
   const std::string& HolidayName() const { return holidayName_; }
   const std::array<int, 32>& HolidayCodes() const { return holidayCodes_; }
   bool Updating() const { return updating_; }
 
-  long double MoonDistance() const { return moonDistance_; }
-  long double MoonCycleValue() const { return moonCycleValue_; }
-  int MoonTrend() const { return moonTrend_; }
-  double MoonRise() const { return moonRise_; }
-  double MoonSet() const { return moonSet_; }
-  double MoonTransit() const { return moonTransit_; }
-  long double SunDistance() const { return sunDistance_; }
-  double SunRise() const { return sunRise_; }
-  double SunSet() const { return sunSet_; }
-  double SunTransit() const { return sunTransit_; }
+  // The day's astronomy of the last refresh; without coCalcAstroData only
+  // its place in the year follows the date.
+  const calendar::TDayAstronomy& Astronomy() const { return astronomy_; }
+  long double MoonDistance() const { return astronomy_.MoonDistance; }
+  long double MoonCycleValue() const { return astronomy_.MoonCycleValue; }
+  int MoonTrend() const { return astronomy_.MoonTrend; }
+  double MoonRise() const { return astronomy_.MoonRise; }
+  double MoonSet() const { return astronomy_.MoonSet; }
+  double MoonTransit() const { return astronomy_.MoonTransit; }
+  long double SunDistance() const { return astronomy_.SunDistance; }
+  double SunRise() const { return astronomy_.SunRise; }
+  double SunSet() const { return astronomy_.SunSet; }
+  double SunTransit() const { return astronomy_.SunTransit; }
 
   int SpringStart() const { return springStart_; }
   int SummerStart() const { return summerStart_; }
@@ -220,11 +224,6 @@ class TZDCalendarModel : public TGridCore {
   void Click() override;
 
  protected:
-  // Everything the public constructor does but the first refresh, for a
-  // subclass that sets its date and refreshes before it reads anything.
-  struct TWithoutFirstRefresh {};
-  explicit TZDCalendarModel(TWithoutFirstRefresh);
-
   void Resize(int width, int height) override;
 
   virtual void DoBeforeChange();
@@ -236,15 +235,6 @@ class TZDCalendarModel : public TGridCore {
   // for a month outside the years kFirstYear..kLastYear.
   bool ShiftMonth(int delta);
   void CalcSeasons();
-  int SeasonOf(double date) const;
-  static int ZodiacSignOf(double date);
-  void CalcMoonData(double zoneHours, double date);
-  void CalcSunData(double zoneHours, double date);
-  long double LowestIllumination(double date) const;
-  // The lit fraction at an instant, as astro::LunarIlluminatedFraction
-  // gives it; a subclass that computes many consecutive days may look up
-  // values it has already computed, as long as they are the same values.
-  virtual long double IlluminatedFraction(double instant) const;
 
  private:
   friend class TZDCalendarModelAccess;  // test hook
@@ -253,12 +243,12 @@ class TZDCalendarModel : public TGridCore {
   // computed or lies outside the years kFirstYear..kLastYear.
   bool ShiftTarget(int delta, int& year, int& month) const;
 
+  calendar::TDayAstronomy astronomy_;
   int autumnStart_ = 0;
   TCalendarColors backgroundColors_;
   TGermanState germanState_ = gsBaden_Wuerttemberg;
   TCalendarOptions calendarOptions_;
   double calendarDate_ = 0;
-  int dayOfYear_ = 0;
   int monthLength_ = 0;
   TCalendarDrawStyle drawStyle_ = cdsColorGrid;
   std::string holidayName_;
@@ -267,24 +257,12 @@ class TZDCalendarModel : public TGridCore {
   float latitude_ = 0;
   std::array<bool, 32> dayMarks_{};  // index 1..31
   int firstCellOffset_ = 0;
-  long double moonDistance_ = 0;
-  long double moonCycleValue_ = 0;
-  int moonTrend_ = 0;
-  double moonRise_ = 0;
-  double moonSet_ = 0;
-  double moonTransit_ = 0;
   bool saturdayAsSunday_ = false;
-  int season_ = 0;
   int springStart_ = 0;
   TDayOfWeek startOfWeek_ = dowSunday;
   int summerStart_ = 0;
-  long double sunDistance_ = 0;
-  double sunRise_ = 0;
-  double sunSet_ = 0;
-  double sunTransit_ = 0;
   TCalendarColors textColors_;
   bool updating_ = false;
   int weekNumber_ = 0;
   int winterStart_ = 0;
-  int zodiacSign_ = 0;
 };

@@ -1,42 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DayFigures.h"
 
-#include <cstdint>
-
 #include "core/MoonAge.h"
 
 namespace core {
 
-TEventTimes EventTimesOf(const TZDCalendarModel& calendar) {
-  return {calendar.MoonRise(), calendar.MoonSet(), calendar.MoonTransit(),
-          calendar.SunRise(),  calendar.SunSet(),  calendar.SunTransit()};
+TEventTimes EventTimesOf(const calendar::TDayAstronomy& day) {
+  return {day.MoonRise, day.MoonSet, day.MoonTransit, day.SunRise, day.SunSet, day.SunTransit};
 }
 
-TTimeTexts TimeTextsOf(const TZDCalendarModel& calendar, const QLocale& locale) {
-  const TEventTimes times = EventTimesOf(calendar);
+TTimeTexts TimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale) {
+  const TEventTimes times = EventTimesOf(day);
   TTimeTexts texts;
   for (std::size_t i = 0; i < times.size(); ++i) texts[i] = TimeText(times[i], locale);
   ApplyDashRule(texts);
   return texts;
 }
 
-TDayFigures DayFiguresOf(const TZDCalendarModel& calendar, int year, int month, int day,
+TDayFigures DayFiguresOf(const calendar::TDayAstronomy& astronomy, int year, int month, int day,
                          const TMonthScan& scan, const QLocale& locale) {
   TDayFigures f;
-  f.Times = EventTimesOf(calendar);
-  f.Texts = TimeTextsOf(calendar, locale);
-  f.MoonCycleValue = calendar.MoonCycleValue();
+  f.Times = EventTimesOf(astronomy);
+  f.Texts = TimeTextsOf(astronomy, locale);
+  f.MoonCycleValue = astronomy.MoonCycleValue;
   f.CycleText = CycleText(f.MoonCycleValue);
-  f.MoonDistance = calendar.MoonDistance();
+  f.MoonDistance = astronomy.MoonDistance;
   f.DistanceText = DistanceText(f.MoonDistance);
-  f.MoonTrend = calendar.MoonTrend();
-  f.Season = calendar.Season();
-  f.ZodiacSign = calendar.ZodiacSign();
+  f.MoonTrend = astronomy.MoonTrend;
+  f.Season = astronomy.Season;
+  f.ZodiacSign = astronomy.ZodiacSign;
 
-  // The next day is not wrapped into the next month: the scale is linear in it.
-  const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-  f.PhaseValue = PhaseValue({u16(day), u16(month), u16(year)});
-  f.PhaseSlot = TargetSlot(f.PhaseValue, PhaseValue({u16(day + 1), u16(month), u16(year)}));
+  const TPhaseScale scale = PhaseScaleOf(year, month, day);
+  f.PhaseValue = scale.Value;
+  f.PhaseSlot = scale.Slot;
 
   f.NewMoon = scan.NewMoon.Contains(day);
   f.FirstQuarter = scan.FirstQ.Contains(day);

@@ -2,8 +2,7 @@
 // One day's figures as the window shows them: the six event times and their
 // texts, the lit fraction and the distance with their texts, the moon's
 // trend, the season, the zodiac sign, the moon-age value and picture slot,
-// and the day's place in the month scan. Read off a calendar model that has
-// been refreshed for the day, place and zone.
+// and the day's place in the month scan. Made from the day's astronomy.
 #pragma once
 
 #include <array>
@@ -11,20 +10,20 @@
 #include <QLocale>
 #include <QString>
 
-#include "calendar/ZDCalModel.h"
+#include "calendar/DayAstronomy.h"
 #include "core/MonthScan.h"
 #include "core/TimeText.h"
 
 namespace core {
 
 // Moonrise, moonset, moon's highest point, sunrise, sunset, sun's highest
-// point (the order of TTimeTexts): date-time values in the calendar's zone.
+// point (the order of TTimeTexts): date-time values in the day's zone.
 using TEventTimes = std::array<double, 6>;
 
-TEventTimes EventTimesOf(const TZDCalendarModel& calendar);
+TEventTimes EventTimesOf(const calendar::TDayAstronomy& day);
 
 // The texts of the six time labels, after the dash rule.
-TTimeTexts TimeTextsOf(const TZDCalendarModel& calendar, const QLocale& locale = QLocale());
+TTimeTexts TimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale = QLocale());
 
 struct TDayFigures {
   TEventTimes Times{};
@@ -45,9 +44,9 @@ struct TDayFigures {
   bool Fishing = false;
 };
 
-// The figures of day (year, month, day) from a calendar refreshed for it and
-// the month scan of its month.
-TDayFigures DayFiguresOf(const TZDCalendarModel& calendar, int year, int month, int day,
+// The figures of day (year, month, day) from its astronomy and the month
+// scan of its month.
+TDayFigures DayFiguresOf(const calendar::TDayAstronomy& astronomy, int year, int month, int day,
                          const TMonthScan& scan, const QLocale& locale = QLocale());
 
 }  // namespace core

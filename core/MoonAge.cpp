@@ -81,6 +81,14 @@ int TargetSlot(int p0, int p1) {
   return 17;
 }
 
+TPhaseScale PhaseScaleOf(int year, int month, int day) {
+  const auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
+  TPhaseScale scale;
+  scale.Value = PhaseValue({u16(day), u16(month), u16(year)});
+  scale.Slot = TargetSlot(scale.Value, PhaseValue({u16(day + 1), u16(month), u16(year)}));
+  return scale;
+}
+
 int SlotPicture(int slot) {
   if (slot < 1 || slot > SlotCount) return PhaseImages[1];
   return PhaseImages[static_cast<std::size_t>(slot)];

@@ -44,6 +44,14 @@ int TargetSlot(int p0, int p1);
 // Picture number of the slot's stage (PhaseImages[slot]).
 int SlotPicture(int slot);
 
+// A day's value on the scale and the slot it chooses with the day after,
+// taken as day + 1 of the same month (the formula is linear in it).
+struct TPhaseScale {
+  int Value = 0;  // 0..10000
+  int Slot = 0;   // 1..31
+};
+TPhaseScale PhaseScaleOf(int year, int month, int day);
+
 // One animation step from `shown` toward `target` along the slot numbers
 // (never across the seam between 31 and 1).
 int StepSlot(int shown, int target);

@@ -36,7 +36,6 @@ DaySettings Paris() {
 }
 
 int StreamRange(const DayRange& range, int threads, Precision precision = Precision::Window) {
-  FixClock(range, 0);
   int rows = 0;
   const DayStepFactory steps =
       precision == Precision::Sky ? SkyDaySteps(Paris()) : WindowDaySteps(Paris());
@@ -112,7 +111,6 @@ BENCHMARK(BM_AlmanacSkyCenturyTwoThreads)->Unit(benchmark::kSecond)->UseRealTime
 // nothing handed over. Where the cores slow each other down (a shared host),
 // this is above the ideal too.
 double IndependentSecondsOf(const DayRange& range, int threads) {
-  FixClock(range, 0);
   const DayStepFactory steps = WindowDaySteps(Paris());
   const int first = DayNumber(range.first);
   const auto start = std::chrono::steady_clock::now();

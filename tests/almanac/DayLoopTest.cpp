@@ -106,7 +106,6 @@ TEST(AlmanacBlocks, AnyNumberOfThreadsGivesTheRowsOfOne) {
   s.longitudeWest = -2.35f;
   s.zone = ZoneSpec::Named("Europe/Paris");
   const DayRange range{CivilDate{2024, 12, 1}, 120};
-  FixClock(range, 0);
   auto rows = [&](int threads) {
     std::vector<DayRecord> out;
     StreamDays(range, WindowDaySteps(s), threads, [&](std::span<const DayRecord> r) {

@@ -65,22 +65,49 @@ TEST_F(AstroDataTest, MoonTrendAroundThePhasesOfMay2009) {
   }
 }
 
-// A calendar whose lit fractions come through the hook: it records each
-// instant asked for and gives the library's value, or its complement.
-class HookedCalendar : public TZDCalendarModel {
- public:
-  mutable std::vector<double> asked;
-  bool complement = false;
-
- protected:
-  long double IlluminatedFraction(double instant) const override {
-    asked.push_back(instant);
-    const long double v = astro::LunarIlluminatedFraction(instant);
-    return complement ? 1 - v : v;
+// The model's refresh holds the day's astronomy of its date, place and zone,
+// field by field to the bit, and without coCalcAstroData only the day's
+// place in the year follows the date.
+TEST_F(AstroDataTest, TheRefreshHoldsTheDaysAstronomyOfItsDatePlaceAndZone) {
+  for (double date :
+       {D(2009, 5, 15, kTime), D(2009, 5, 24, 0.25), D(1750, 6, 15), D(2999, 12, 31)}) {
+    for (double zoneHours : {0.0, 2.0, -9.5}) {
+      SCOPED_TRACE(testing::Message() << date << " zone " << zoneHours);
+      cal.SetLatitude(-33.87f);
+      cal.SetLongitude(-151.21f);
+      Show(date);
+      cal.RefreshMonthData(zoneHours);
+      const calendar::TDayAstronomy day = calendar::DayAstronomyOf(
+          cal.CalendarDate(), -33.87f, -151.21f, zoneHours, calendar::SeasonStartsOf(cal.Year()));
+      const calendar::TDayAstronomy& held = cal.Astronomy();
+      EXPECT_EQ(held.DayOfYear, day.DayOfYear);
+      EXPECT_EQ(held.Season, day.Season);
+      EXPECT_EQ(held.ZodiacSign, day.ZodiacSign);
+      EXPECT_EQ(held.MoonRise, day.MoonRise);
+      EXPECT_EQ(held.MoonSet, day.MoonSet);
+      EXPECT_EQ(held.MoonTransit, day.MoonTransit);
+      EXPECT_EQ(held.SunRise, day.SunRise);
+      EXPECT_EQ(held.SunSet, day.SunSet);
+      EXPECT_EQ(held.SunTransit, day.SunTransit);
+      EXPECT_EQ(held.MoonCycleValue, day.MoonCycleValue);
+      EXPECT_EQ(held.MoonDistance, day.MoonDistance);
+      EXPECT_EQ(held.MoonTrend, day.MoonTrend);
+      EXPECT_EQ(held.SunDistance, day.SunDistance);
+    }
   }
-};
+  const calendar::TDayAstronomy before = cal.Astronomy();
+  cal.SetCalendarOptions(cal.CalendarOptions() - coCalcAstroData);
+  Show(D(2009, 8, 1));
+  cal.RefreshMonthData(0);
+  EXPECT_EQ(cal.MoonRise(), before.MoonRise);
+  EXPECT_EQ(cal.MoonCycleValue(), before.MoonCycleValue);
+  EXPECT_EQ(cal.DayOfYear(), 213);
+  EXPECT_EQ(cal.ZodiacSign(), 6);
+}
 
-TEST_F(AstroDataTest, EveryLitFractionOfARefreshGoesThroughTheHook) {
+// Every lit fraction of a day's astronomy comes through the caller's source,
+// at the hours the trend reads and the instant of the cycle value.
+TEST_F(AstroDataTest, EveryLitFractionOfADayGoesThroughTheSource) {
   struct Case {
     double date;
     double zoneHours;
@@ -90,61 +117,35 @@ TEST_F(AstroDataTest, EveryLitFractionOfARefreshGoesThroughTheHook) {
                {D(2025, 6, 21), 5.5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
-    HookedCalendar hooked;
-    hooked.SetLatitude(48.85f);
-    hooked.SetLongitude(-2.35f);
-    hooked.SetCalendarDate(c.date);
+    std::vector<double> asked;
+    bool complement = false;
+    const calendar::TLitFraction source = [&](double instant) {
+      asked.push_back(instant);
+      const long double v = astro::LunarIlluminatedFraction(instant);
+      return complement ? 1 - v : v;
+    };
+    cal.SetLatitude(48.85f);
+    cal.SetLongitude(-2.35f);
     Show(c.date);
-    hooked.asked.clear();
-    hooked.RefreshMonthData(c.zoneHours);
     cal.RefreshMonthData(c.zoneHours);
+    const calendar::TDayAstronomy day =
+        calendar::DayAstronomyOf(c.date, 48.85f, -2.35f, c.zoneHours, cal.SeasonStarts(), source);
     // The trend's hours of the day before, the day and the day after, then
     // the cycle value's instant.
-    const double day = std::floor(c.date);
+    const double whole = std::floor(c.date);
     std::vector<double> expected;
     for (int d = -1; d <= 1; ++d)
-      for (int h = 0; h < 24; ++h) expected.push_back((day + d) + h / 24.0);
-    expected.push_back(day + c.zoneHours / 24.0);
-    EXPECT_EQ(hooked.asked, expected);
-    // The library's values give the plain calendar's figures to the bit.
-    EXPECT_EQ(hooked.MoonCycleValue(), cal.MoonCycleValue());
-    EXPECT_EQ(hooked.MoonTrend(), cal.MoonTrend());
-    // And what the hook gives is what the calendar keeps.
-    hooked.complement = true;
-    hooked.RefreshMonthData(c.zoneHours);
-    EXPECT_EQ(hooked.MoonCycleValue(), 1 - cal.MoonCycleValue());
-  }
-}
-
-// A model made without its first refresh, once set and refreshed, holds the
-// figures of a model made the usual way.
-class LateCalendar : public TZDCalendarModel {
- public:
-  LateCalendar() : TZDCalendarModel(TWithoutFirstRefresh{}) {}
-};
-
-TEST_F(AstroDataTest, AModelMadeWithoutItsFirstRefreshRefreshesToTheSameFigures) {
-  // The clock's own date (which the writer then leaves as it is) and others.
-  for (double date : {D(2009, 5, 15, kTime), D(2009, 5, 24, 0.25), D(1750, 6, 15)}) {
-    SCOPED_TRACE(date);
-    LateCalendar late;
-    EXPECT_EQ(late.MoonDistance(), 0);  // nothing computed yet
-    late.SetLatitude(48.85f);
-    late.SetLongitude(-2.35f);
-    late.SetCalendarDate(date);
-    late.RefreshMonthData(2);
-    Show(date);
-    cal.RefreshMonthData(2);
-    EXPECT_EQ(late.CalendarDate(), cal.CalendarDate());
-    EXPECT_EQ(late.MoonDistance(), cal.MoonDistance());
-    EXPECT_EQ(late.MoonCycleValue(), cal.MoonCycleValue());
-    EXPECT_EQ(late.MoonTrend(), cal.MoonTrend());
-    EXPECT_EQ(late.MoonRise(), cal.MoonRise());
-    EXPECT_EQ(late.SunSet(), cal.SunSet());
-    EXPECT_EQ(late.Season(), cal.Season());
-    EXPECT_EQ(late.ZodiacSign(), cal.ZodiacSign());
-    EXPECT_EQ(late.DayOfYear(), cal.DayOfYear());
-    EXPECT_EQ(late.FirstCellOffset(), cal.FirstCellOffset());
+      for (int h = 0; h < 24; ++h) expected.push_back((whole + d) + h / 24.0);
+    expected.push_back(whole + c.zoneHours / 24.0);
+    EXPECT_EQ(asked, expected);
+    // The library's values give the calendar's figures to the bit.
+    EXPECT_EQ(day.MoonCycleValue, cal.MoonCycleValue());
+    EXPECT_EQ(day.MoonTrend, cal.MoonTrend());
+    // And what the source gives is what the day holds.
+    complement = true;
+    const calendar::TDayAstronomy other =
+        calendar::DayAstronomyOf(c.date, 48.85f, -2.35f, c.zoneHours, cal.SeasonStarts(), source);
+    EXPECT_EQ(other.MoonCycleValue, 1 - cal.MoonCycleValue());
   }
 }
 
@@ -188,7 +189,7 @@ TEST_F(AstroDataTest, SeasonBoundaries) {
         {D(year, 12, 31), 0}, {D(year, 1, 1), 0},
     };
     for (const auto& c : cases) {
-      EXPECT_EQ(cal.SeasonOf(c.day + 0.5), c.season) << c.day;
+      EXPECT_EQ(calendar::SeasonOf(c.day + 0.5, cal.SeasonStarts()), c.season) << c.day;
       Show(c.day + 0.5);
       EXPECT_EQ(cal.Season(), c.season) << c.day;
     }
@@ -208,7 +209,7 @@ TEST(ZodiacSign, BoundariesByDayOfTheYear) {
       {D(2009, 12, 20), 10}, {D(2009, 12, 21), 11},     {D(2008, 12, 20), 11},
       {D(2008, 3, 20), 2},   {D(1750, 1, 21, 0.25), 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(TestCalendar::ZodiacSignOf(c.date), c.sign) << c.date;
+  for (const auto& c : cases) EXPECT_EQ(calendar::ZodiacSignOf(c.date), c.sign) << c.date;
 }
 
 }  // namespace

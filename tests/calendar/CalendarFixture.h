@@ -34,9 +34,7 @@ class TestCalendar : public TZDCalendarModel {
  public:
   using TZDCalendarModel::CalcSeasons;
   using TZDCalendarModel::DoMonthChange;
-  using TZDCalendarModel::SeasonOf;
   using TZDCalendarModel::ShiftMonth;
-  using TZDCalendarModel::ZodiacSignOf;
 
   void RefreshMonthData(double zoneHours) override {
     ++refreshes;
