@@ -45,9 +45,6 @@ inline BasicRot<Real> Inverse(const BasicRot<Real>& a) {
   return {a.c, -a.s};
 }
 
-inline SeriesRot ToSeries(const Rot& r) {
-  return {static_cast<double>(r.c), static_cast<double>(r.s)};
-}
 inline Rot ToExtended(const SeriesRot& r) { return {r.c, r.s}; }
 
 Rot DegRot(Extended a);  // the angle in degrees, reduced as DegSin does

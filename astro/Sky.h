@@ -48,8 +48,6 @@ TDateTime UniversalFromDynamical(TDateTime tt);
 
 // ---- positions at an instant in UT ----------------------------------------
 
-// Apparent geocentric ecliptic longitude of the sun, 0..360 degrees.
-Extended SunApparentLongitude(TDateTime ut);
 // Apparent geocentric positions: EclipticLon (0..360), EclipticLat, Distance
 // (km), RightAscension (-90..270) and Declination; Parallax stays 0.
 TSkyPosition SunPosition(TDateTime ut);

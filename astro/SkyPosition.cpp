@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Apparent positions of the sun and the moon in the sky-accurate mode: the
-// library's series (J. Meeus, Astronomical Algorithms, 2nd ed., ch. 22, 25,
-// 47) evaluated in dynamical time, the sun's longitude corrected once for
-// nutation and once for aberration, sidereal time with the nutation.
+// Apparent positions of the sun and the moon in the sky-accurate mode (J.
+// Meeus, Astronomical Algorithms, 2nd ed.): the sun from eq. 25.2-25.5, the
+// moon from the library's series of ch. 47, the nutation from ch. 22, all in
+// dynamical time; the sun's longitude corrected once for nutation and once for
+// aberration, sidereal time with the nutation.
 #include <cmath>
 
 #include "astro/SkyInternal.h"
@@ -30,17 +31,18 @@ Extended MeanSiderealDeg(TDateTime ut) {
   return 280.46061837L + 360.98564736629L * d + T * T * (0.000387933L - T / 38710000);
 }
 
-// The sun's true longitude and distance from the library's short series
-// (mean longitude and a three-term equation of the centre).
+// The sun's true longitude and distance: mean longitude, mean anomaly and
+// eccentricity of eq. 25.2-25.4, the equation of the centre that follows
+// them, the radius vector of eq. 25.5.
 void SunGeometric(Extended T, Extended& trueLongitude, Extended& distanceKm) {
   const Extended T2 = T * T;
-  const Extended L0 = 280.46645L + 36000.76983L * T + 0.0003032L * T2;
-  const Extended e = 0.016708617L - 0.000042037L * T - 0.0000001236L * T2;
-  const Rot m = DegRot(357.5291L + 35999.0503L * T - 0.0001559L * T2 - 0.00000048L * T2 * T);
+  const Extended L0 = 280.46646L + 36000.76983L * T + 0.0003032L * T2;
+  const Rot m = DegRot(357.52911L + 35999.05029L * T - 0.0001537L * T2);
+  const Extended e = 0.016708634L - 0.000042037L * T - 0.0000001267L * T2;
   const Extended sin2M = 2 * m.s * m.c;
   const Extended sin3M = m.s * (3 - 4 * m.s * m.s);
-  const Extended C = (1.9146L - 0.004817L * T - 0.000014L * T2) * m.s +
-                     (0.019993L - 0.000101L * T) * sin2M + 0.00029L * sin3M;
+  const Extended C = (1.914602L - 0.004817L * T - 0.000014L * T2) * m.s +
+                     (0.019993L - 0.000101L * T) * sin2M + 0.000289L * sin3M;
   const Rot c = DegRot(C);
   const Extended cosV = m.c * c.c - m.s * c.s;
   trueLongitude = L0 + C;
@@ -100,8 +102,6 @@ Extended ApparentSiderealAt(const Frame& frame, TDateTime ut) {
 }
 
 }  // namespace detail
-
-Extended SunApparentLongitude(TDateTime ut) { return SunPosition(ut).EclipticLon; }
 
 TSkyPosition SunPosition(TDateTime ut) {
   detail::CheckInstant(ut);

@@ -153,15 +153,16 @@ inline constexpr PhaseTerm kQuarterWTerms[] = {
 
 // The 14 planetary arguments A = constant + perLunation * k (degrees; the
 // first also - 0.009173 T^2) and their amplitudes (days, applied to sin A).
+// The constants of A1 and A7 are the book's (the package has 299.7 and 207.17).
 struct PlanetaryTerm {
   double constant, perLunation, amplitude;
 };
 
 inline constexpr double kPlanetaryA1PerT2 = -0.009173;
 inline constexpr PlanetaryTerm kPlanetaryTerms[] = {
-    {299.7, 0.107408, 0.000325},   {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
+    {299.77, 0.107408, 0.000325},  {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
     {349.42, 36.412478, 0.000126}, {84.66, 18.206239, 0.00011},  {141.74, 53.303771, 0.000062},
-    {207.17, 2.453732, 0.00006},   {154.84, 7.30686, 0.000056},  {34.52, 27.261239, 0.000047},
+    {207.14, 2.453732, 0.00006},   {154.84, 7.30686, 0.000056},  {34.52, 27.261239, 0.000047},
     {207.19, 0.121824, 0.000042},  {291.34, 1.844379, 0.00004},  {161.72, 24.198154, 0.000037},
     {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023},
 };

@@ -65,7 +65,8 @@ TEST(DeltaT, PiecesMeetWithoutLargeJumps) {
 }
 
 // The table's rows against the Espenak-Meeus expressions, which follow the
-// same observations to a few seconds: a misplaced or mistyped row stands out.
+// same observations to a few seconds: the table as a whole keeps to them
+// (the next test holds each row to its neighbours).
 TEST(DeltaT, TableFollowsTheExpressions) {
   for (int y = tables::kDeltaTFirstYear; y <= 2005; ++y) {
     for (const auto& p : tables::kDeltaTPieces) {
@@ -74,6 +75,21 @@ TEST(DeltaT, TableFollowsTheExpressions) {
       for (int i = 0; i <= p.degree; ++i, power *= u) sum += p.c[i] * power;
       EXPECT_NEAR(DeltaTSeconds(y), sum, 3.5) << y;
     }
+  }
+}
+
+// Each row against the straight line through its two nearest rows (one on
+// each side; at an end the next two). The rows before 1820, given to 0.1 s,
+// leave it by up to 0.40 s (1810), the later ones by up to 0.25 s: a row
+// mistyped by 1 s leaves it by 0.6 s or more.
+TEST(DeltaT, EachRowFollowsItsNeighbours) {
+  constexpr int first = tables::kDeltaTFirstYear, last = tables::kDeltaTLastYear;
+  for (int y = first; y <= last; ++y) {
+    const int a = y == first ? y + 1 : y == last ? y - 2 : y - 1;
+    const int b = y == first ? y + 2 : y == last ? y - 1 : y + 1;
+    const Extended line =
+        DeltaTSeconds(a) + (DeltaTSeconds(b) - DeltaTSeconds(a)) * (y - a) / (b - a);
+    EXPECT_NEAR(DeltaTSeconds(y), line, 0.5) << y;
   }
 }
 
