@@ -4,6 +4,7 @@
 #   make run      build the window and the almanac, start the window
 #   make test     build everything, run every test, then build and run every
 #                 test again with AddressSanitizer and UndefinedBehaviorSanitizer
+#                 (that build also takes every warning for an error)
 #   make package  build the two programs and the Debian package, in $(BUILD)
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -39,7 +40,7 @@ test-release: build
 
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
-	  -DSELVANE_SANITIZE=ON -DSELVANE_BENCH=OFF
+	  -DSELVANE_SANITIZE=ON -DSELVANE_BENCH=OFF -DSELVANE_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
