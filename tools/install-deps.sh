@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
-          xvfb xauth fonts-liberation2 hicolor-icon-theme
+          xvfb xauth x11-utils fonts-liberation2 hicolor-icon-theme
           desktop-file-utils dpkg-dev file appstream man-db)
 for target in "$@"; do
   case $target in

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the manual page with man's warnings on, as lintian does, and fails
-# on any warning or on a missing section.
+# on any warning or on a missing section. Without man it says so in the line
+# that the test's SKIP_REGULAR_EXPRESSION looks for, and the test is skipped.
 find_program(MAN man)
 if(NOT MAN)
-  message(STATUS "man is not installed; manual page not rendered")
+  message(STATUS "man-page check skipped: man is not installed")
   return()
 endif()
 execute_process(COMMAND ${MAN} --warnings -E UTF-8 -l -Tutf8 -Z ${PAGE}

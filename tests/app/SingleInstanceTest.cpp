@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -260,16 +262,119 @@ TEST_F(InstanceTest, StaleLockAndSocketOfAGoneProgram) {
 
 // ---- real programs --------------------------------------------------------------------
 
-// selvane processes started in one folder under the offscreen platform;
-// whatever a test leaves running is ended by its process id.
+// A private X server with neither window manager nor notification area, on a
+// display that Xvfb picks free; xprop and xwininfo read its windows.
+class PrivateDisplay {
+ public:
+  ~PrivateDisplay() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) {
+      server_.kill();
+      server_.waitForFinished(5000);
+    }
+  }
+
+  static bool ToolsFound() {
+    for (const char* tool : {"Xvfb", "xprop", "xwininfo", "xmessage"}) {
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+    }
+    return true;
+  }
+
+  // True once the server takes clients; Name() is then its display.
+  bool Start() {
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    if (!server_.waitForStarted(10000)) return false;
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 20000) {
+      if (!server_.waitForReadyRead(1000) && server_.state() == QProcess::NotRunning) break;
+      number += server_.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (!ok) return false;
+    name_ = QStringLiteral(":%1").arg(display);
+    return true;
+  }
+
+  const QString& Name() const { return name_; }
+
+  // The top-level window that the process put on the screen (Qt's other
+  // windows carry no process id), or empty.
+  QString WindowOf(qint64 pid) const {
+    for (const QString& window : Stack()) {
+      const QString line = Read(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_PID")});
+      if (line.trimmed().endsWith(QStringLiteral("= %1").arg(pid))) return window;
+    }
+    return {};
+  }
+
+  // "Iconic" or "Normal": the state that the window's WM_HINTS ask for,
+  // which is what Qt sets to minimise or restore a window.
+  QString HintedState(const QString& window) const {
+    static const QRegularExpression state(QStringLiteral("Initial state is (\\w+) State"));
+    const QRegularExpressionMatch match = state.match(
+        Read(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_HINTS")}));
+    return match.hasMatch() ? match.captured(1) : QString();
+  }
+
+  bool Viewable(const QString& window) const {
+    return Read(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+        .contains(QStringLiteral("Map State: IsViewable"));
+  }
+
+  // The highest window on the screen that is mapped, or empty.
+  QString TopViewable() const {
+    for (const QString& window : Stack()) {
+      if (Viewable(window)) return window;
+    }
+    return {};
+  }
+
+ private:
+  // The root's children, as xwininfo lists them: from the top of the stack
+  // down.
+  QStringList Stack() const {
+    static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "),
+                                          QRegularExpression::MultilineOption);
+    QStringList windows;
+    const QString tree =
+        Read(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    for (auto it = child.globalMatch(tree); it.hasNext();) windows << it.next().captured(1);
+    return windows;
+  }
+
+  QString Read(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    process.setProcessEnvironment(env);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+  }
+
+  QProcess server_;
+  QString name_;
+};
+
+// selvane processes started in one folder, under the offscreen platform or on
+// a private display; whatever a test leaves running is ended by its process
+// id, before the display goes.
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    QFile file(dir_.filePath(QStringLiteral("ovpref.ini")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(support::CrLf(QuietLines()));
-    file.close();
+    WriteLines(QuietLines());
     key_ = TSingleInstance::KeyOf(dir_.path());
   }
 
@@ -282,17 +387,34 @@ class ProcessTest : public ::testing::Test {
     }
   }
 
-  QProcess& Start() {
+  void WriteLines(const QStringList& lines) {
+    QFile file(dir_.filePath(QStringLiteral("ovpref.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(support::CrLf(lines));
+  }
+
+  // A program in the folder, on the display if one is given.
+  QProcess& Launch(const QString& program, const QStringList& arguments, const QString& display) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display.isEmpty()) {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+      env.insert(QStringLiteral("DISPLAY"), display);
+      env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(dir_.path());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(SELVANE_BINARY), {});
+    process->start(program, arguments);
     processes_.push_back(std::move(process));
     EXPECT_TRUE(processes_.back()->waitForStarted(10000));
     return *processes_.back();
+  }
+
+  QProcess& Start(const QString& display = QString()) {
+    return Launch(QStringLiteral(SELVANE_BINARY), {}, display);
   }
 
   // True once a program answers for the folder (its window is shown).
@@ -308,18 +430,55 @@ class ProcessTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString key_;
+  PrivateDisplay display_;
   std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
+// The first program starts minimised (line 10; without a notification area
+// on the display "hidden" is minimised), and another program's window comes
+// over it. A second start in the folder ends at once, and the first one's
+// window is back: restored, shown and on top.
 TEST_F(ProcessTest, SecondStartShowsTheFirstAndEnds) {
-  QProcess& first = Start();
-  ASSERT_TRUE(Answers());
+  if (!PrivateDisplay::ToolsFound()) {
+    GTEST_SKIP() << "needs Xvfb and x11-utils (xprop, xwininfo, xmessage)";
+  }
+  ASSERT_TRUE(display_.Start());
+  QStringList lines = QuietLines();
+  lines[core::plStartHidden] = QStringLiteral("1");
+  WriteLines(lines);
 
-  QProcess& second = Start();
+  QProcess& first = Start(display_.Name());
+  QString window;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        window = display_.WindowOf(first.processId());
+        return !window.isEmpty() && display_.HintedState(window) == QStringLiteral("Iconic");
+      },
+      20000));
+  Launch(QStringLiteral("xmessage"),
+         {QStringLiteral("-geometry"), QStringLiteral("1024x768+0+0"),
+          QStringLiteral("over the window")},
+         display_.Name());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString top = display_.TopViewable();
+        return !top.isEmpty() && top != window;
+      },
+      10000));
+
+  QProcess& second = Start(display_.Name());
   ASSERT_TRUE(second.waitForFinished(20000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
+  const auto restored = [&] {
+    return display_.HintedState(window) == QStringLiteral("Normal") && display_.Viewable(window) &&
+           display_.TopViewable() == window;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(restored, 5000))
+      << "state " << display_.HintedState(window).toStdString() << ", viewable "
+      << display_.Viewable(window) << ", top " << display_.TopViewable().toStdString()
+      << ", the window " << window.toStdString();
   // The first one still holds the folder and shows its window on request.
   EXPECT_TRUE(Answers(5000));
 }
