@@ -15,9 +15,9 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-class TImage;
-
 namespace app {
+
+class TImage;
 
 // The window's font size, in pixels.
 constexpr int kFontPx = 11;

@@ -23,6 +23,8 @@
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
 
+namespace app {
+
 using core::TMemospara;
 
 std::function<void(const QString&)> TForm1::MessageFunction;
@@ -451,3 +453,5 @@ void TForm1::ConnectHandlers() {
   bindKnapp(Imagedstrack, &TForm1::changeknappClick, &TForm1::changeknappMouseDown, nullptr,
             &TForm1::changeknappMouseUp);
 }
+
+}  // namespace app

@@ -33,8 +33,11 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class TSingleInstance;
 class TZDCalendar;
+
+namespace app {
+
+class TSingleInstance;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -338,3 +341,5 @@ class TForm1 : public QWidget {
   bool starting_ = true;
   bool showAfterStart_ = false;
 };
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "core/DayFigures.h"
 #include "calendar/ZDCal.h"
 
+namespace app {
+
 namespace {
 
 const QString kUnwritten = QStringLiteral("1-");
@@ -127,3 +129,5 @@ void TForm1::RefreshTimeLabels() {
     app::FitToText(labels[i]);
   }
 }
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
 
+namespace app {
+
 namespace {
 
 const QString kDegree = QStringLiteral("°");
@@ -378,3 +380,5 @@ void TForm1::Check05Click() {
                     Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
   ListBox3Click();
 }
+
+}  // namespace app

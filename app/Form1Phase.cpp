@@ -15,6 +15,8 @@
 #include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
 
+namespace app {
+
 namespace {
 
 TImage* TForm1::*const kImageMembers[] = {
@@ -259,3 +261,5 @@ void TForm1::CheckfiskeClick() {
                     Checkfiske->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (FormReady == 1) CalendarChange();
 }
+
+}  // namespace app

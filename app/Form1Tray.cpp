@@ -27,6 +27,8 @@
 #define SELVANE_CONTACT_EMAIL "contact@selvane.example"
 #endif
 
+namespace app {
+
 namespace {
 
 // The link addresses are build settings (SELVANE_HOMEPAGE_URL and
@@ -512,3 +514,5 @@ void TForm1::helpknappClick() { ButtonHelpknappClick(); }
 void TForm1::helpknappMouseDown() { Helpimg->hide(); }
 void TForm1::helpknappMouseMove() { Highlight(Helpimg, helpimg2); }
 void TForm1::helpknappMouseUp() { Helpimg->show(); }
+
+}  // namespace app

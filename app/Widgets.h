@@ -21,6 +21,8 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
+namespace app {
+
 // A timer whose interval and enabled state change only on a real change (a
 // change starts the count afresh); QTimer::setInterval restarts even for the
 // same value.
@@ -221,3 +223,5 @@ class TTrayIcon : public QObject {
   QSystemTrayIcon* tray_ = nullptr;
   QTimer poll_;
 };
+
+}  // namespace app
