@@ -2,6 +2,7 @@
 #include "app/Components.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -14,6 +15,19 @@
 #include "app/Widgets.h"
 
 namespace app {
+
+namespace {
+
+// A new component under its design name at its design place.
+template <typename Widget, typename... Args>
+Widget* Placed(const char* name, const QRect& geometry, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+}  // namespace
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, bool bold,
                   const QColor& color, int pixelSize) {
@@ -43,9 +57,7 @@ void AlignRight(QLabel* label, int right) {
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
                       const QStringList& entries) {
-  auto* list = new QListWidget(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setGeometry(geometry);
+  auto* list = Placed<QListWidget>(name, geometry, parent);
   list->setUniformItemSizes(true);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,9 +78,7 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
+  auto* box = Placed<QCheckBox>(name, geometry, caption, parent);
   // A button fills its ground with the Button role and writes with ButtonText.
   box->setAutoFillBackground(true);
   QPalette palette = box->palette();
@@ -90,17 +100,11 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
-  return button;
+  return Placed<QPushButton>(name, geometry, caption, parent);
 }
 
 QWidget* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setGeometry(geometry);
-  return panel;
+  return Placed<QWidget>(name, geometry, parent);
 }
 
 void FillBackground(QWidget* widget, const QColor& color) {
@@ -118,9 +122,7 @@ void SetTextColor(QWidget* widget, const QColor& color) {
 
 TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown,
                   TDrawn drawn) {
-  auto* image = new TImage(parent);
-  image->setObjectName(QString::fromLatin1(name));
-  image->setGeometry(geometry);
+  auto* image = Placed<TImage>(name, geometry, parent);
   if (drawn == TDrawn::Now) image->setPixmap(Picture(QString::fromLatin1(name)));
   if (drawn == TDrawn::AfterFirstFrame) HoldPending(image, true);
   image->setVisible(shown);
