@@ -8,6 +8,7 @@
 //   Form1Map.cpp    world map, place lists, display form, time zone
 //   Form1Tray.cpp   tray icon, window visibility, buttons, help, links
 //   Form1Tips.cpp   tool tips of the zone list and the picture buttons
+// The components themselves are made by the builders of app/Components.h.
 #pragma once
 
 #include <array>
