@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -18,10 +17,13 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
+#include "app/Components.h"
 #include "app/FormPictures.h"
 #include "app/SingleInstance.h"
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
+
+namespace app {
 
 using core::TMemospara;
 
@@ -40,49 +42,6 @@ void TForm1::DefaultLaunch(const QString& program, const QString& directory) {
 }
 
 void TForm1::DefaultLink(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
-
-namespace app {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, bool bold,
-                  const QColor& color, int pixelSize) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  label->setContentsMargins(0, 0, 0, 0);
-  label->move(x, y);
-  FitToText(label);
-  return label;
-}
-
-TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown,
-                  TDrawn drawn) {
-  auto* image = new TImage(parent);
-  image->setObjectName(QString::fromLatin1(name));
-  image->setGeometry(geometry);
-  if (drawn == TDrawn::Now) image->setPixmap(Picture(QString::fromLatin1(name)));
-  if (drawn == TDrawn::AfterFirstFrame) HoldPending(image, true);
-  image->setVisible(shown);
-  return image;
-}
-
-void FitToText(QLabel* label) {
-  const QFontMetrics metrics(label->font());
-  const QSize size(std::max(1, metrics.horizontalAdvance(label->text())), metrics.height());
-  label->resize(size);
-}
-
-void AlignRight(QLabel* label, int right) {
-  FitToText(label);
-  label->move(right - label->width(), label->y());
-}
-
-}  // namespace app
 
 TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 
@@ -494,3 +453,5 @@ void TForm1::ConnectHandlers() {
   bindKnapp(Imagedstrack, &TForm1::changeknappClick, &TForm1::changeknappMouseDown, nullptr,
             &TForm1::changeknappMouseUp);
 }
+
+}  // namespace app

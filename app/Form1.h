@@ -8,6 +8,7 @@
 //   Form1Map.cpp    world map, place lists, display form, time zone
 //   Form1Tray.cpp   tray icon, window visibility, buttons, help, links
 //   Form1Tips.cpp   tool tips of the zone list and the picture buttons
+// The components themselves are made by the builders of app/Components.h.
 #pragma once
 
 #include <array>
@@ -33,8 +34,11 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class TSingleInstance;
 class TZDCalendar;
+
+namespace app {
+
+class TSingleInstance;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -339,25 +343,4 @@ class TForm1 : public QWidget {
   bool showAfterStart_ = false;
 };
 
-// Font and size helpers shared by the component builders.
-namespace app {
-constexpr int kFontPx = 11;
-// A label at (x, y) sized to its text.
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text,
-                  bool bold = true, const QColor& color = Qt::white, int pixelSize = kFontPx);
-QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
-                      const QStringList& entries);
-// A check box with black background and bold white text.
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& caption);
-// When a picture component gets its picture: at once, just after the
-// window's first frame (out of sight until then), or never (a frame only).
-enum class TDrawn { Now, AfterFirstFrame, Never };
-// The one factory of picture components: named after its picture.
-TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown = true,
-                  TDrawn drawn = TDrawn::Now);
-// Keeps a label's right edge at `right` after its text changes.
-void AlignRight(QLabel* label, int right);
-// Sizes a label to its text at its current top-left corner.
-void FitToText(QLabel* label);
 }  // namespace app

@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 
+#include "app/Components.h"
 #include "app/Form1.h"
 #include "core/DayFigures.h"
 #include "calendar/ZDCal.h"
+
+namespace app {
 
 namespace {
 
@@ -24,57 +26,6 @@ int SelectedNumber(const QListWidget* list) {
 }
 
 }  // namespace
-
-namespace app {
-
-QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
-                      const QStringList& entries) {
-  auto* list = new QListWidget(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setGeometry(geometry);
-  list->setUniformItemSizes(true);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QFont font = list->font();
-  font.setPixelSize(kFontPx);
-  list->setFont(font);
-  list->setFrameShape(QFrame::Box);
-  list->setLineWidth(1);
-  // Each item gets its height before it joins the list: a change to an item
-  // in the list notifies the view.
-  for (const QString& entry : entries) {
-    auto* item = new QListWidgetItem(entry);
-    item->setSizeHint(QSize(0, 13));
-    list->addItem(item);
-  }
-  return list;
-}
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
-                        const QString& caption) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
-  // A button fills its ground with the Button role and writes with ButtonText.
-  box->setAutoFillBackground(true);
-  QPalette palette = box->palette();
-  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
-    palette.setColor(role, Qt::black);
-  }
-  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
-    palette.setColor(role, Qt::white);
-  }
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Text, Qt::black);
-  box->setPalette(palette);
-  QFont font = box->font();
-  font.setPixelSize(kFontPx);
-  font.setBold(true);
-  box->setFont(font);
-  return box;
-}
-
-}  // namespace app
 
 void TForm1::CreateDateComponents() {
   QStringList years;
@@ -178,3 +129,5 @@ void TForm1::RefreshTimeLabels() {
     app::FitToText(labels[i]);
   }
 }
+
+}  // namespace app

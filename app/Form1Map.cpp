@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "core/Place.h"
 #include "calendar/ZDCal.h"
+
+namespace app {
 
 namespace {
 
@@ -102,9 +105,7 @@ QString EntryText(const QListWidget* list) {
 // ---- components ------------------------------------------------------------------
 
 void TForm1::CreateMapComponents() {
-  Panelmap = new QWidget(this);
-  Panelmap->setObjectName(QStringLiteral("Panelmap"));
-  Panelmap->setGeometry(311, 235, 360, 180);
+  Panelmap = app::MakePanel(this, "Panelmap", QRect(311, 235, 360, 180));
   Panelmap->setCursor(Qt::CrossCursor);
   map = app::MakeImage(Panelmap, "map", QRect(0, 0, 360, 180));
   // Qt reports no move for a pointer that rests where the map appears (at
@@ -112,10 +113,7 @@ void TForm1::CreateMapComponents() {
   map->OnMouseDown = [this](int x, int y) { RunReported([this, x, y] { mapMouseMove(x, y); }); };
   latlongmap =
       app::MakeLabel(Panelmap, "latlongmap", 0, 160, QStringLiteral("----"), true, Qt::white, 16);
-  latlongmap->setAutoFillBackground(true);
-  QPalette palette = latlongmap->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  latlongmap->setPalette(palette);
+  app::FillBackground(latlongmap, Qt::black);
   latlongmap->setAttribute(Qt::WA_TransparentForMouseEvents);
   latlongmap->hide();
   prick = MakeOverlay(Panelmap, "prick", QRect(180, 32, 4, 4), true);
@@ -347,15 +345,10 @@ void TForm1::RadioGroup1Click() {
   const bool minutes = RadioGroup1->ItemIndex() == 1;
   Listlatdeg->setVisible(minutes);
   Listlongdeg->setVisible(minutes);
-  const auto paint = [](QLabel* label, const QColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-  };
-  paint(latlongdeg, minutes ? white : silver);
-  paint(Labeldeg, minutes ? white : silver);
-  paint(latlongdec, minutes ? silver : white);
-  paint(Labeldec, minutes ? silver : white);
+  app::SetTextColor(latlongdeg, minutes ? white : silver);
+  app::SetTextColor(Labeldeg, minutes ? white : silver);
+  app::SetTextColor(latlongdec, minutes ? silver : white);
+  app::SetTextColor(Labeldec, minutes ? silver : white);
   Memospara.SetLine(core::plDisplayForm, QString::number(minutes ? 1 : 0));
 }
 
@@ -387,3 +380,5 @@ void TForm1::Check05Click() {
                     Check05->isChecked() ? QStringLiteral("0.5") : QStringLiteral("0"));
   ListBox3Click();
 }
+
+}  // namespace app

@@ -9,10 +9,13 @@
 
 #include <utility>
 
+#include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "core/MonthScan.h"
 #include "calendar/ZDCal.h"
+
+namespace app {
 
 namespace {
 
@@ -128,13 +131,8 @@ void TForm1::DrawPhasePicturesAhead() {
 }
 
 void TForm1::CreatePhaseComponents() {
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 0, 310, 310);
-  Panel1->setAutoFillBackground(true);
-  QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  Panel1->setPalette(palette);
+  Panel1 = app::MakePanel(this, "Panel1", QRect(0, 0, 310, 310));
+  app::FillBackground(Panel1, Qt::black);
 
   for (int n = 1; n <= core::PictureCount; ++n) {
     auto* image = new TImage(Panel1);
@@ -149,9 +147,8 @@ void TForm1::CreatePhaseComponents() {
   PhasePictureKeeper = new TPhasePictureKeeper(this);
   Label9 = app::MakeLabel(Panel1, "Label9", 2, 294, QStringLiteral("+/- 1 jour"), false);
 
-  Button1 = new QPushButton(QStringLiteral("Show moonphase"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(420, 392, 121, 25);
+  Button1 =
+      app::MakeButton(this, "Button1", QRect(420, 392, 121, 25), QStringLiteral("Show moonphase"));
   Button1->hide();
 }
 
@@ -264,3 +261,5 @@ void TForm1::CheckfiskeClick() {
                     Checkfiske->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   if (FormReady == 1) CalendarChange();
 }
+
+}  // namespace app

@@ -8,6 +8,8 @@
 
 #include "app/Form1.h"
 
+namespace app {
+
 namespace {
 
 // Room an entry has in its list: the list less its frame, the vertical
@@ -50,3 +52,5 @@ void TForm1::CreateToolTips() {
   Imagestrack2->setToolTip(weekStart);
   Imagedstrack->setToolTip(weekStart);
 }
+
+}  // namespace app

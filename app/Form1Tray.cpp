@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
@@ -25,6 +26,8 @@
 #ifndef SELVANE_CONTACT_EMAIL
 #define SELVANE_CONTACT_EMAIL "contact@selvane.example"
 #endif
+
+namespace app {
 
 namespace {
 
@@ -92,13 +95,6 @@ void Highlight(TImage* normal, TImage* highlight) {
   highlight->show();
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int top, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(680, top, 120, 25);
-  return button;
-}
-
 // The window's font at its size, not bold: the lines of the notice and links.
 void SetPlainFont(QWidget* widget) {
   QFont font = widget->font();
@@ -150,11 +146,14 @@ void TForm1::CreateCommandComponents() {
     this->*image.member =
         app::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
 
-  Button3 = MakeButton(this, "Button3", 12, QStringLiteral("Sortie"));
-  Button2 = MakeButton(this, "Button2", 41, QStringLiteral("Réduire"));
-  ButtonSpara = MakeButton(this, "ButtonSpara", 70, QStringLiteral("Sauvegarder les param."));
-  Buttonweek = MakeButton(this, "Buttonweek", 99, QStringLiteral("Début de semaine"));
-  ButtonHelpknapp = MakeButton(this, "ButtonHelpknapp", 128, QStringLiteral("Aide  (on/off)"));
+  Button3 = app::MakeButton(this, "Button3", QRect(680, 12, 120, 25), QStringLiteral("Sortie"));
+  Button2 = app::MakeButton(this, "Button2", QRect(680, 41, 120, 25), QStringLiteral("Réduire"));
+  ButtonSpara = app::MakeButton(this, "ButtonSpara", QRect(680, 70, 120, 25),
+                                QStringLiteral("Sauvegarder les param."));
+  Buttonweek = app::MakeButton(this, "Buttonweek", QRect(680, 99, 120, 25),
+                               QStringLiteral("Début de semaine"));
+  ButtonHelpknapp = app::MakeButton(this, "ButtonHelpknapp", QRect(680, 128, 120, 25),
+                                    QStringLiteral("Aide  (on/off)"));
   // The substitute font sets "Sauvegarder les param." edge to edge; a little
   // tighter, it keeps the button's margins.
   for (QPushButton* button : {Button3, Button2, ButtonSpara, Buttonweek, ButtonHelpknapp}) {
@@ -240,9 +239,7 @@ void TForm1::CreateNoticeAndLinks() {
     line->setObjectName(QString::fromLatin1(name));
     line->setText(text);
     SetPlainFont(line);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    line->setPalette(palette);
+    app::SetTextColor(line, Qt::white);
     line->move(x, y);
     app::FitToText(line);
     return line;
@@ -304,13 +301,8 @@ void TForm1::CreateNoticeAndLinks() {
 }
 
 void TForm1::CreateHelpPanel() {
-  PanelHelp = new QWidget(Panel1);
-  PanelHelp->setObjectName(QStringLiteral("PanelHelp"));
-  PanelHelp->setGeometry(2, 3, 307, 305);
-  PanelHelp->setAutoFillBackground(true);
-  QPalette palette = PanelHelp->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  PanelHelp->setPalette(palette);
+  PanelHelp = app::MakePanel(Panel1, "PanelHelp", QRect(2, 3, 307, 305));
+  app::FillBackground(PanelHelp, Qt::black);
 
   const auto text = [this](const char* name, int x, int y, const char* utf8) {
     return app::MakeLabel(PanelHelp, name, x, y, QString::fromUtf8(utf8), false);
@@ -522,3 +514,5 @@ void TForm1::helpknappClick() { ButtonHelpknappClick(); }
 void TForm1::helpknappMouseDown() { Helpimg->hide(); }
 void TForm1::helpknappMouseMove() { Highlight(Helpimg, helpimg2); }
 void TForm1::helpknappMouseUp() { Helpimg->show(); }
+
+}  // namespace app

@@ -11,9 +11,11 @@
 
 class QLabel;
 class QWidget;
-class TImage;
 
 namespace app {
+
+class TImage;
+
 // The picture of a component by its name ("Image13", "Image29", "map",
 // "prick", "exitimg2", ...), rendered for the application's device pixel
 // ratio; a null pixmap for a component without one.

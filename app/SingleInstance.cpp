@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+namespace app {
+
 namespace {
 
 constexpr int kHashHexDigits = 16;
@@ -120,3 +122,5 @@ TSingleInstance::TAnswer TSingleInstance::AskToShow(const QString& key, int time
   answer += socket.read(kLongestRequest);
   return answer.startsWith(kShownAnswer) ? anShown : anDelivered;
 }
+
+}  // namespace app

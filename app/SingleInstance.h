@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+namespace app {
+
 class TSingleInstance : public QObject {
   Q_OBJECT
 
@@ -61,3 +63,5 @@ class TSingleInstance : public QObject {
   QLocalServer server_;
   bool held_ = false;
 };
+
+}  // namespace app

@@ -15,6 +15,8 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 // The time of the tick being replayed, -1 outside a replay.
 qint64 replayedTickAt = -1;
@@ -332,3 +334,5 @@ bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
   }
   return QObject::eventFilter(watched, event);
 }
+
+}  // namespace app

@@ -21,6 +21,8 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
+namespace app {
+
 // A timer whose interval and enabled state change only on a real change (a
 // change starts the count afresh); QTimer::setInterval restarts even for the
 // same value.
@@ -181,13 +183,9 @@ class TTrayIcon : public QObject {
   void SetMainWindow(QWidget* window);
   void HideApplication();
   void ShowApplication();
-  // True from HideApplication until ShowApplication or, without a
-  // notification area, until the user restores the minimised window.
-  bool ApplicationHidden() const { return hidden_; }
 
-  // Availability as last seen; CheckAvailability looks again (run by the
-  // poll timer, callable directly).
-  bool Available() const { return available_; }
+  // Looks again whether a notification area exists (run by the poll timer,
+  // callable directly).
   void CheckAvailability();
 
   // The icon as the notification area shows it (null while hidden or where
@@ -221,3 +219,5 @@ class TTrayIcon : public QObject {
   QSystemTrayIcon* tray_ = nullptr;
   QTimer poll_;
 };
+
+}  // namespace app

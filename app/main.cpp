@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   app::PrepareFirstFrame();
-  QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kCaption));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(app::TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
   QApplication::setWindowIcon(app::WindowIcon());

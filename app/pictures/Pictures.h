@@ -5,6 +5,9 @@
 // All functions need a QGuiApplication (text and QPixmap); they work under
 // QT_QPA_PLATFORM=offscreen. Sizes are in logical pixels: a picture asked for
 // with dpr 2 has twice as many device pixels and devicePixelRatio() 2.
+//
+// The pictures are drawn by topic, one source file each: PicturesDetail.h
+// lists them.
 #pragma once
 
 #include <QByteArray>

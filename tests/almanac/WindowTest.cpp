@@ -34,6 +34,8 @@
 #error "ALMANAC_EXE must name the program under test"
 #endif
 
+using app::TForm1;
+
 namespace {
 
 std::string Capture(const std::string& command, int* status) {

@@ -23,6 +23,8 @@
 #include "tests/support/TrayFixture.h"
 #include "tests/support/WindowFixture.h"
 
+using app::TForm1;
+
 namespace {
 
 using calendar::EncodeDate;

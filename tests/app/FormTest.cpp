@@ -28,6 +28,9 @@
 #include "tests/support/WindowFixture.h"
 #include "app/FormPictures.h"
 
+using app::TForm1;
+using app::TImage;
+
 namespace {
 
 using core::TMemospara;

@@ -21,6 +21,10 @@
 #include "app/pictures/Pictures.h"
 #include "calendar/ZDCal.h"
 
+using app::TForm1;
+using app::TImage;
+using app::TUrlLabel;
+
 // Receives the addresses QDesktopServices hands to a registered handler.
 class UrlCatcher : public QObject {
   Q_OBJECT

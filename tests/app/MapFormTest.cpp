@@ -21,6 +21,8 @@
 #include "calendar/ZDCal.h"
 #include "tests/support/WindowFixture.h"
 
+using app::TForm1;
+
 namespace {
 
 using core::TMemospara;

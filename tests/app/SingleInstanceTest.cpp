@@ -29,6 +29,9 @@
 #include "tests/support/TrayFixture.h"
 #include "tests/support/WindowFixture.h"
 
+using app::TForm1;
+using app::TSingleInstance;
+
 namespace {
 
 // The program's own window among the top-level widgets.

@@ -14,6 +14,11 @@
 #include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
 
+using app::TForm1;
+using app::TImage;
+using app::TTimer;
+using app::TTrayIcon;
+
 namespace {
 
 class TrayTest : public TrayFixture {};

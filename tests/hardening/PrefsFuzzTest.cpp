@@ -17,6 +17,8 @@
 #include "almanac/Almanac.h"
 #include "tests/hardening/WindowFixture.h"
 
+using app::TForm1;
+
 namespace hardening {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "tests/hardening/Random.h"
 #include "tests/hardening/WindowFixture.h"
 
+using app::TForm1;
+
 namespace hardening {
 namespace {
 

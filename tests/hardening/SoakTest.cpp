@@ -23,6 +23,8 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+using app::TForm1;
+
 namespace hardening {
 namespace {
 

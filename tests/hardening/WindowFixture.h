@@ -16,7 +16,7 @@ namespace hardening {
 class WindowTest : public support::WindowFixture {
  protected:
   // One window at a time: the one before is gone before the next is made.
-  TForm1& Create() {
+  app::TForm1& Create() {
     form_.reset();
     return WindowFixture::Create();
   }

@@ -16,6 +16,8 @@
 #include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
 
+using app::TForm1;
+
 namespace {
 
 qreal ScaleFactor() {

@@ -17,6 +17,8 @@
 #include "app/Widgets.h"
 #include "calendar/ZDCal.h"
 
+using app::TForm1;
+
 namespace {
 
 QStringList messages;

@@ -20,35 +20,35 @@ class TrayFixture : public support::WindowFixture {
     WindowFixture::SetUp();
     if (HasFatalFailure()) return;
     // Only the program: what the tray tests compare.
-    TForm1::LaunchFunction = [this](const QString& program, const QString&) {
+    app::TForm1::LaunchFunction = [this](const QString& program, const QString&) {
       launches_ << program;
     };
     // A notification area unless a test takes it away; nullopt asks Qt.
-    TTrayIcon::AvailableFunction = [this] { return trayAvailable_.value_or(false); };
+    app::TTrayIcon::AvailableFunction = [this] { return trayAvailable_.value_or(false); };
   }
 
   void TearDown() override {
     WindowFixture::TearDown();
-    TTrayIcon::AvailableFunction = nullptr;
+    app::TTrayIcon::AvailableFunction = nullptr;
   }
 
   // Leaves the answer to Qt (none under the offscreen platform).
   void UseRealTray() {
-    TTrayIcon::AvailableFunction = nullptr;
+    app::TTrayIcon::AvailableFunction = nullptr;
     trayAvailable_.reset();
   }
 
   static QStringList ReadPrefs() { return ReadPrefsLines(); }
 
-  TForm1& Create() {
-    TForm1& f = WindowFixture::Create();
-    QObject::connect(&f, &TForm1::Closed, [this] { ++closed_; });
+  app::TForm1& Create() {
+    app::TForm1& f = WindowFixture::Create();
+    QObject::connect(&f, &app::TForm1::Closed, [this] { ++closed_; });
     return f;
   }
 
   // Shown, past the first tick and the animation that follows it.
-  TForm1& CreateReady() {
-    TForm1& f = Create();
+  app::TForm1& CreateReady() {
+    app::TForm1& f = Create();
     messages_.clear();  // a missing preferences file is start-up's message
     f.show();
     f.Timer4Timer();
@@ -56,7 +56,7 @@ class TrayFixture : public support::WindowFixture {
     return f;
   }
 
-  static void Settle(TForm1& f) {
+  static void Settle(app::TForm1& f) {
     for (int i = 0; i < 64 && f.Timer1->Enabled(); ++i) f.Timer1Timer();
   }
 

@@ -6,6 +6,8 @@
 
 #include "calendar/DateTime.h"
 
+using app::TForm1;
+
 namespace support {
 
 QByteArray CrLf(const QStringList& lines) {

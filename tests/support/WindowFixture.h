@@ -39,14 +39,14 @@ class WindowFixture : public ::testing::Test {
   static QByteArray ReadPrefs();
   static QStringList ReadPrefsLines();
 
-  TForm1& Create();
+  app::TForm1& Create();
 
   QTemporaryDir dir_;
   QString previous_;
   QStringList messages_;
   QList<QPair<QString, QString>> launches_;  // program, working directory
   QStringList links_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<app::TForm1> form_;
 };
 
 }  // namespace support

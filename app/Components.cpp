@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Components.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+#include "app/FormPictures.h"
+#include "app/Widgets.h"
+
+namespace app {
+
+namespace {
+
+// A new component under its design name at its design place.
+template <typename Widget, typename... Args>
+Widget* Placed(const char* name, const QRect& geometry, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text, bool bold,
+                  const QColor& color, int pixelSize) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  SetTextColor(label, color);
+  label->setContentsMargins(0, 0, 0, 0);
+  label->move(x, y);
+  FitToText(label);
+  return label;
+}
+
+void FitToText(QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  const QSize size(std::max(1, metrics.horizontalAdvance(label->text())), metrics.height());
+  label->resize(size);
+}
+
+void AlignRight(QLabel* label, int right) {
+  FitToText(label);
+  label->move(right - label->width(), label->y());
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
+                      const QStringList& entries) {
+  auto* list = Placed<QListWidget>(name, geometry, parent);
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont font = list->font();
+  font.setPixelSize(kFontPx);
+  list->setFont(font);
+  list->setFrameShape(QFrame::Box);
+  list->setLineWidth(1);
+  // Each item gets its height before it joins the list: a change to an item
+  // in the list notifies the view.
+  for (const QString& entry : entries) {
+    auto* item = new QListWidgetItem(entry);
+    item->setSizeHint(QSize(0, 13));
+    list->addItem(item);
+  }
+  return list;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption) {
+  auto* box = Placed<QCheckBox>(name, geometry, caption, parent);
+  // A button fills its ground with the Button role and writes with ButtonText.
+  box->setAutoFillBackground(true);
+  QPalette palette = box->palette();
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+    palette.setColor(role, Qt::black);
+  }
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(role, Qt::white);
+  }
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  box->setPalette(palette);
+  QFont font = box->font();
+  font.setPixelSize(kFontPx);
+  font.setBold(true);
+  box->setFont(font);
+  return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption) {
+  return Placed<QPushButton>(name, geometry, caption, parent);
+}
+
+QWidget* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
+  return Placed<QWidget>(name, geometry, parent);
+}
+
+void FillBackground(QWidget* widget, const QColor& color) {
+  widget->setAutoFillBackground(true);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+TImage* MakeImage(QWidget* parent, const char* name, const QRect& geometry, bool shown,
+                  TDrawn drawn) {
+  auto* image = Placed<TImage>(name, geometry, parent);
+  if (drawn == TDrawn::Now) image->setPixmap(Picture(QString::fromLatin1(name)));
+  if (drawn == TDrawn::AfterFirstFrame) HoldPending(image, true);
+  image->setVisible(shown);
+  return image;
+}
+
+}  // namespace app
