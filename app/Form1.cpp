@@ -25,6 +25,9 @@
 
 namespace app {
 
+using calendar::dowMonday;
+using calendar::dowSunday;
+using calendar::TZDCalendarModel;
 using core::TMemospara;
 
 std::function<void(const QString&)> TForm1::MessageFunction;

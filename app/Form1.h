@@ -34,7 +34,10 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+
+namespace calendar {
 class TZDCalendar;
+}
 
 namespace app {
 
@@ -194,7 +197,7 @@ class TForm1 : public QWidget {
   // Date.
   QListWidget* ListBox1 = nullptr;
   QListWidget* ListBox2 = nullptr;
-  TZDCalendar* ZDCalendar = nullptr;
+  calendar::TZDCalendar* ZDCalendar = nullptr;
   QLabel *uppgang = nullptr, *hogstupp = nullptr, *nedgang = nullptr;
   QLabel *OrvikVarde = nullptr, *mandistans = nullptr;
   QLabel *soluppgang = nullptr, *solhogstupp = nullptr, *solnedgang = nullptr;

@@ -14,6 +14,18 @@
 
 namespace app {
 
+using calendar::cdsColorGrid;
+using calendar::coAutoDeleteMarks;
+using calendar::coCalcAstroData;
+using calendar::coFrameSelection;
+using calendar::coGridLines;
+using calendar::coShowMarks;
+using calendar::coUseCurrentDate;
+using calendar::dowMonday;
+using calendar::gsNone;
+using calendar::TCalendarColors;
+using calendar::TZDCalendar;
+
 namespace {
 
 const QString kUnwritten = QStringLiteral("1-");

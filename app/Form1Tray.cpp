@@ -29,6 +29,9 @@
 
 namespace app {
 
+using calendar::dowMonday;
+using calendar::dowSunday;
+
 namespace {
 
 // The link addresses are build settings (SELVANE_HOMEPAGE_URL and

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Colors.h"
 
+namespace calendar {
+
 TCalendarColors TCalendarColors::DefaultBackground() {
   return {clBtnFace, clWindow, clAqua, clHighlight, clWindow, clWindow, clWindow};
 }
@@ -13,3 +15,5 @@ TCalendarColors TCalendarColors::MainWindowBackground() {
 TCalendarColors TCalendarColors::MainWindowText() {
   return {clBtnText, clRed, clGray, clHighlightText, clWindowText, clBlue, clMaroon};
 }
+
+}  // namespace calendar

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-using TColor = std::uint32_t;
-
 namespace calendar {
+
+using TColor = std::uint32_t;
 
 constexpr TColor RGBColor(int r, int g, int b) {
   return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
@@ -35,28 +35,26 @@ constexpr TColor SystemColor(TSystemColorIndex i) {
   return kSystemColorTag | static_cast<TColor>(i);
 }
 
-}  // namespace calendar
+constexpr TColor clBtnFace = SystemColor(sciBtnFace);
+constexpr TColor clBtnText = SystemColor(sciBtnText);
+constexpr TColor clWindow = SystemColor(sciWindow);
+constexpr TColor clWindowText = SystemColor(sciWindowText);
+constexpr TColor clHighlight = SystemColor(sciHighlight);
+constexpr TColor clHighlightText = SystemColor(sciHighlightText);
+constexpr TColor clBtnShadow = SystemColor(sciBtnShadow);
+constexpr TColor clBtnHighlight = SystemColor(sciBtnHighlight);
+constexpr TColor clWindowFrame = SystemColor(sciWindowFrame);
 
-constexpr TColor clBtnFace = calendar::SystemColor(calendar::sciBtnFace);
-constexpr TColor clBtnText = calendar::SystemColor(calendar::sciBtnText);
-constexpr TColor clWindow = calendar::SystemColor(calendar::sciWindow);
-constexpr TColor clWindowText = calendar::SystemColor(calendar::sciWindowText);
-constexpr TColor clHighlight = calendar::SystemColor(calendar::sciHighlight);
-constexpr TColor clHighlightText = calendar::SystemColor(calendar::sciHighlightText);
-constexpr TColor clBtnShadow = calendar::SystemColor(calendar::sciBtnShadow);
-constexpr TColor clBtnHighlight = calendar::SystemColor(calendar::sciBtnHighlight);
-constexpr TColor clWindowFrame = calendar::SystemColor(calendar::sciWindowFrame);
-
-constexpr TColor clBlack = calendar::RGBColor(0, 0, 0);
-constexpr TColor clMaroon = calendar::RGBColor(128, 0, 0);
-constexpr TColor clGreen = calendar::RGBColor(0, 128, 0);
-constexpr TColor clGray = calendar::RGBColor(128, 128, 128);
-constexpr TColor clSilver = calendar::RGBColor(192, 192, 192);
-constexpr TColor clRed = calendar::RGBColor(255, 0, 0);
-constexpr TColor clLime = calendar::RGBColor(0, 255, 0);
-constexpr TColor clBlue = calendar::RGBColor(0, 0, 255);
-constexpr TColor clAqua = calendar::RGBColor(0, 255, 255);
-constexpr TColor clWhite = calendar::RGBColor(255, 255, 255);
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clMaroon = RGBColor(128, 0, 0);
+constexpr TColor clGreen = RGBColor(0, 128, 0);
+constexpr TColor clGray = RGBColor(128, 128, 128);
+constexpr TColor clSilver = RGBColor(192, 192, 192);
+constexpr TColor clRed = RGBColor(255, 0, 0);
+constexpr TColor clLime = RGBColor(0, 255, 0);
+constexpr TColor clBlue = RGBColor(0, 0, 255);
+constexpr TColor clAqua = RGBColor(0, 255, 255);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
 
 struct TCalendarColors {
   TColor Headers = clBtnFace;
@@ -77,3 +75,5 @@ struct TCalendarColors {
   static TCalendarColors MainWindowBackground();
   static TCalendarColors MainWindowText();
 };
+
+}  // namespace calendar

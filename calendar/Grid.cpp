@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace calendar {
+
 void TGridCore::SetColCount(int n) {
   colCount_ = std::max(1, n);
   col_ = std::min(col_, colCount_ - 1);
@@ -129,3 +131,5 @@ void TGridCore::KeyPress(int key, TShiftState shift) {
   MoveCurrent(col, row);
   Click();
 }
+
+}  // namespace calendar

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace calendar {
+
 // Key codes the grid understands; the widget maps toolkit keys onto them.
 enum TGridKey : int {
   gkNone = 0,
@@ -110,3 +112,5 @@ class TGridCore {
   bool dragging_ = false;
   bool dragMoved_ = false;
 };
+
+}  // namespace calendar

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace calendar {
+
 TGridWidget::TGridWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -174,3 +176,5 @@ void TGridWidget::resizeEvent(QResizeEvent* event) {
     core_->ClientResized(event->size().width() - 2 * kBorder, event->size().height() - 2 * kBorder);
   QWidget::resizeEvent(event);
 }
+
+}  // namespace calendar

@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace calendar {
+
 class TGridWidget : public QWidget {
  public:
   explicit TGridWidget(QWidget* parent = nullptr);
@@ -47,3 +49,5 @@ class TGridWidget : public QWidget {
 
 // Maps a Qt key to a TGridKey (or 0 when the grid does not know it).
 int GridKeyFromQt(int qtKey);
+
+}  // namespace calendar

@@ -6,8 +6,6 @@
 
 #include "calendar/DateTime.h"
 
-using namespace calendar;
-
 namespace calendar {
 
 const std::array<float, 17> StateLatitudes = {48.6f, 48.8f, 52.5f, 52.5f, 53.1f, 53.5f,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calendar {
+
 enum TGermanState : std::uint8_t {
   gsBaden_Wuerttemberg,
   gsBayern,
@@ -25,8 +27,6 @@ enum TGermanState : std::uint8_t {
   gsThueringen,
   gsNone
 };
-
-namespace calendar {
 
 // Position of each state (degrees; latitude north positive, longitude west
 // positive), index = ordinal of TGermanState.

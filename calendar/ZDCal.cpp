@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QPainter>
 
+namespace calendar {
+
 TZDCalendar::TZDCalendar(QWidget* parent) : TGridWidget(parent) {
   ShortDayName = [](int weekday) {
     // QLocale counts 1 = Monday .. 7 = Sunday.
@@ -110,3 +112,5 @@ void TZDCalendar::DrawCell(QPainter& painter, int col, int row, const QRect& rec
   painter.setPen(ToQColor(look.FontColor));
   painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(look.Text));
 }
+
+}  // namespace calendar

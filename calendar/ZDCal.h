@@ -9,6 +9,8 @@
 #include "calendar/GridWidget.h"
 #include "calendar/ZDCalModel.h"
 
+namespace calendar {
+
 class TZDCalendar : public TGridWidget, public TZDCalendarModel {
  public:
   explicit TZDCalendar(QWidget* parent = nullptr);
@@ -31,3 +33,5 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
   // contrast colour, so that focus stays visible on the framed cell.
   void DrawFocusMark(QPainter& painter, const QRect& cell) const override;
 };
+
+}  // namespace calendar

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <exception>
 
-using namespace calendar;
+namespace calendar {
 
 namespace {
 
@@ -436,3 +436,5 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
   look.HolidayCode = n > 0 ? holidayCodes_[n] : 0;
   return look;
 }
+
+}  // namespace calendar

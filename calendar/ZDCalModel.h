@@ -17,6 +17,8 @@
 #include "calendar/Grid.h"
 #include "calendar/Holidays.h"
 
+namespace calendar {
+
 // ---- enumerations -----------------------------------------------------------
 enum TDayOfWeek : std::uint8_t {
   dowSunday,
@@ -187,7 +189,7 @@ class TZDCalendarModel : public TGridCore {
 
   // The day's astronomy of the last refresh; without coCalcAstroData only
   // its place in the year follows the date.
-  const calendar::TDayAstronomy& Astronomy() const { return astronomy_; }
+  const TDayAstronomy& Astronomy() const { return astronomy_; }
   long double MoonDistance() const { return astronomy_.MoonDistance; }
   long double MoonCycleValue() const { return astronomy_.MoonCycleValue; }
   int MoonTrend() const { return astronomy_.MoonTrend; }
@@ -203,7 +205,7 @@ class TZDCalendarModel : public TGridCore {
   int SummerStart() const { return summerStart_; }
   int AutumnStart() const { return autumnStart_; }
   int WinterStart() const { return winterStart_; }
-  calendar::TSeasonStarts SeasonStarts() const {
+  TSeasonStarts SeasonStarts() const {
     return {springStart_, summerStart_, autumnStart_, winterStart_};
   }
 
@@ -243,7 +245,7 @@ class TZDCalendarModel : public TGridCore {
   // computed or lies outside the years kFirstYear..kLastYear.
   bool ShiftTarget(int delta, int& year, int& month) const;
 
-  calendar::TDayAstronomy astronomy_;
+  TDayAstronomy astronomy_;
   int autumnStart_ = 0;
   TCalendarColors backgroundColors_;
   TGermanState germanState_ = gsBaden_Wuerttemberg;
@@ -266,3 +268,5 @@ class TZDCalendarModel : public TGridCore {
   int weekNumber_ = 0;
   int winterStart_ = 0;
 };
+
+}  // namespace calendar

@@ -13,6 +13,11 @@
 
 namespace {
 
+using calendar::dowMonday;
+using calendar::TCalendarColors;
+using calendar::TZDCalendar;
+using calendar::TZDCalendarModel;
+
 double Date(int y, int m, int d, double f) { return calendar::EncodeDate(y, m, d) + f; }
 
 void BM_RefreshMonthData(benchmark::State& state) {

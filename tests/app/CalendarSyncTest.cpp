@@ -28,6 +28,8 @@ using app::TForm1;
 namespace {
 
 using calendar::EncodeDate;
+using calendar::gkLeft;
+using calendar::TZDCalendarModel;
 
 struct Date {
   int year, month, day;

@@ -41,6 +41,10 @@ const QString kSaveError =
     QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
 const QString kDayError = QStringLiteral("Day error, please choose day manually");
 
+using calendar::dowMonday;
+using calendar::dowSunday;
+using calendar::TDayOfWeek;
+using calendar::TZDCalendar;
 using support::CrLf;
 
 QStringList DefaultsWith(std::initializer_list<std::pair<int, const char*>> changes) {

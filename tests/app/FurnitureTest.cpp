@@ -24,6 +24,9 @@
 using app::TForm1;
 using app::TImage;
 using app::TUrlLabel;
+using calendar::dowMonday;
+using calendar::dowSunday;
+using calendar::TDayOfWeek;
 
 // Receives the addresses QDesktopServices hands to a registered handler.
 class UrlCatcher : public QObject {

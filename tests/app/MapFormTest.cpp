@@ -27,6 +27,7 @@ namespace {
 
 using core::TMemospara;
 using Changes = std::vector<std::pair<int, const char*>>;
+using calendar::TZDCalendarModel;
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kSilver(0xC0, 0xC0, 0xC0);

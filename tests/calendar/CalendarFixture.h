@@ -11,6 +11,9 @@
 #include "calendar/DateTime.h"
 #include "calendar/ZDCalModel.h"
 
+// The calendar's tests speak its own names.
+using namespace calendar;
+
 class ClockGuard {
  public:
   explicit ClockGuard(double now) { Set(now); }

@@ -18,6 +18,7 @@
 #include "calendar/ZDCal.h"
 
 using app::TForm1;
+using calendar::dowMonday;
 
 namespace {
 
