@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "calendar/DateTime.h"
 #include "almanac/Numbers.h"
 #include "almanac/ZoneArgs.h"
-#include "calendar/DateTime.h"
 
 namespace almanac {
 namespace {

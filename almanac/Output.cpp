@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "almanac/Names.h"
-#include "almanac/Texts.h"
 #include "almanac/Seasons.h"
+#include "almanac/Texts.h"
 #include "almanac/Zone.h"
 
 namespace almanac {

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -17,11 +17,11 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
+#include "calendar/ZDCal.h"
+#include "core/Place.h"
 #include "app/Components.h"
 #include "app/FormPictures.h"
 #include "app/SingleInstance.h"
-#include "core/Place.h"
-#include "calendar/ZDCal.h"
 
 namespace app {
 

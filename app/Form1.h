@@ -18,15 +18,15 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QRect>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-#include "app/Widgets.h"
 #include "core/MonthScan.h"
 #include "core/MoonAge.h"
 #include "core/Prefs.h"
 #include "core/TimeText.h"
+#include "app/Widgets.h"
 
 class QAction;
 class QCheckBox;

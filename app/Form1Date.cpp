@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "calendar/ZDCal.h"
+#include "core/DayFigures.h"
 #include "app/Components.h"
 #include "app/Form1.h"
-#include "core/DayFigures.h"
-#include "calendar/ZDCal.h"
 
 namespace app {
 

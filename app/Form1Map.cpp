@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "calendar/ZDCal.h"
+#include "core/Place.h"
 #include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "core/Place.h"
-#include "calendar/ZDCal.h"
 
 namespace app {
 

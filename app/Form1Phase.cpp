@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moon age, the phase picture and its animation, and the month scan.
+#include <utility>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -7,13 +9,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <utility>
-
+#include "calendar/ZDCal.h"
+#include "core/MonthScan.h"
 #include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
-#include "core/MonthScan.h"
-#include "calendar/ZDCal.h"
 
 namespace app {
 

@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "calendar/ZDCal.h"
 #include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
-#include "calendar/ZDCal.h"
 
 #ifndef SELVANE_HOMEPAGE_URL
 #define SELVANE_HOMEPAGE_URL "https://selvane.example/"

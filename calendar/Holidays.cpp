@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // German public holidays and named days; Easter by Gauss's rule.
-#include <cstdint>
-
 #include "calendar/Holidays.h"
+
+#include <cstdint>
 
 #include "calendar/DateTime.h"
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application and window icon: drawn in code at any size, or read from
 // the build's committed files one size at a time.
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -10,10 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
-#include <algorithm>
-#include <array>
-#include <utility>
 
 #include "app/pictures/PicturesDetail.h"
 

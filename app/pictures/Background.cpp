@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's background Image29: drawn whole for the first frame, then
 // held as a PackedPicture that paints any part of itself.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
 #include <QByteArray>
 #include <QHash>
 #include <QLinearGradient>
@@ -8,11 +13,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRadialGradient>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <memory>
 
 #include "app/pictures/PicturesDetail.h"
 

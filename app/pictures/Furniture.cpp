@@ -2,13 +2,13 @@
 // The window's furniture: the world map with its place dot, cross-hair lines
 // and running bars; the picture buttons; the approximately-equal sign; the
 // vertical lettering beside the phase days.
+#include <algorithm>
+#include <functional>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
-#include <functional>
 
 #include "app/pictures/PicturesDetail.h"
 

@@ -2,14 +2,14 @@
 // The registry of the window's pictures by component name (Image1..Image32,
 // map, prick, exitimg2, ...): each picture, its size without drawing it, and
 // the drawing ahead on a thread of its own while the window is built.
-#include <QStringList>
-#include <QThread>
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
+
+#include <QStringList>
+#include <QThread>
 
 #include "app/pictures/PicturesDetail.h"
 

@@ -2,12 +2,6 @@
 // The 28 phase pictures Image1..Image28: the stage of the moon each shows,
 // the moon's face they share, the drawing of a picture and the packed form
 // it is held in between uses.
-#include <QByteArray>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QResource>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +11,12 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QResource>
 
 #ifdef __linux__
 #include <sys/mman.h>

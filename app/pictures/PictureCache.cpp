@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cache of drawn pictures, shared by the threads that draw them; the
 // helpers every picture is drawn with; the black stand-ins.
+#include <algorithm>
+#include <cmath>
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <QWaitCondition>
-
-#include <algorithm>
-#include <cmath>
 
 #include "app/pictures/PicturesDetail.h"
 

@@ -10,17 +10,17 @@
 // lists them.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
-#include <QPainter>
 #include <QString>
 #include <QStringView>
-
-#include <memory>
-#include <vector>
 
 #include "core/MoonAge.h"
 

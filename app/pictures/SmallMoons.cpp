@@ -2,12 +2,12 @@
 // The small moons: the tray phase icons TrayIcon1..TrayIcon28 and the phase
 // symbols newimg, firstimg, fullimg and lastimg, a slate disc with its lit
 // part drawn as a path that small sizes widen.
+#include <algorithm>
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
-#include <algorithm>
-#include <cmath>
 
 #include "app/pictures/PicturesDetail.h"
 

@@ -2,12 +2,12 @@
 // One refresh with astronomy on, and one full paint of the grid.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-
-#include <cstdlib>
 
 #include "calendar/ZDCal.h"
 

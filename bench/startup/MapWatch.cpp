@@ -10,14 +10,12 @@
 // /proc/PID/task/*/schedstat, steadier than the wall time on a busy
 // machine), and ends the program (SIGTERM) after --keep-ms more milliseconds
 // (default 0). Exits 2 on a time-out, 1 on other failures.
-#include <xcb/xcb.h>
-
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <dirent.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>

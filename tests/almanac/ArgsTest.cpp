@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "almanac/Args.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "almanac/Args.h"
 #include "almanac/Help.h"
 
 using almanac::CivilDate;

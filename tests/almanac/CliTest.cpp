@@ -18,11 +18,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/MonthScan.h"
 #include "astro/Astro.h"
+#include "core/MonthScan.h"
 #include "tests/almanac/AlmanacProcess.h"
-#include "tests/almanac/IcsCheck.h"
 #include "tests/almanac/CsvRows.h"
+#include "tests/almanac/IcsCheck.h"
 
 #ifndef ALMANAC_EXE
 #error "ALMANAC_EXE must name the program under test"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "almanac/Phases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "almanac/MonthFlags.h"
 #include "almanac/Output.h"
 #include "almanac/Passes.h"
-#include "almanac/Phases.h"
 #include "almanac/Zone.h"
 
 using namespace almanac;

@@ -8,13 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QLabel>
-#include <QLocale>
-#include <QTemporaryDir>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QTemporaryDir>
+
 #include "calendar/DateTime.h"
 #include "calendar/ZDCal.h"
-#include "tests/support/WindowFixture.h"
+#include "app/Form1.h"
 #include "tests/almanac/CsvRows.h"
+#include "tests/support/WindowFixture.h"
 
 #ifndef ALMANAC_EXE
 #error "ALMANAC_EXE must name the program under test"

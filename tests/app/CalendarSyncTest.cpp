@@ -3,6 +3,8 @@
 // choice, the lists, the shown date, the phase picture, the percentage, the
 // phase days and the fishing marks are those of the calendar's date; and the
 // first start shows the times of the zone its list shows.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,14 +14,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "app/Form1.h"
 #include "calendar/ZDCal.h"
 #include "core/MonthScan.h"
 #include "core/MoonAge.h"
 #include "core/Place.h"
 #include "core/TimeText.h"
+#include "app/Form1.h"
 #include "tests/support/TrayFixture.h"
 #include "tests/support/WindowFixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Form1.h"
+#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,16 +17,16 @@
 #include <QListWidget>
 #include <QPair>
 #include <QPushButton>
-#include <QTime>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTime>
 
+#include "calendar/ZDCal.h"
 #include "core/MonthScan.h"
 #include "core/Place.h"
-#include "calendar/ZDCal.h"
-#include "tests/support/WindowFixture.h"
+#include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "tests/support/WindowFixture.h"
 
 using app::TForm1;
 using app::TImage;

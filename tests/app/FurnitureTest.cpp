@@ -16,10 +16,10 @@
 #include <QTest>
 #include <QUrl>
 
-#include "tests/support/TrayFixture.h"
+#include "calendar/ZDCal.h"
 #include "app/FormPictures.h"
 #include "app/pictures/Pictures.h"
-#include "calendar/ZDCal.h"
+#include "tests/support/TrayFixture.h"
 
 using app::TForm1;
 using app::TImage;

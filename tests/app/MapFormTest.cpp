@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -13,12 +15,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "app/Form1.h"
+#include "calendar/ZDCal.h"
 #include "core/Place.h"
 #include "core/TimeText.h"
-#include "calendar/ZDCal.h"
+#include "app/Form1.h"
 #include "tests/support/WindowFixture.h"
 
 using app::TForm1;

@@ -3,14 +3,7 @@
 // instead writes every picture (and contact sheets) as PNG files into DIR.
 #include "app/pictures/Pictures.h"
 
-#include "app/pictures/MoonFace.h"
-
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +13,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include "app/pictures/MoonFace.h"
 
 namespace {
 

@@ -2,6 +2,10 @@
 // One program per preferences folder, and a relaunch that leaves exactly one
 // program behind: the program's run in this process with the relaunch timer
 // sped up and the launch recorded, and real selvane processes side by side.
+#include "app/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/types.h>
 
@@ -20,12 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include "core/Prefs.h"
 #include "app/Form1.h"
 #include "app/Program.h"
-#include "app/SingleInstance.h"
-#include "core/Prefs.h"
 #include "tests/support/TrayFixture.h"
 #include "tests/support/WindowFixture.h"
 

@@ -4,15 +4,15 @@
 // the offscreen platform).
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "tests/support/TrayFixture.h"
-#include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
+#include "core/MoonAge.h"
+#include "tests/support/TrayFixture.h"
 
 using app::TForm1;
 using app::TImage;

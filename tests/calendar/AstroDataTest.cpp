@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "CalendarFixture.h"
 #include "astro/Astro.h"
+
+#include "CalendarFixture.h"
 
 using namespace calendar;
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "calendar/DateTime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "CalendarFixture.h"
-#include "calendar/DateTime.h"
 
 using namespace calendar;
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "CalendarFixture.h"
 #include "astro/Astro.h"
+
+#include "CalendarFixture.h"
 
 using namespace calendar;
 

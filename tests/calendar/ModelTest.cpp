@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "CalendarFixture.h"
 #include "astro/Astro.h"
+
+#include "CalendarFixture.h"
 
 using namespace calendar;
 

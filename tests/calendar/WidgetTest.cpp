@@ -3,17 +3,17 @@
 // events through QTest, the painted picture, and a screenshot to look at.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QTest>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "calendar/ZDCal.h"
 

@@ -2,6 +2,8 @@
 // One day's figures from one day's astronomy: the texts the window shows for
 // a table of dates, places and zones, and the times and values beside the
 // plain evaluation of the series.
+#include "core/DayFigures.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "calendar/DayAstronomy.h"
-#include "core/DayFigures.h"
 #include "core/MonthScan.h"
 #include "tests/astro/Reference.h"
 

@@ -2,6 +2,8 @@
 // Random command lines for selvane-almanac: the parser accepts or refuses
 // each one with a reason and never crashes; the program itself ends with 0
 // or 2, never with a signal.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,11 +13,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "tests/hardening/Random.h"
 #include "calendar/DateTime.h"
 #include "almanac/Args.h"
+#include "tests/hardening/Random.h"
 
 namespace hardening {
 namespace {

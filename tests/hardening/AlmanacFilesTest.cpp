@@ -3,22 +3,22 @@
 // other permissions, through dangling and looping symbolic links, into a
 // folder; --prefs files that cannot be read; arguments too long or full of
 // control characters to echo. Each case is one row of a table.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace hardening {
 namespace {

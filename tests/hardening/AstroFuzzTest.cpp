@@ -3,11 +3,11 @@
 // no exception but the season instants' own range error, a lit fraction in
 // 0..1, the moon's distance within its known bounds, and rise and set either
 // both real instants or equal (the no-event mark).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <exception>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "astro/Astro.h"
 #include "calendar/DateTime.h"

@@ -11,10 +11,10 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/MoonAge.h"
 #include "calendar/ZDCal.h"
-#include "tests/hardening/Random.h"
+#include "core/MoonAge.h"
 #include "almanac/Almanac.h"
+#include "tests/hardening/Random.h"
 #include "tests/hardening/WindowFixture.h"
 
 using app::TForm1;

@@ -3,12 +3,12 @@
 // poles, the date line and the day's edges now and then) and random zones:
 // no exception inside its years, only its range error outside them, and
 // every day's answer consistent with itself.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "astro/Sky.h"
 #include "calendar/DateTime.h"

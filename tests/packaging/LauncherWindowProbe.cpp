@@ -13,9 +13,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "calendar/ZDCal.h"
 #include "app/Form1.h"
 #include "app/Widgets.h"
-#include "calendar/ZDCal.h"
 
 using app::TForm1;
 using calendar::dowMonday;

@@ -7,6 +7,9 @@
 // window is seen to start and then closed.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include <QDir>
@@ -18,9 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <sys/types.h>
-#include <unistd.h>
 
 #include "PackagingTestUtil.h"
 

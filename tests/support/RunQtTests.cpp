@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/support/QtTestMain.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <QApplication>
 #include <QLocale>
-#include <gtest/gtest.h>
+
+#include "tests/support/QtTestMain.h"
 
 namespace support {
 

@@ -4,6 +4,8 @@
 // instead of shown, started or opened.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include <QByteArray>
@@ -12,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/Form1.h"
 
