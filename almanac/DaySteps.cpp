@@ -2,7 +2,9 @@
 #include "almanac/DaySteps.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,31 @@ void FillWindowScale(MonthFlags& months, DayRecord& r) {
   r.phaseSlot = scale.Slot;
   r.fishing = months.Fishing(r.date);
 }
+
+// The window's events of the universal days a thread's local dates ask for:
+// each date asks for the day before, its own and the day after, all at the
+// same time of day, so that the next date finds two of them again.
+class UtDayEvents {
+ public:
+  astro::TSkyEventTimes At(bool isSun, double instant, float latitude, float longitudeWest) {
+    for (const Entry& e : entries_)
+      if (e.known && e.isSun == isSun && e.instant == instant) return e.times;
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e = {true, isSun, instant, astro::BodyEventTimes(isSun, instant, latitude, longitudeWest)};
+    return e.times;
+  }
+
+ private:
+  struct Entry {
+    bool known = false;
+    bool isSun = false;
+    double instant = 0;
+    astro::TSkyEventTimes times;
+  };
+  std::array<Entry, 6> entries_{};
+  std::size_t next_ = 0;
+};
 
 // The sky-accurate phase instants around the days of a thread, each with
 // its local date in the zone (as --phases prints it).
@@ -89,6 +116,7 @@ class WindowStep : public DayStep {
  public:
   explicit WindowStep(const DaySettings& s)
       : zone_(s.zone),
+        perDate_(s.zone.PerDate()),
         seasons_(s.zone, s.latitude < 0),
         latitude_(s.latitude),
         longitudeWest_(s.longitudeWest),
@@ -101,12 +129,22 @@ class WindowStep : public DayStep {
     r.offsetMinutes = zone_.NoonOffsetMinutes(dayNumber);
     r.calendarDate = dayNumber + timeOfDay_;
     const CivilDate& d = r.date;
-    const calendar::TDayAstronomy astronomy = calendar::DayAstronomyOf(
-        r.calendarDate, latitude_, longitudeWest_, r.offsetMinutes / 60.0, StartsOf(d.year),
-        [this](double instant) { return lit_.At(instant); });
+    calendar::TDayQuery query{r.calendarDate,
+                              latitude_,
+                              longitudeWest_,
+                              r.offsetMinutes / 60.0,
+                              {},
+                              [this](double instant) { return lit_.At(instant); },
+                              [this](bool isSun, double instant) {
+                                return events_.At(isSun, instant, latitude_, longitudeWest_);
+                              }};
+    if (perDate_) query.Offset = [this](double ut) { return zone_.OffsetMinutesAt(ut) / 1440.0; };
+    const calendar::TDayAstronomy astronomy = calendar::DayAstronomyOf(query, StartsOf(d.year));
     const core::TDayFigures f =
         core::DayFiguresOf(astronomy, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
     r.times = f.Times;
+    for (size_t i = 0; i < r.timeOffsets.size(); ++i)
+      r.timeOffsets[i] = static_cast<int>(std::lround(astronomy.Events[i].OffsetDays * 1440));
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();
       r.happens[i] = f.Texts[i] != core::kNoEventText;
@@ -137,9 +175,11 @@ class WindowStep : public DayStep {
   }
 
   ZoneRule zone_;
+  bool perDate_;
   PlaceSeasons seasons_;
   MonthFlags months_;
   LitFractions lit_;
+  UtDayEvents events_;
   float latitude_, longitudeWest_;
   double timeOfDay_;
   QLocale locale_;
@@ -199,6 +239,7 @@ class SkyStep : public DayStep {
         r.status[i] = TimeStatus::Event;
         r.happens[i] = true;
         r.times[i] = e.ut + offsetDays;
+        r.timeOffsets[i] = r.offsetMinutes;
         r.texts[i] = ClockSecondText(r.times[i]);
         return;
       case EventStatus::NoEventThisDay: r.status[i] = TimeStatus::None; break;

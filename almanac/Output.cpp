@@ -318,7 +318,7 @@ class CsvWriter : public ReportWriter {
       text_ += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
       for (TimeIndex i : kShownTimes) {
         text_ += ",";
-        if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.offsetMinutes);
+        if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.timeOffsets[i]);
       }
       text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d\n", Percent(d.cycleText).c_str(),
                       Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
@@ -401,10 +401,10 @@ class JsonWriter : public ReportWriter {
         const std::string key = kTimeKeys[i];
         const bool on = d.happens[i];
         text_ += ", \"" + key +
-                 "\": " + (on ? JsonString(LocalSecondText(d.times[i], d.offsetMinutes)) : "null");
+                 "\": " + (on ? JsonString(LocalSecondText(d.times[i], d.timeOffsets[i])) : "null");
         text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
         text_ += ", \"" + key + "_unix_seconds\": " +
-                 (on ? JsonNumber(UnixSeconds(d.times[i], d.offsetMinutes)) : "null");
+                 (on ? JsonNumber(UnixSeconds(d.times[i], d.timeOffsets[i])) : "null");
         if (head_.dayPrecision == Precision::Sky)
           text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(d.status[i]));
       }

@@ -36,6 +36,9 @@ struct DayRecord {
   // window shows "-" (the body neither rises nor sets; for the moon its
   // highest point is hidden too). `texts` are the window's label texts.
   std::array<double, kTimeCount> times{};
+  // The zone's offset at each of them: a row runs from one local midnight
+  // to the next, and the clock may change in between.
+  std::array<int, kTimeCount> timeOffsets{};
   std::array<bool, kTimeCount> happens{};
   std::array<TimeStatus, kTimeCount> status{};
   std::array<std::string, kTimeCount> texts;

@@ -87,6 +87,15 @@ void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& msec) {
   msec = static_cast<int>(ms % 1000L);
 }
 
+int ClockMsecs(TDateTime t) {
+  constexpr long long kMsecsPerDay = 86400000LL;
+  if (!std::isfinite(t)) return 0;
+  const double fraction = t - std::floor(t);
+  long long msecs = std::llround(fraction * static_cast<double>(kMsecsPerDay));
+  if (msecs >= kMsecsPerDay || msecs < 0) msecs = 0;
+  return static_cast<int>(msecs);
+}
+
 int WholeDay(TDateTime t) { return static_cast<int>(std::floor(t)); }
 
 double TimeOfDay(TDateTime t) { return t - std::floor(t); }

@@ -32,6 +32,11 @@ bool DecodeDate(TDateTime t, int& year, int& month, int& day);
 // Hours, minutes, seconds and milliseconds of the time of day of t.
 void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& msec);
 
+// Milliseconds of the time of day of t as the window's clock texts read it,
+// rounded; a value that rounds up to midnight, and one that is not finite,
+// read 0.
+int ClockMsecs(TDateTime t);
+
 // Largest integer not above t.
 int WholeDay(TDateTime t);
 // t - WholeDay(t), 0 <= result < 1.

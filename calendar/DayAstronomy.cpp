@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/DayAstronomy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "astro/Astro.h"
 
@@ -19,6 +21,86 @@ long double LowestIllumination(double date, const TLitFraction& lit) {
     if (v < lowest) lowest = v;
   }
   return lowest;
+}
+
+// The same event found from two neighbouring universal days: the one day's
+// figure runs past its end, the other's starts its day. Distinct events of
+// one kind lie about a day apart.
+constexpr double kSameEventDays = 3.0 / 24;
+
+// An event of a universal day, where it lies.
+struct Candidate {
+  double ut = 0;
+  double offsetDays = 0;
+  double outside = 0;  // how far it lies outside its own universal day, days
+};
+
+// The window's texts show the time of day to the second: two values with
+// the same text are the same clock second.
+bool SameClockSecond(double a, double b) { return ClockMsecs(a) / 1000 == ClockMsecs(b) / 1000; }
+
+// Fills each kind's events of the local date from the universal days
+// before, of and after it.
+void LocalEvents(TDayAstronomy& day, const TDayQuery& query, const TBodyEvents& events) {
+  const double whole = std::floor(query.Date);
+  const double timeOfDay = query.Date - whole;
+  const double zoneDays = query.ZoneHours / 24.0;
+  const auto offsetAt = [&](double ut) { return query.Offset ? query.Offset(ut) : zoneDays; };
+  std::array<std::vector<Candidate>, kEventKinds> found;
+  for (int k = -1; k <= 1; ++k) {
+    const double utDay = whole + k;
+    for (const bool isSun : {false, true}) {
+      const astro::TSkyEventTimes e = events(isSun, utDay + timeOfDay);
+      const double values[3] = {e.Rise, e.Set, e.Transit};
+      const int first = isSun ? ekSunRise : ekMoonRise;
+      // Equal rise and set texts stand for a universal day on which the body
+      // neither rises nor sets: for the moon its highest point goes with them.
+      const bool neither = SameClockSecond(e.Rise + offsetAt(e.Rise), e.Set + offsetAt(e.Set));
+      for (int j = 0; j < 3; ++j) {
+        TDayEvent& shown = day.Events[static_cast<std::size_t>(first + j)];
+        if (k == 0) {
+          shown = TDayEvent();
+          shown.Time = values[j] + zoneDays;
+          shown.OffsetDays = zoneDays;
+        }
+        if (!std::isfinite(values[j]) || (neither && (!isSun || j < 2))) continue;
+        const double outside = std::max({utDay - values[j], values[j] - (utDay + 1), 0.0});
+        found[static_cast<std::size_t>(first + j)].push_back(
+            {values[j], offsetAt(values[j]), outside});
+      }
+    }
+  }
+  for (std::size_t kind = 0; kind < found.size(); ++kind) {
+    std::vector<Candidate>& list = found[kind];
+    std::sort(list.begin(), list.end(),
+              [](const Candidate& a, const Candidate& b) { return a.ut < b.ut; });
+    // Of one event found twice, the figure of the day that holds it stays.
+    std::vector<Candidate> kept;
+    for (const Candidate& c : list) {
+      if (!kept.empty() && c.ut - kept.back().ut < kSameEventDays &&
+          (c.outside > 0 || kept.back().outside > 0)) {
+        if (c.outside < kept.back().outside) kept.back() = c;
+        continue;
+      }
+      kept.push_back(c);
+    }
+    TDayEvent& shown = day.Events[kind];
+    int n = 0;
+    for (const Candidate& c : kept) {
+      const double local = c.ut + c.offsetDays;
+      if (std::floor(local) != whole) continue;
+      if (n == 0) {
+        shown.Happens = true;
+        shown.Time = local;
+        shown.OffsetDays = c.offsetDays;
+      } else if (n == 1) {
+        shown.HasSecond = true;
+        shown.Second = local;
+        shown.SecondOffsetDays = c.offsetDays;
+      }
+      ++n;
+    }
+  }
 }
 
 }  // namespace
@@ -56,11 +138,15 @@ void PlaceInYear(TDayAstronomy& day, TDateTime date, const TSeasonStarts& starts
   day.ZodiacSign = ZodiacSignOf(date);
 }
 
-void SkyOfDay(TDayAstronomy& day, TDateTime date, float latitude, float longitudeWest,
-              double zoneHours, const TLitFraction& litFraction) {
-  const TLitFraction lit = litFraction ? litFraction : [](double instant) {
+void SkyOfDay(TDayAstronomy& day, const TDayQuery& query) {
+  const TLitFraction lit = query.LitFraction ? query.LitFraction : [](double instant) {
     return astro::LunarIlluminatedFraction(instant);
   };
+  const TBodyEvents events =
+      query.BodyEvents ? query.BodyEvents : [&query](bool isSun, double instant) {
+        return astro::BodyEventTimes(isSun, instant, query.Latitude, query.LongitudeWest);
+      };
+  const double date = query.Date;
   day.MoonDistance = astro::LunarDistanceKm(date);
   const long double before = LowestIllumination(date - 1, lit);
   const long double today = LowestIllumination(date, lit);
@@ -69,29 +155,15 @@ void SkyOfDay(TDayAstronomy& day, TDateTime date, float latitude, float longitud
     day.MoonTrend = after > today ? 0 : 3;
   else
     day.MoonTrend = after >= today ? 1 : 2;
-  const double t = zoneHours / 24.0;
-  const astro::Extended lat = latitude;
-  const astro::Extended lon = longitudeWest;
-  // One pass gives the three events of a body, each as LunarRiseTime etc.
-  // would.
-  const astro::TSkyEventTimes moon = astro::BodyEventTimes(false, date, lat, lon);
-  day.MoonRise = moon.Rise + t;
-  day.MoonSet = moon.Set + t;
-  day.MoonTransit = moon.Transit + t;
-  day.MoonCycleValue = lit(std::floor(date) + t);
-
+  day.MoonCycleValue = lit(std::floor(date) + query.ZoneHours / 24.0);
   day.SunDistance = astro::SolarDistanceAu(date) * kKmPerAu;
-  const astro::TSkyEventTimes sun = astro::BodyEventTimes(true, date, lat, lon);
-  day.SunRise = sun.Rise + t;
-  day.SunSet = sun.Set + t;
-  day.SunTransit = sun.Transit + t;
+  LocalEvents(day, query, events);
 }
 
-TDayAstronomy DayAstronomyOf(TDateTime date, float latitude, float longitudeWest, double zoneHours,
-                             const TSeasonStarts& starts, const TLitFraction& litFraction) {
+TDayAstronomy DayAstronomyOf(const TDayQuery& query, const TSeasonStarts& starts) {
   TDayAstronomy day;
-  PlaceInYear(day, date, starts);
-  SkyOfDay(day, date, latitude, longitudeWest, zoneHours, litFraction);
+  PlaceInYear(day, query.Date, starts);
+  SkyOfDay(day, query);
   return day;
 }
 

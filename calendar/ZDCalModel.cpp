@@ -216,7 +216,7 @@ void TZDCalendarModel::RefreshMonthData(double zoneHours) {
     holidayName_.clear();
   }
   if (calendarOptions_.Contains(coCalcAstroData))
-    SkyOfDay(astronomy_, calendarDate_, latitude_, longitude_, zoneHours);
+    SkyOfDay(astronomy_, {calendarDate_, latitude_, longitude_, zoneHours, {}, {}, {}});
   // Month layout: l is the column of day 1.
   double first = 0;
   if (TryEncodeDate(y, m, 1, first)) {

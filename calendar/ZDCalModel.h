@@ -188,18 +188,20 @@ class TZDCalendarModel : public TGridCore {
   bool Updating() const { return updating_; }
 
   // The day's astronomy of the last refresh; without coCalcAstroData only
-  // its place in the year follows the date.
+  // its place in the year follows the date. The six times are the events
+  // of the local date in the zone of that refresh (or the date's own
+  // universal day's figure, where the date has no such event).
   const TDayAstronomy& Astronomy() const { return astronomy_; }
   long double MoonDistance() const { return astronomy_.MoonDistance; }
   long double MoonCycleValue() const { return astronomy_.MoonCycleValue; }
   int MoonTrend() const { return astronomy_.MoonTrend; }
-  double MoonRise() const { return astronomy_.MoonRise; }
-  double MoonSet() const { return astronomy_.MoonSet; }
-  double MoonTransit() const { return astronomy_.MoonTransit; }
+  double MoonRise() const { return astronomy_.Events[ekMoonRise].Time; }
+  double MoonSet() const { return astronomy_.Events[ekMoonSet].Time; }
+  double MoonTransit() const { return astronomy_.Events[ekMoonTransit].Time; }
   long double SunDistance() const { return astronomy_.SunDistance; }
-  double SunRise() const { return astronomy_.SunRise; }
-  double SunSet() const { return astronomy_.SunSet; }
-  double SunTransit() const { return astronomy_.SunTransit; }
+  double SunRise() const { return astronomy_.Events[ekSunRise].Time; }
+  double SunSet() const { return astronomy_.Events[ekSunSet].Time; }
+  double SunTransit() const { return astronomy_.Events[ekSunTransit].Time; }
 
   int SpringStart() const { return springStart_; }
   int SummerStart() const { return summerStart_; }

@@ -6,14 +6,22 @@
 namespace core {
 
 TEventTimes EventTimesOf(const calendar::TDayAstronomy& day) {
-  return {day.MoonRise, day.MoonSet, day.MoonTransit, day.SunRise, day.SunSet, day.SunTransit};
+  TEventTimes times{};
+  for (std::size_t i = 0; i < times.size(); ++i) times[i] = day.Events[i].Time;
+  return times;
 }
 
 TTimeTexts TimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale) {
-  const TEventTimes times = EventTimesOf(day);
   TTimeTexts texts;
-  for (std::size_t i = 0; i < times.size(); ++i) texts[i] = TimeText(times[i], locale);
-  ApplyDashRule(texts);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    texts[i] = day.Events[i].Happens ? TimeText(day.Events[i].Time, locale) : kNoEventText;
+  return texts;
+}
+
+TTimeTexts SecondTimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale) {
+  TTimeTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (day.Events[i].HasSecond) texts[i] = TimeText(day.Events[i].Second, locale);
   return texts;
 }
 
@@ -22,6 +30,7 @@ TDayFigures DayFiguresOf(const calendar::TDayAstronomy& astronomy, int year, int
   TDayFigures f;
   f.Times = EventTimesOf(astronomy);
   f.Texts = TimeTextsOf(astronomy, locale);
+  f.SecondTexts = SecondTimeTextsOf(astronomy, locale);
   f.MoonCycleValue = astronomy.MoonCycleValue;
   f.CycleText = CycleText(f.MoonCycleValue);
   f.MoonDistance = astronomy.MoonDistance;

@@ -17,17 +17,22 @@
 namespace core {
 
 // Moonrise, moonset, moon's highest point, sunrise, sunset, sun's highest
-// point (the order of TTimeTexts): date-time values in the day's zone.
+// point (the order of TTimeTexts): local date-time values of the first
+// events of the date.
 using TEventTimes = std::array<double, 6>;
 
 TEventTimes EventTimesOf(const calendar::TDayAstronomy& day);
 
-// The texts of the six time labels, after the dash rule.
+// The texts of the six time labels: each the time of the date's first event
+// of its kind, or "-" where the date has none.
 TTimeTexts TimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale = QLocale());
+// The time of each kind's second event on the date, empty where there is none.
+TTimeTexts SecondTimeTextsOf(const calendar::TDayAstronomy& day, const QLocale& locale = QLocale());
 
 struct TDayFigures {
   TEventTimes Times{};
   TTimeTexts Texts;
+  TTimeTexts SecondTexts;  // empty but where a kind happens twice on the date
   long double MoonCycleValue = 0;
   QString CycleText;  // "87%"
   long double MoonDistance = 0;

@@ -5,10 +5,11 @@
 
 #include <QTime>
 
+#include "calendar/DateTime.h"
+
 namespace core {
 
 namespace {
-constexpr long long kMsecsPerDay = 86400000LL;
 
 // Removes every unquoted run of 't' (the time-zone part) together with the
 // blanks that joined it to the rest.
@@ -62,26 +63,11 @@ QString LongTimeFormat(const QLocale& locale) {
   return format;
 }
 
-int TimeOfDayMsecs(double dateTime) {
-  if (!std::isfinite(dateTime)) return 0;
-  const double fraction = dateTime - std::floor(dateTime);
-  long long msecs = std::llround(fraction * static_cast<double>(kMsecsPerDay));
-  if (msecs >= kMsecsPerDay || msecs < 0) msecs = 0;
-  return static_cast<int>(msecs);
-}
+int TimeOfDayMsecs(double dateTime) { return calendar::ClockMsecs(dateTime); }
 
 QString TimeText(double dateTime, const QLocale& locale) {
   return locale.toString(QTime::fromMSecsSinceStartOfDay(TimeOfDayMsecs(dateTime)),
                          LongTimeFormat(locale));
-}
-
-void ApplyDashRule(TTimeTexts& texts) {
-  if (texts[0] == texts[1]) {
-    texts[0] = texts[1] = texts[2] = kNoEventText;
-  }
-  if (texts[3] == texts[4]) {
-    texts[3] = texts[4] = kNoEventText;
-  }
 }
 
 QString CycleText(long double moonCycleValue) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the value labels: the time of day of a date-time in the user's
 // long time format (without a time-zone part, since the times shown are in
-// the zone chosen in the window), the dash rule for a body that neither rises
-// nor sets, the moon-cycle percentage and the moon's distance.
+// the zone chosen in the window), the moon-cycle percentage and the moon's
+// distance.
 #pragma once
 
 #include <array>
@@ -27,10 +27,6 @@ QString TimeText(double dateTime, const QLocale& locale = QLocale());
 // point, in this order.
 using TTimeTexts = std::array<QString, 6>;
 inline const QString kNoEventText = QStringLiteral("-");
-
-// Equal rise and set texts: the body neither rises nor sets that day. The
-// moon's three texts, or the sun's rise and set texts, become "-".
-void ApplyDashRule(TTimeTexts& texts);
 
 // 0.873 -> "87%", halves to even, judged on the calendar's extended value.
 QString CycleText(long double moonCycleValue);

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "calendar/ZDCal.h"
+#include "core/DayFigures.h"
 #include "core/Place.h"
 #include "core/TimeText.h"
 #include "app/Form1.h"
@@ -98,12 +99,7 @@ class MapForm : public support::WindowFixture {
     model.SetLatitude(f.ZDCalendar->Latitude());
     model.SetLongitude(f.ZDCalendar->Longitude());
     model.RefreshMonthData(f.ZoneHours);
-    core::TTimeTexts texts = {
-        core::TimeText(model.MoonRise()),    core::TimeText(model.MoonSet()),
-        core::TimeText(model.MoonTransit()), core::TimeText(model.SunRise()),
-        core::TimeText(model.SunSet()),      core::TimeText(model.SunTransit()),
-    };
-    core::ApplyDashRule(texts);
+    const core::TTimeTexts texts = core::TimeTextsOf(model.Astronomy());
     const QLabel* labels[] = {f.uppgang,    f.nedgang,    f.hogstupp,
                               f.soluppgang, f.solnedgang, f.solhogstupp};
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -78,18 +78,19 @@ TEST_F(AstroDataTest, TheRefreshHoldsTheDaysAstronomyOfItsDatePlaceAndZone) {
       cal.SetLongitude(-151.21f);
       Show(date);
       cal.RefreshMonthData(zoneHours);
-      const calendar::TDayAstronomy day = calendar::DayAstronomyOf(
-          cal.CalendarDate(), -33.87f, -151.21f, zoneHours, calendar::SeasonStartsOf(cal.Year()));
+      const calendar::TDayAstronomy day =
+          calendar::DayAstronomyOf({cal.CalendarDate(), -33.87f, -151.21f, zoneHours, {}, {}, {}},
+                                   calendar::SeasonStartsOf(cal.Year()));
       const calendar::TDayAstronomy& held = cal.Astronomy();
       EXPECT_EQ(held.DayOfYear, day.DayOfYear);
       EXPECT_EQ(held.Season, day.Season);
       EXPECT_EQ(held.ZodiacSign, day.ZodiacSign);
-      EXPECT_EQ(held.MoonRise, day.MoonRise);
-      EXPECT_EQ(held.MoonSet, day.MoonSet);
-      EXPECT_EQ(held.MoonTransit, day.MoonTransit);
-      EXPECT_EQ(held.SunRise, day.SunRise);
-      EXPECT_EQ(held.SunSet, day.SunSet);
-      EXPECT_EQ(held.SunTransit, day.SunTransit);
+      for (std::size_t k = 0; k < held.Events.size(); ++k) {
+        EXPECT_EQ(held.Events[k].Happens, day.Events[k].Happens) << k;
+        EXPECT_EQ(held.Events[k].Time, day.Events[k].Time) << k;
+        EXPECT_EQ(held.Events[k].HasSecond, day.Events[k].HasSecond) << k;
+      }
+
       EXPECT_EQ(held.MoonCycleValue, day.MoonCycleValue);
       EXPECT_EQ(held.MoonDistance, day.MoonDistance);
       EXPECT_EQ(held.MoonTrend, day.MoonTrend);
@@ -100,7 +101,7 @@ TEST_F(AstroDataTest, TheRefreshHoldsTheDaysAstronomyOfItsDatePlaceAndZone) {
   cal.SetCalendarOptions(cal.CalendarOptions() - coCalcAstroData);
   Show(D(2009, 8, 1));
   cal.RefreshMonthData(0);
-  EXPECT_EQ(cal.MoonRise(), before.MoonRise);
+  EXPECT_EQ(cal.MoonRise(), before.Events[ekMoonRise].Time);
   EXPECT_EQ(cal.MoonCycleValue(), before.MoonCycleValue);
   EXPECT_EQ(cal.DayOfYear(), 213);
   EXPECT_EQ(cal.ZodiacSign(), 6);
@@ -129,8 +130,8 @@ TEST_F(AstroDataTest, EveryLitFractionOfADayGoesThroughTheSource) {
     cal.SetLongitude(-2.35f);
     Show(c.date);
     cal.RefreshMonthData(c.zoneHours);
-    const calendar::TDayAstronomy day =
-        calendar::DayAstronomyOf(c.date, 48.85f, -2.35f, c.zoneHours, cal.SeasonStarts(), source);
+    const calendar::TDayAstronomy day = calendar::DayAstronomyOf(
+        {c.date, 48.85f, -2.35f, c.zoneHours, {}, source, {}}, cal.SeasonStarts());
     // The trend's hours of the day before, the day and the day after, then
     // the cycle value's instant.
     const double whole = std::floor(c.date);
@@ -144,8 +145,8 @@ TEST_F(AstroDataTest, EveryLitFractionOfADayGoesThroughTheSource) {
     EXPECT_EQ(day.MoonTrend, cal.MoonTrend());
     // And what the source gives is what the day holds.
     complement = true;
-    const calendar::TDayAstronomy other =
-        calendar::DayAstronomyOf(c.date, 48.85f, -2.35f, c.zoneHours, cal.SeasonStarts(), source);
+    const calendar::TDayAstronomy other = calendar::DayAstronomyOf(
+        {c.date, 48.85f, -2.35f, c.zoneHours, {}, source, {}}, cal.SeasonStarts());
     EXPECT_EQ(other.MoonCycleValue, 1 - cal.MoonCycleValue());
   }
 }

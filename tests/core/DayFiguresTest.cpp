@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +42,7 @@ constexpr Place kPlaces[] = {
 
 calendar::TDayAstronomy AstronomyOf(const Place& p) {
   const double date = calendar::EncodeDate(p.year, p.month, p.day) + p.timeOfDay;
-  return calendar::DayAstronomyOf(date, p.latitude, p.longitudeWest, p.zoneHours,
+  return calendar::DayAstronomyOf({date, p.latitude, p.longitudeWest, p.zoneHours, {}, {}, {}},
                                   calendar::SeasonStartsOf(p.year));
 }
 
@@ -67,18 +68,18 @@ std::string Row(const core::TDayFigures& f) {
 constexpr std::array<const char*, std::size(kPlaces)> kRows = {
     "02:38:01 17:27:19 09:54:16 05:47:00 21:57:53 13:52:27 25% 365042 km trend 3 season 2 sign 4 "
     "scale 2838 slot 28 0000 1",
-    "15:38:48 08:10:55 00:25:56 08:43:57 17:05:29 12:54:37 97% 360357 km trend 1 season 0 sign 11 "
+    "15:38:48 08:10:55 - 08:43:57 17:05:29 12:54:37 97% 360357 km trend 1 season 0 sign 11 "
     "scale 9228 slot 15 0000 1",
-    "10:51:42 23:39:58 16:50:58 05:38:20 20:01:15 12:49:35 24% 403235 km trend 1 season 3 sign 10 "
+    "09:54:14 23:39:58 16:50:58 05:38:03 20:01:15 12:49:35 24% 403235 km trend 1 season 3 sign 10 "
     "scale 3562 slot 7 0000 0",
-    "23:18:05 18:21:10 08:44:26 - - 12:46:00 25% 366208 km trend 3 season 2 sign 4 scale 2838 slot "
+    "00:03:09 18:21:10 08:44:26 - - 12:46:00 25% 366208 km trend 3 season 2 sign 4 scale 2838 slot "
     "28 0000 1",
     "- - - - - 11:42:18 1% 399693 km trend 1 season 0 sign 11 scale 1101 slot 4 0000 1",
     "06:41:49 18:33:30 12:33:45 06:36:16 18:26:46 12:31:18 0% 356896 km trend 0 season 0 sign 1 "
     "scale 202 slot 1 1000 1",
-    "17:28:14 03:02:45 22:15:50 05:52:42 20:05:24 12:58:59 86% 399541 km trend 1 season 2 sign 5 "
+    "18:21:46 03:02:45 23:08:00 05:52:42 20:04:58 12:58:59 86% 399541 km trend 1 season 2 sign 5 "
     "scale 7819 slot 12 0000 0",
-    "18:50:14 07:48:19 01:19:38 06:38:02 18:10:43 12:24:09 99% 383118 km trend 3 season 0 sign 11 "
+    "18:50:14 06:57:31 00:25:04 06:37:37 18:10:43 12:24:09 99% 383118 km trend 3 season 0 sign 11 "
     "scale 9671 slot 17 0010 1",
     "04:51:22 12:53:42 08:46:37 04:38:10 09:18:31 06:58:14 4% 404329 km trend 1 season 0 sign 11 "
     "scale 1848 slot 5 0000 1",
@@ -91,10 +92,10 @@ TEST(DayFigures, TheWindowsTextsForDatesPlacesAndZones) {
   }
 }
 
-// The times, the lit fraction and the distance agree with the plain
-// evaluation of the series, through which each figure is computed again
-// from the formulas: every event the window shows to the second, the moon's
-// figures far below a printed digit.
+// Each time shown is an event of the shown local date, and the plain
+// evaluation of the series finds it again, to the second, on one of the
+// universal days the date overlaps; the lit fraction and the distance agree
+// far below a printed digit.
 TEST(DayFigures, AgreeWithThePlainEvaluationOfTheSeries) {
   struct Event {
     bool sun;
@@ -109,10 +110,15 @@ TEST(DayFigures, AgreeWithThePlainEvaluationOfTheSeries) {
     const core::TDayFigures f = FiguresOf(p);
     for (std::size_t i = 0; i < 6; ++i) {
       if (f.Texts[i] == core::kNoEventText) continue;
-      const double reference =
-          ref::BodyEventTime(kEvents[i].sun, kEvents[i].event, date, p.latitude, p.longitudeWest) +
-          p.zoneHours / 24;
-      EXPECT_NEAR(f.Times[i], reference, 1.0 / 86400) << "event " << i;
+      EXPECT_EQ(std::floor(f.Times[i]), std::floor(date)) << "event " << i;
+      double nearest = 1e9;
+      for (int k = -1; k <= 1; ++k) {
+        const double reference = ref::BodyEventTime(kEvents[i].sun, kEvents[i].event, date + k,
+                                                    p.latitude, p.longitudeWest) +
+                                 p.zoneHours / 24;
+        nearest = std::min(nearest, std::fabs(f.Times[i] - reference));
+      }
+      EXPECT_LT(nearest, 1.0 / 86400) << "event " << i;
     }
     EXPECT_NEAR(
         static_cast<double>(f.MoonCycleValue),

@@ -40,19 +40,6 @@ TEST(TimeText, TimeOfDayByTheContinuousDayCount) {
   EXPECT_LT(TimeOfDayMsecs(day2024 + (86399.9996 / 86400)), 86400000);
 }
 
-TEST(ApplyDashRule, EqualRiseAndSetTexts) {
-  TTimeTexts both = {"06:00:00", "06:00:00", "12:00:00", "07:00:00", "07:00:00", "12:30:00"};
-  ApplyDashRule(both);
-  EXPECT_EQ(both, (TTimeTexts{"-", "-", "-", "-", "-", "12:30:00"}));
-  TTimeTexts none = {"06:00:00", "18:00:00", "12:00:00", "07:00:00", "19:00:00", "12:30:00"};
-  const TTimeTexts kept = none;
-  ApplyDashRule(none);
-  EXPECT_EQ(none, kept);
-  TTimeTexts moonOnly = {"00:00:00", "00:00:00", "03:00:00", "07:00:00", "19:00:00", "12:30:00"};
-  ApplyDashRule(moonOnly);
-  EXPECT_EQ(moonOnly, (TTimeTexts{"-", "-", "-", "07:00:00", "19:00:00", "12:30:00"}));
-}
-
 TEST(ValueTexts, HalvesToEven) {
   EXPECT_EQ(CycleText(0.873), QStringLiteral("87%"));
   EXPECT_EQ(CycleText(0.125), QStringLiteral("12%"));
