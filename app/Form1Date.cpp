@@ -85,7 +85,12 @@ void TForm1::CreateDateComponents() {
 
 void TForm1::ListBox1Click() {
   try {
-    ZDCalendar->SetYear(SelectedNumber(ListBox1));
+    const int y = SelectedNumber(ListBox1);
+    // Cut 29 February to the 28th first: for a year without that day the
+    // calendar would keep its whole date.
+    const int length = calendar::DaysPerMonth(y, ZDCalendar->Month());
+    if (ZDCalendar->Day() > length) ZDCalendar->SetDay(length);
+    ZDCalendar->SetYear(y);
     if (FormReady == 1) CalendarChange();
   } catch (...) {
     ShowMessage(QString::fromUtf8(kDayErrorText));

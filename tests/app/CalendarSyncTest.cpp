@@ -46,15 +46,17 @@ Date CalendarDate(const TForm1& f) {
 }
 
 // One thing a person does: an arrow or paging key on the calendar, a click
-// on a day, or a choice of month or year in the lists with the mouse.
+// on a day, a choice of month or year in the lists with the mouse, or a key
+// in the year list.
 struct Step {
-  enum Kind { Key, ClickDay, ChooseMonth, ChooseYear } kind;
+  enum Kind { Key, ClickDay, ChooseMonth, ChooseYear, YearListKey } kind;
   int value;
 };
 Step K(Qt::Key key) { return {Step::Key, key}; }
 Step Click(int day) { return {Step::ClickDay, day}; }
 Step Month(int month) { return {Step::ChooseMonth, month}; }
 Step Year(int year) { return {Step::ChooseYear, year}; }
+Step YearKey(Qt::Key key) { return {Step::YearListKey, key}; }
 
 void ChooseEntry(QListWidget* list, int row) {
   QListWidgetItem* item = list->item(row);
@@ -74,6 +76,10 @@ void Do(TForm1& f, const Step& step) {
     }
     case Step::ChooseMonth: ChooseEntry(f.ListBox2, step.value - 1); break;
     case Step::ChooseYear: ChooseEntry(f.ListBox1, step.value - calendar::kFirstYear); break;
+    case Step::YearListKey:
+      f.ListBox1->setFocus();
+      QTest::keyClick(f.ListBox1, static_cast<Qt::Key>(step.value));
+      break;
   }
 }
 
@@ -117,6 +123,17 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
   }
 }
 
+// What the refresh writes from the calendar's day: the six times, the lit
+// fraction and the distance.
+QStringList DayTexts(const TForm1& f) {
+  QStringList texts;
+  for (const QLabel* label : {f.uppgang, f.nedgang, f.hogstupp, f.soluppgang, f.solnedgang,
+                              f.solhogstupp, f.OrvikVarde, f.mandistans}) {
+    texts << label->text();
+  }
+  return texts;
+}
+
 struct SyncCase {
   const char* name;
   Date today;
@@ -156,6 +173,14 @@ TEST_P(CalendarSyncTest, EveryStepShowsTheCalendarsDate) {
   }
   EXPECT_EQ(CalendarDate(f), c.end) << Text(CalendarDate(f));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+
+  // A window started on the last date shows that day's figures too.
+  SetToday(c.end.year, c.end.month, c.end.day);
+  TForm1 started;
+  started.show();
+  started.Timer4Timer();
+  ASSERT_EQ(CalendarDate(started), c.end);
+  EXPECT_EQ(DayTexts(f), DayTexts(started));
 }
 
 // The week starts on Sunday (the default line 9).
@@ -217,6 +242,21 @@ const SyncCase kSyncCases[] = {
      {Click(3), Month(2), K(Qt::Key_Left), K(Qt::Key_Left), K(Qt::Key_Left), Year(2024),
       K(Qt::Key_Right), Month(3), Click(31), K(Qt::Key_Right), Year(2026), Month(12)},
      {2026, 12, 1}},
+    // The year list from 29 February: a common year gives the 28th, as the
+    // month list cuts the day; a leap year keeps the 29th.
+    {"YearListToACommonYearBefore", {2024, 2, 29}, true, {Year(2023)}, {2023, 2, 28}},
+    {"YearListToACommonYearAfter", {2024, 2, 29}, true, {Year(2025)}, {2025, 2, 28}},
+    {"YearListToALeapYear", {2024, 2, 29}, true, {Year(2028)}, {2028, 2, 29}},
+    {"YearListUpFrom29February", {2024, 2, 29}, true, {YearKey(Qt::Key_Up)}, {2023, 2, 28}},
+    {"YearListDownFrom29February", {2024, 2, 29}, true, {YearKey(Qt::Key_Down)}, {2025, 2, 28}},
+    // The cut day stays cut on the way back to a leap year.
+    {"YearListUpAndDownTwice",
+     {2024, 2, 29},
+     true,
+     {YearKey(Qt::Key_Up), YearKey(Qt::Key_Down), YearKey(Qt::Key_Down)},
+     {2025, 2, 28}},
+    {"YearListKeepsAnOrdinaryDay", {2024, 3, 15}, true, {Year(2025)}, {2025, 3, 15}},
+    {"YearListKeyKeepsAnOrdinaryDay", {2024, 3, 15}, true, {YearKey(Qt::Key_Down)}, {2025, 3, 15}},
     // With the box clear no day is marked, whatever the month.
     {"NoMarksWithoutTheBox",
      {2026, 12, 1},

@@ -493,15 +493,16 @@ TEST_F(FormTest, MonthListCutsTheDay) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(FormTest, YearWithoutTheDayKeepsTheDate) {
+TEST_F(FormTest, YearWithoutTheDayCutsItTo28) {
   TForm1& f = Create();
   f.Timer4Timer();
   f.ZDCalendar->SetCalendarDate(calendar::EncodeDate(2024, 2, 29));
   TForm1::SelectIndex(f.ListBox2, 1);  // the lists and the calendar show the same month
   TForm1::SelectIndex(f.ListBox1, 2023 - 1600);
   f.ListBox1Click();
-  EXPECT_EQ(f.ZDCalendar->Year(), 2024);
-  EXPECT_EQ(f.ZDCalendar->Day(), 29);
+  EXPECT_EQ(f.ZDCalendar->Year(), 2023);
+  EXPECT_EQ(f.ZDCalendar->Month(), 2);
+  EXPECT_EQ(f.ZDCalendar->Day(), 28);
   TForm1::SelectIndex(f.ListBox1, 2028 - 1600);
   f.ListBox1Click();
   EXPECT_EQ(f.ZDCalendar->Year(), 2028);
