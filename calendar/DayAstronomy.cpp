@@ -84,21 +84,25 @@ void LocalEvents(TDayAstronomy& day, const TDayQuery& query, const TBodyEvents& 
       }
       kept.push_back(c);
     }
-    TDayEvent& shown = day.Events[kind];
-    int n = 0;
+    // A universal day speaks for its own hours: a figure that runs past its
+    // day is an extrapolation, taken only where no day holds such an event
+    // of the date in its own hours.
+    std::vector<Candidate> own, past;
     for (const Candidate& c : kept) {
-      const double local = c.ut + c.offsetDays;
-      if (std::floor(local) != whole) continue;
-      if (n == 0) {
-        shown.Happens = true;
-        shown.Time = local;
-        shown.OffsetDays = c.offsetDays;
-      } else if (n == 1) {
-        shown.HasSecond = true;
-        shown.Second = local;
-        shown.SecondOffsetDays = c.offsetDays;
-      }
-      ++n;
+      if (std::floor(c.ut + c.offsetDays) != whole) continue;
+      (c.outside > 0 ? past : own).push_back(c);
+    }
+    const std::vector<Candidate>& onDate = own.empty() ? past : own;
+    TDayEvent& shown = day.Events[kind];
+    if (!onDate.empty()) {
+      shown.Happens = true;
+      shown.Time = onDate[0].ut + onDate[0].offsetDays;
+      shown.OffsetDays = onDate[0].offsetDays;
+    }
+    if (onDate.size() > 1) {
+      shown.HasSecond = true;
+      shown.Second = onDate[1].ut + onDate[1].offsetDays;
+      shown.SecondOffsetDays = onDate[1].offsetDays;
     }
   }
 }
