@@ -117,14 +117,21 @@ HelpSection Columns() {
                   The offset from universal time used for the row, +HH:MM or -HH:MM: local time is
                   universal time plus the offset (see TIME ZONES).)"},
               {"moonrise, moon_high, moonset", R"(
-                  Moonrise, the moon's highest point (transit) and moonset on the date, as local
-                  instants YYYY-MM-DDTHH:MM:SS+HH:MM whose clock time is the window's label; like
-                  the label, an instant may fall on the day before or after the date. Empty in CSV
-                  and null in JSON on a day on which the moon neither rises nor sets (the window
-                  shows "-" for all three).)"},
+                  Moonrise, the moon's highest point (transit) and moonset of the date: the first
+                  such event between local midnight of the date and the next, as a local instant
+                  YYYY-MM-DDTHH:MM:SS+HH:MM with the offset in force at it, whose clock time is the
+                  window's label. Empty in CSV and null in JSON on a date without the event (the
+                  window shows "-"): the moon rises about 50 minutes later each day, so once a month
+                  a date has no moonrise and another no moonset, and where the moon neither rises
+                  nor sets it has none of the three.)"},
               {"sunrise, sun_high, sunset", R"(
                   The same for the sun; on a polar day or night sunrise and sunset are empty (null)
                   and the sun's highest point keeps its time, as in the window.)"},
+              {"(how the window finds them)", R"(
+                  The window's method gives the events of a day in universal time; a local date
+                  overlaps two or three such days, so the days before, of and after the date are
+                  each computed as the date itself would be, and the events that fall on the local
+                  date are taken.)"},
               {"lit_percent", R"(
                   The lit fraction of the moon's disc in percent, rounded to the nearest (halves to
                   even), taken at 0 h universal time plus the offset, as the window takes it.)"},
@@ -221,9 +228,8 @@ HelpSection Precision() {
                   {"moonrise ... sunset", R"(
                       The events between local midnight of the date and the next, in the row's
                       offset, to the second (rounded down). A day without the event has an empty
-                      field in CSV, null in JSON and "-" in the table: the moon rises about 50
-                      minutes later each day, so once a month a day has no moonrise and another no
-                      moonset. A body that neither rises nor sets shows "above" or "below" in the
+                      field in CSV, null in JSON and "-" in the table, as in the window's
+                      precision. A body that neither rises nor sets shows "above" or "below" in the
                       table, for one that stays up or down all day. In JSON each time also has a
                       _status: event, none, always_above or always_below. The highest point is given
                       whenever it happens, also below the horizon.)"},
@@ -252,9 +258,11 @@ HelpSection TimeZones() {
                   offset from universal time: +02:00, -03:30, +0545, or hours such as 2 or -4.5; any
                   whole number of minutes within 14 hours.)"),
               Paragraph(R"(
-                  A zone name is applied date by date: every row uses the offset in force at 12:00
-                  local time of its date, so that a range across a change to or from summer time
-                  changes its offset on the day of the change. Without --zone the computer's zone is
+                  A zone name is applied date by date: every row's utc_offset is the offset in
+                  force at 12:00 local time of its date, so that a range across a change to or from
+                  summer time changes its offset on the day of the change; in the window's precision
+                  each time of a row carries the offset in force at its own instant, and the row
+                  runs from one local midnight to the next. Without --zone the computer's zone is
                   applied the same way: the one the TZ variable names, else the system's. With
                   --prefs and no --zone the zone is the window's: one fixed offset from its zone
                   list, summer-time box and half-hour box, on every date, as the window reads
