@@ -138,7 +138,12 @@ class WindowStep : public DayStep {
                               [this](bool isSun, double instant) {
                                 return events_.At(isSun, instant, latitude_, longitudeWest_);
                               }};
-    if (perDate_) query.Offset = [this](double ut) { return zone_.OffsetMinutesAt(ut) / 1440.0; };
+    // The clock changes a few times a year at most: where the offset of the
+    // universal days around the date is the date's own, it holds for every
+    // event the date can take.
+    if (perDate_ && (zone_.OffsetMinutesAt(dayNumber - 1.5) != r.offsetMinutes ||
+                     zone_.OffsetMinutesAt(dayNumber + 2.5) != r.offsetMinutes))
+      query.Offset = [this](double ut) { return zone_.OffsetMinutesAt(ut) / 1440.0; };
     const calendar::TDayAstronomy astronomy = calendar::DayAstronomyOf(query, StartsOf(d.year));
     const core::TDayFigures f =
         core::DayFiguresOf(astronomy, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
