@@ -174,10 +174,25 @@ class Session {
     head_.zoneName = ZoneRule(head_.zone).Name();
     head_.timeOfDayMinutes = o.timeOfDayMinutes;
     head_.range = o.range;
+    SkipDatesThatNeverWere(o.days.has_value());
     head_.wide = o.wide;
     head_.dayPrecision = o.precision.value_or(Precision::Window);
     head_.phasePrecision = head_.seasonPrecision = o.precision.value_or(Precision::Sky);
     head_.precisionGiven = o.precision.has_value();
+  }
+
+  // Dates the zone's clock jumped over get no row; --days N still gives N
+  // rows, of the dates that exist.
+  void SkipDatesThatNeverWere(bool countRows) {
+    const ZoneRule rule(head_.zone);
+    const int first = DayNumber(head_.range.first);
+    const int wanted = head_.range.count;
+    for (;;) {
+      head_.skipped = rule.SkippedDates(first, first + head_.range.count - 1);
+      const int count = wanted + (countRows ? static_cast<int>(head_.skipped.size()) : 0);
+      if (count == head_.range.count) break;
+      head_.range.count = count;
+    }
   }
 
   // The place the window keeps for a start from the menu.
@@ -252,8 +267,9 @@ class Session {
       bar_.emplace(err_, total);
     int done = 0;
     std::vector<IcsEvent> events;
-    const BlockResult r =
-        StreamDays(head_.range, steps, threads_, [&](std::span<const DayRecord> rows) {
+    const BlockResult r = StreamDays(
+        head_.range, steps, threads_,
+        [&](std::span<const DayRecord> rows) {
           if (icsDays) {
             events.clear();
             for (const DayRecord& d : rows)
@@ -264,7 +280,8 @@ class Session {
           done += static_cast<int>(rows.size());
           if (bar_) bar_->Update(done);
           return Drain() && IcsWritable();
-        });
+        },
+        head_.skipped);
     bar_.reset();
     NoteThreads(r);
     AfterPass();
@@ -417,6 +434,7 @@ std::string SavedPrefsPath() {
 
 void AddDayEvents(const DayRecord& d, Precision precision, bool phaseDays, bool fishing,
                   std::vector<IcsEvent>& out) {
+  if (d.skipped) return;
   if (phaseDays) {
     for (PhaseKind k : kPhaseKinds) {
       const size_t i = static_cast<size_t>(k);

@@ -148,8 +148,13 @@ class WindowStep : public DayStep {
     const core::TDayFigures f =
         core::DayFiguresOf(astronomy, d.year, d.month, d.day, months_.Of(d.year, d.month), locale_);
     r.times = f.Times;
-    for (size_t i = 0; i < r.timeOffsets.size(); ++i)
-      r.timeOffsets[i] = static_cast<int>(std::lround(astronomy.Events[i].OffsetDays * 1440));
+    for (size_t i = 0; i < r.timeOffsets.size(); ++i) {
+      const calendar::TDayEvent& e = astronomy.Events[i];
+      r.timeOffsets[i] = static_cast<int>(std::lround(e.OffsetDays * 1440));
+      r.happens2[i] = e.HasSecond;
+      r.times2[i] = e.HasSecond ? e.Second : 0;
+      r.timeOffsets2[i] = static_cast<int>(std::lround(e.SecondOffsetDays * 1440));
+    }
     for (size_t i = 0; i < r.texts.size(); ++i) {
       r.texts[i] = f.Texts[i].toStdString();
       r.happens[i] = f.Texts[i] != core::kNoEventText;
@@ -213,17 +218,12 @@ class SkyStep : public DayStep {
     r.offsetMinutes = zone_.NoonOffsetMinutes(dayNumber);
     r.calendarDate = dayNumber + timeOfDay_;
     const double offsetDays = r.offsetMinutes / 1440.0;
-    const double zoneHours = r.offsetMinutes / 60.0;
-    const sky::DayEvents moon =
-        sky::RiseSetTransit(sky::Body::Moon, dayNumber, zoneHours, latitude_, longitudeWest_);
-    const sky::DayEvents sun =
-        sky::RiseSetTransit(sky::Body::Sun, dayNumber, zoneHours, latitude_, longitudeWest_);
-    Put(r, tiMoonRise, moon.rise, offsetDays);
-    Put(r, tiMoonSet, moon.set, offsetDays);
-    Put(r, tiMoonTransit, moon.transit, offsetDays);
-    Put(r, tiSunRise, sun.rise, offsetDays);
-    Put(r, tiSunSet, sun.set, offsetDays);
-    Put(r, tiSunTransit, sun.transit, offsetDays);
+    // The date runs from its local midnight to the next, each instant with
+    // the offset in force at it: 23 or 25 hours on the day the clock changes.
+    const double from = MidnightUtc(dayNumber, zone_);
+    const double to = MidnightUtc(dayNumber + 1, zone_);
+    PutBody(r, sky::Body::Moon, tiMoonRise, from, to);
+    PutBody(r, sky::Body::Sun, tiSunRise, from, to);
     // Lit fraction and distance at the local time of day of the date.
     const double ut = r.calendarDate - offsetDays;
     r.moonCycleValue = sky::MoonIlluminatedFraction(ut);
@@ -237,21 +237,39 @@ class SkyStep : public DayStep {
   }
 
  private:
-  static void Put(DayRecord& r, TimeIndex i, const astro::sky::DayEvent& e, double offsetDays) {
-    using astro::sky::EventStatus;
-    switch (e.status) {
-      case EventStatus::Normal:
+  // The body's rise, set and highest point of the date, the first of each
+  // kind and a second where the date holds two; a body that neither rises
+  // nor sets says whether it stays up or down.
+  void PutBody(DayRecord& r, astro::sky::Body body, TimeIndex first, double from, double to) {
+    namespace sky = astro::sky;
+    const sky::EventSpan span = sky::EventsBetween(body, from, to, latitude_, longitudeWest_);
+    std::array<int, 3> count{};
+    for (const sky::BodyEvent& e : span.events) {
+      const int k = static_cast<int>(e.kind);
+      const size_t i = static_cast<size_t>(first + k);
+      const int offset = zone_.OffsetMinutesAt(e.ut);
+      const double local = e.ut + offset / 1440.0;
+      if (count[static_cast<size_t>(k)]++ == 0) {
         r.status[i] = TimeStatus::Event;
         r.happens[i] = true;
-        r.times[i] = e.ut + offsetDays;
-        r.timeOffsets[i] = r.offsetMinutes;
-        r.texts[i] = ClockSecondText(r.times[i]);
-        return;
-      case EventStatus::NoEventThisDay: r.status[i] = TimeStatus::None; break;
-      case EventStatus::AlwaysAbove: r.status[i] = TimeStatus::AlwaysAbove; break;
-      case EventStatus::AlwaysBelow: r.status[i] = TimeStatus::AlwaysBelow; break;
+        r.times[i] = local;
+        r.timeOffsets[i] = offset;
+        r.texts[i] = ClockSecondText(local);
+      } else if (!r.happens2[i]) {
+        r.happens2[i] = true;
+        r.times2[i] = local;
+        r.timeOffsets2[i] = offset;
+      }
     }
-    r.texts[i] = TimeStatusText(r.status[i]);
+    const bool neither = count[0] == 0 && count[1] == 0;
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = static_cast<size_t>(first + k);
+      if (r.happens[i]) continue;
+      r.status[i] = neither && k < 2
+                        ? (span.aboveAtStart ? TimeStatus::AlwaysAbove : TimeStatus::AlwaysBelow)
+                        : TimeStatus::None;
+      r.texts[i] = TimeStatusText(r.status[i]);
+    }
   }
 
   ZoneRule zone_;

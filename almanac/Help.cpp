@@ -167,7 +167,16 @@ HelpSection Columns() {
                   on other days. These days come from a mean moon and can be a day off (two for the
                   quarters); --phases gives the true instants.)"},
               {"fishing", "1 on a best fishing day as the window marks it, else 0."},
+              {"moonrise_2 ... sunset_2", R"(
+                  A second event of the kind on the same date, in both precisions: rare, but real
+                  near midnight and at high latitudes (two sunsets, one just after midnight and one
+                  just before the next). Empty in CSV and null in JSON on the many dates without;
+                  the table marks the first time with a + instead.)"},
           }),
+          Paragraph(R"(
+              A date that the zone's clock jumped over (Pacific/Apia skipped 30 December 2011)
+              gets no row; the table says so in a line of its own, and --days N still gives N
+              rows, of the dates that exist.)"),
           Paragraph("With --phases there is one row per phase instant instead:"),
           Terms({
               {"phase", "new, first, full or last."},
@@ -175,6 +184,9 @@ HelpSection Columns() {
                   The instant to the minute, in universal time (YYYY-MM-DDTHH:MMZ) and in local time
                   with its offset.)"},
               {"utc_offset", "The zone's offset at that instant."},
+              {"delta_t_seconds", R"(
+                  JSON only: TT - UT in seconds at the instant, as the sky-accurate mode takes it,
+                  also with --seasons.)"},
               {"window_day, days_off", R"(
                   The nearest day within four on which the window lists the same phase, and how many
                   days it lies after the local date (negative: before); empty if there is none.)"},
@@ -194,7 +206,8 @@ HelpSection Columns() {
               first_quarter, full_moon and last_quarter, fishing as a boolean), with --phases a
               phases array and with --seasons a seasons array. It also carries full precision:
               lit_fraction (0 to 1), distance_km unrounded, for each of the six times a _text (the
-              window's label) and a _unix_seconds number (seconds since 1970-01-01T00:00:00Z),
+              window's label) and a _unix_seconds number (seconds since 1970-01-01T00:00:00Z), and
+              the same for its _2,
               utc_offset_minutes, and calendar_instant, the instant handed to the calendar. An event
               that does not happen is null. precision names the precision of the days,
               phases_precision and seasons_precision those of the phases and seasons arrays.)"),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "astro/Sky.h"
 #include "almanac/Names.h"
 #include "almanac/Seasons.h"
 #include "almanac/Texts.h"
@@ -38,6 +39,12 @@ std::string JsonString(const std::string& s) {
 std::string JsonNumber(double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
 std::string JsonNumber(long double v) { return std::isfinite(v) ? ExactNumber(v) : "null"; }
 const char* JsonBool(bool b) { return b ? "true" : "false"; }
+
+// TT - UT at an instant (seconds), as the sky-accurate mode takes it.
+double DeltaT(double utc) {
+  namespace sky = astro::sky;
+  return static_cast<double>(sky::DeltaTSeconds(sky::DecimalYear(utc)));
+}
 
 // "87%" -> "87", "384400 km" -> "384400"
 std::string Percent(const std::string& cycleText) {
@@ -107,9 +114,15 @@ struct Column {
   size_t width = 0;
 };
 
+// A time as the table shows it: the window's text, marked where the date
+// holds a second such event.
+std::string TimeCell(const DayRecord& r, TimeIndex i) {
+  return r.happens2[i] ? r.texts[i] + "+" : r.texts[i];
+}
+
 std::vector<Column> WideColumns() {
   std::vector<Column> c;
-  const auto time = [](TimeIndex i) { return [i](const DayRecord& r) { return r.texts[i]; }; };
+  const auto time = [](TimeIndex i) { return [i](const DayRecord& r) { return TimeCell(r, i); }; };
   std::vector<std::string> trends, seasons, signs, stages;
   for (int i = 0; i < 4; ++i) trends.push_back(TrendName(i).words);
   for (int i = 0; i < 4; ++i) seasons.push_back(SeasonName(i).words);
@@ -124,7 +137,7 @@ std::vector<Column> WideColumns() {
                {"+00:00"}});
   const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset", "Moon high",
                                          "Sunrise",  "Sunset",  "Sun high"};
-  for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00"}});
+  for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00+"}});
   c.push_back({"Lit", true, [](const DayRecord& r) { return r.cycleText; }, {"100%"}});
   c.push_back({"Distance", true, [](const DayRecord& r) { return r.distanceText; }, {"406000 km"}});
   c.push_back({"Trend", false,
@@ -174,6 +187,14 @@ class TableWriter : public ReportWriter {
 
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& r : rows) {
+      if (r.skipped) {
+        skipped_.push_back(IsoDate(r.date));
+        continue;
+      }
+      for (const std::string& date : skipped_)
+        text_ +=
+            Pad("", head_.wide ? 0 : 7, false) + date + ": no such date, the clock skipped it\n";
+      skipped_.clear();
       if (!started_) {
         Title(head_.dayPrecision);
         // A fixed zone is its offset; a named one says the offset of the first row.
@@ -193,6 +214,7 @@ class TableWriter : public ReportWriter {
       offset_ = r.offsetMinutes;
       year_ = r.date.year;
       anyFishing_ = anyFishing_ || r.fishing;
+      for (bool second : r.happens2) anySecond_ = anySecond_ || second;
       for (TimeStatus st : r.status) {
         anyAbove_ = anyAbove_ || st == TimeStatus::AlwaysAbove;
         anyBelow_ = anyBelow_ || st == TimeStatus::AlwaysBelow;
@@ -233,7 +255,10 @@ class TableWriter : public ReportWriter {
   }
 
   void End() override {
+    for (const std::string& date : skipped_)
+      text_ += Pad("", head_.wide ? 0 : 7, false) + date + ": no such date, the clock skipped it\n";
     if (!head_.wide && anyFishing_) text_ += "* best fishing day\n";
+    if (anySecond_) text_ += "+ after a time: a second such event on the date (in CSV and JSON)\n";
     if (anyAbove_) text_ += "above: up all day, neither rising nor setting\n";
     if (anyBelow_) text_ += "below: down all day, neither rising nor setting\n";
   }
@@ -266,7 +291,7 @@ class TableWriter : public ReportWriter {
 
   static std::string Row(const DayRecord& r) {
     std::string line = Format("%02d-%02d%c", r.date.month, r.date.day, r.fishing ? '*' : ' ');
-    for (TimeIndex i : kShownTimes) line += Format(" %-8s", r.texts[i].c_str());
+    for (TimeIndex i : kShownTimes) line += Format(" %-8s", TimeCell(r, i).c_str());
     line += Format(" %4s %6s %s", r.cycleText.c_str(), Kilometres(r.distanceText).c_str(),
                    PhaseWords(r, &PhaseKindNames::key, "+").c_str());
     return line;
@@ -285,6 +310,8 @@ class TableWriter : public ReportWriter {
   bool anyFishing_ = false;
   bool anyAbove_ = false;
   bool anyBelow_ = false;
+  bool anySecond_ = false;
+  std::vector<std::string> skipped_;  // dates skipped since the last row
   int offset_ = 0;
   int year_ = 0;
 };
@@ -300,7 +327,8 @@ class CsvWriter : public ReportWriter {
       header =
           "date,utc_offset,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,"
           "distance_km,moon_trend,moon_trend_code,season,season_code,zodiac_sign,"
-          "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing";
+          "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing,"
+          "moonrise_2,moon_high_2,moonset_2,sunrise_2,sun_high_2,sunset_2";
       precision_ = head.dayPrecision;
     } else if (head.phases) {
       header = "phase,utc,local,utc_offset,window_day,days_off";
@@ -315,16 +343,22 @@ class CsvWriter : public ReportWriter {
 
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& d : rows) {
+      if (d.skipped) continue;
       text_ += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
       for (TimeIndex i : kShownTimes) {
         text_ += ",";
         if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.timeOffsets[i]);
       }
-      text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d\n", Percent(d.cycleText).c_str(),
+      text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d", Percent(d.cycleText).c_str(),
                       Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
                       SeasonName(d.season).key, d.season, ZodiacName(d.zodiacSign).key,
                       d.zodiacSign, d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot,
                       PhaseDayKeys(d).c_str(), d.fishing ? 1 : 0);
+      for (TimeIndex i : kShownTimes) {
+        text_ += ",";
+        if (d.happens2[i]) text_ += LocalSecondText(d.times2[i], d.timeOffsets2[i]);
+      }
+      text_ += "\n";
       EndRow();
     }
   }
@@ -380,7 +414,9 @@ class JsonWriter : public ReportWriter {
     text_ += "  \"zone_source\": " + JsonString(h.zoneSource) + ",\n";
     text_ += "  \"time_of_day\": " + JsonString(HhMm(h.timeOfDayMinutes)) + ",\n";
     text_ += "  \"first_date\": " + JsonString(IsoDate(h.range.first)) + ",\n";
-    text_ += "  \"day_count\": " + std::to_string(h.range.count) + ",\n";
+    text_ +=
+        "  \"day_count\": " + std::to_string(h.range.count - static_cast<int>(h.skipped.size())) +
+        ",\n";
     text_ += "  \"precision\": " + JsonString(PrecisionKey(h.dayPrecision)) + ",\n";
     if (h.phases)
       text_ += "  \"phases_precision\": " + JsonString(PrecisionKey(h.phasePrecision)) + ",\n";
@@ -392,6 +428,7 @@ class JsonWriter : public ReportWriter {
 
   void Days(std::span<const DayRecord> rows) override {
     for (const DayRecord& d : rows) {
+      if (d.skipped) continue;
       Separate();
       text_ += "    {\"date\": " + JsonString(IsoDate(d.date));
       text_ += ", \"utc_offset\": " + JsonString(OffsetText(d.offsetMinutes));
@@ -407,6 +444,11 @@ class JsonWriter : public ReportWriter {
                  (on ? JsonNumber(UnixSeconds(d.times[i], d.timeOffsets[i])) : "null");
         if (head_.dayPrecision == Precision::Sky)
           text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(d.status[i]));
+        const bool second = d.happens2[i];
+        text_ += ", \"" + key + "_2\": " +
+                 (second ? JsonString(LocalSecondText(d.times2[i], d.timeOffsets2[i])) : "null");
+        text_ += ", \"" + key + "_2_unix_seconds\": " +
+                 (second ? JsonNumber(UnixSeconds(d.times2[i], d.timeOffsets2[i])) : "null");
       }
       text_ += ", \"lit_percent\": " + Percent(d.cycleText);
       text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
@@ -436,11 +478,13 @@ class JsonWriter : public ReportWriter {
       Separate();
       text_ += Format(
           "    {\"phase\": \"%s\", \"utc\": %s, \"local\": %s, \"utc_offset\": %s, "
-          "\"utc_unix_seconds\": %s, \"window_day\": %s, \"days_off\": %s}",
+          "\"utc_unix_seconds\": %s, \"delta_t_seconds\": %s, \"window_day\": %s, "
+          "\"days_off\": %s}",
           PhaseKindKey(p.instant.kind), JsonString(UtcMinuteText(p.instant.utc)).c_str(),
           JsonString(LocalMinuteText(p.instant.utc, p.offsetMinutes)).c_str(),
           JsonString(OffsetText(p.offsetMinutes)).c_str(),
           JsonNumber(UnixSeconds(p.instant.utc, 0)).c_str(),
+          JsonNumber(DeltaT(p.instant.utc)).c_str(),
           p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
           p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
     }
@@ -452,12 +496,13 @@ class JsonWriter : public ReportWriter {
       Separate();
       text_ += Format(
           "    {\"year\": %d, \"event\": \"%s\", \"utc\": %s, \"local\": %s, "
-          "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"season\": \"%s\", "
-          "\"season_code\": %d}",
+          "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"delta_t_seconds\": %s, "
+          "\"season\": \"%s\", \"season_code\": %d}",
           s.year, NamesOfSeasonEvent(s.event).key, JsonString(UtcMinuteText(s.utc)).c_str(),
           JsonString(LocalMinuteText(s.utc, s.offsetMinutes)).c_str(),
           JsonString(OffsetText(s.offsetMinutes)).c_str(),
-          JsonNumber(UnixSeconds(s.utc, 0)).c_str(), SeasonName(s.season).key, s.season);
+          JsonNumber(UnixSeconds(s.utc, 0)).c_str(), JsonNumber(DeltaT(s.utc)).c_str(),
+          SeasonName(s.season).key, s.season);
     }
   }
 

@@ -45,7 +45,7 @@ int DaysPerBlock(int count, int threads) {
 }
 
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
-                       const DaySink& sink) {
+                       const DaySink& sink, std::span<const int> skipped) {
   const int first = DayNumber(range.first);
   const int count = range.count;
   const int perBlock = DaysPerBlock(count, threads);
@@ -54,13 +54,22 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
       blocks, threads,
       [&](std::vector<std::vector<DayRecord>>& buffers) -> BlockWorker {
         std::shared_ptr<DayStep> step = steps();
-        return [step, &buffers, first, count, perBlock](int block, int slot) {
+        return [step, &buffers, first, count, perBlock, skipped](int block, int slot) {
           std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
           const int from = block * perBlock;
           const int to = std::min(count, from + perBlock);
           rows.resize(static_cast<size_t>(to - from));
-          for (int i = from; i < to; ++i)
-            step->Compute(first + i, rows[static_cast<size_t>(i - from)]);
+          for (int i = from; i < to; ++i) {
+            DayRecord& row = rows[static_cast<size_t>(i - from)];
+            if (std::binary_search(skipped.begin(), skipped.end(), first + i)) {
+              row = DayRecord();
+              row.dayNumber = first + i;
+              row.date = FromDayNumber(first + i);
+              row.skipped = true;
+              continue;
+            }
+            step->Compute(first + i, row);
+          }
         };
       },
       sink);

@@ -33,8 +33,10 @@ using DaySink = std::function<bool(std::span<const DayRecord>)>;
 using PhaseSink = std::function<bool(std::span<const PhaseRow>)>;
 using SeasonSink = std::function<bool(std::span<const SeasonRow>)>;
 
+// The dates of `skipped` (sorted day numbers) come as records marked
+// skipped, with their date only.
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
-                       const DaySink& sink);
+                       const DaySink& sink, std::span<const int> skipped = {});
 
 // The phase instants from local midnight of the first date to local midnight
 // after the last, each with its local date and the window's day.

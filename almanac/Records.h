@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "almanac/Dates.h"
 #include "almanac/Phases.h"
@@ -29,6 +30,9 @@ enum class TimeStatus { Event, None, AlwaysAbove, AlwaysBelow };
 
 struct DayRecord {
   int dayNumber = 0;  // the local date as a day number
+  // A date that the zone's clock skipped (it jumped over the whole date):
+  // no row is printed for it.
+  bool skipped = false;
   CivilDate date;
   int offsetMinutes = 0;    // local time = universal time + this, for the row
   double calendarDate = 0;  // the instant handed to the calendar, local
@@ -42,6 +46,11 @@ struct DayRecord {
   std::array<bool, kTimeCount> happens{};
   std::array<TimeStatus, kTimeCount> status{};
   std::array<std::string, kTimeCount> texts;
+  // A second event of a kind on the same date, rare but real near midnight
+  // and at high latitude.
+  std::array<bool, kTimeCount> happens2{};
+  std::array<double, kTimeCount> times2{};
+  std::array<int, kTimeCount> timeOffsets2{};
   long double moonCycleValue = 0;  // lit fraction 0..1
   std::string cycleText;           // "87%"
   long double moonDistance = 0;    // km
@@ -89,6 +98,7 @@ struct ReportHead {
   std::string zoneSource;  // "--zone", "computer", "preferences"
   int timeOfDayMinutes = 0;
   DayRange range;
+  std::vector<int> skipped;  // dates of the range that the zone's clock skipped
   bool days = true;
   bool phases = false;
   bool seasons = false;

@@ -128,6 +128,25 @@ int ZoneRule::OffsetMinutesAt(double utc) const {
   return RoundToMinutes(zone_.offsetFromUtc(at));
 }
 
+std::vector<int> ZoneRule::SkippedDates(int first, int last) const {
+  std::vector<int> skipped;
+  if (!spec_.PerDate() || last < first) return skipped;
+  const auto instant = [](double day) {
+    return QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround((day - kUnixEpochDay) * 86400000.0)), QTimeZone::utc());
+  };
+  for (const QTimeZone::OffsetData& t : zone_.transitions(instant(first - 2), instant(last + 2))) {
+    const double at = kUnixEpochDay + t.atUtc.toMSecsSinceEpoch() / 86400000.0;
+    const int before = zone_.offsetFromUtc(t.atUtc.addMSecs(-1));
+    // Local clock just before and just after the change, as day values: a
+    // date whose midnight and next midnight both lie in the gap never was.
+    const double from = at + before / 86400.0, to = at + t.offsetFromUtc / 86400.0;
+    for (int d = static_cast<int>(std::ceil(from)); d + 1 <= to; ++d)
+      if (d >= first && d <= last) skipped.push_back(d);
+  }
+  return skipped;
+}
+
 std::string ZoneRule::Abbreviation(int dayNumber) const {
   if (!spec_.PerDate()) return {};
   const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), zone_);

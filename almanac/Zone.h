@@ -55,6 +55,10 @@ class ZoneRule {
   int NoonOffsetMinutes(int dayNumber) const;
   // The offset in force at a universal instant (a date-time value).
   int OffsetMinutesAt(double utc) const;
+  // The dates between first and last (day numbers) that the clock skipped:
+  // a jump forward of a day or more passes over a whole local date (Apia
+  // on 30 December 2011). None for a fixed offset.
+  std::vector<int> SkippedDates(int first, int last) const;
   // The zone's abbreviation on the date ("CEST"), empty for a fixed offset.
   std::string Abbreviation(int dayNumber) const;
   // "Europe/Paris", "+05:45", the computer's zone by its name.

@@ -484,7 +484,8 @@ TEST_F(Almanac, CsvHeaderAndRowFieldByField) {
   EXPECT_EQ(lines[0],
             "date,utc_offset,moonrise,moon_high,moonset,sunrise,sun_high,sunset,lit_percent,"
             "distance_km,moon_trend,moon_trend_code,season,season_code,zodiac_sign,"
-            "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing");
+            "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing,moonrise_2,"
+            "moon_high_2,moonset_2,sunrise_2,sun_high_2,sunset_2");
   const std::vector<std::string> expected = {"2025-06-21",
                                              "+02:00",
                                              "2025-06-21T02:38:00+02:00",
@@ -505,7 +506,13 @@ TEST_F(Almanac, CsvHeaderAndRowFieldByField) {
                                              "waning_crescent",
                                              "28",
                                              "",
-                                             "1"};
+                                             "1",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
   EXPECT_EQ(CsvCells(lines[1]), expected);
 }
 

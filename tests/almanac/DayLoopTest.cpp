@@ -128,4 +128,54 @@ TEST(AlmanacBlocks, AnyNumberOfThreadsGivesTheRowsOfOne) {
   }
 }
 
+// The dates a zone's clock jumped over, and none where it only moved an
+// hour or keeps one offset.
+TEST(ZoneSkippedDates, OnlyWholeDatesTheClockJumpedOver) {
+  struct Case {
+    ZoneSpec zone;
+    CivilDate from, to;
+    std::vector<CivilDate> skipped;
+  } cases[] = {
+      {ZoneSpec::Named("Pacific/Apia"), {2011, 12, 1}, {2012, 1, 31}, {{2011, 12, 30}}},
+      {ZoneSpec::Named("Pacific/Kiritimati"), {1994, 12, 1}, {1995, 1, 31}, {{1994, 12, 31}}},
+      {ZoneSpec::Named("Europe/Paris"), {2013, 1, 1}, {2013, 12, 31}, {}},
+      {ZoneSpec::Named("Australia/Lord_Howe"), {2020, 1, 1}, {2020, 12, 31}, {}},
+      {ZoneSpec::Fixed(14 * 60), {2011, 12, 1}, {2012, 1, 31}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone.kind == ZoneSpec::Kind::Named ? c.zone.name : "fixed");
+    std::vector<int> expected;
+    for (const CivilDate& d : c.skipped) expected.push_back(DayNumber(d));
+    EXPECT_EQ(ZoneRule(c.zone).SkippedDates(DayNumber(c.from), DayNumber(c.to)), expected);
+  }
+  // A range that ends on the skipped date, or starts after it.
+  const ZoneRule apia(ZoneSpec::Named("Pacific/Apia"));
+  EXPECT_EQ(apia.SkippedDates(DayNumber({2011, 12, 29}), DayNumber({2011, 12, 30})).size(), 1u);
+  EXPECT_TRUE(apia.SkippedDates(DayNumber({2011, 12, 31}), DayNumber({2012, 1, 2})).empty());
+}
+
+// A skipped date comes as a record marked so, between the computed ones.
+TEST(ZoneSkippedDates, StreamDaysMarksThem) {
+  DaySettings s;
+  s.latitude = -13.83f;
+  s.longitudeWest = 171.76f;
+  s.zone = ZoneSpec::Named("Pacific/Apia");
+  const DayRange range{CivilDate{2011, 12, 29}, 3};
+  const std::vector<int> skipped = {DayNumber({2011, 12, 30})};
+  std::vector<DayRecord> out;
+  StreamDays(
+      range, WindowDaySteps(s), 2,
+      [&](std::span<const DayRecord> r) {
+        out.insert(out.end(), r.begin(), r.end());
+        return true;
+      },
+      skipped);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FALSE(out[0].skipped);
+  EXPECT_TRUE(out[1].skipped);
+  EXPECT_EQ(out[1].date, (CivilDate{2011, 12, 30}));
+  EXPECT_FALSE(out[2].skipped);
+  EXPECT_EQ(out[2].offsetMinutes, 14 * 60);
+}
+
 }  // namespace
