@@ -75,6 +75,9 @@ TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), in
     connect(instance_, &TSingleInstance::ShowRequested, this,
             [this] { RunReported([this] { BringToFront(); }); });
   }
+  // The user's choice of times, before start-up first fills the labels.
+  TimePrecision = core::ReadTimePrecision(core::UserSettingsPath());
+  (TimePrecision == core::TTimePrecision::Sky ? SkyTimes : WindowTimes)->setChecked(true);
   FormCreate();
   starting_ = false;
   if (showAfterStart_ && StartHiddenPending == 1) {
@@ -100,6 +103,7 @@ void TForm1::CreateComponents() {
   CreateTray();
   CreateTimers();
   CreateToolTips();
+  CreateTimesMenu();
 }
 
 void TForm1::CreateTimers() {
@@ -419,6 +423,13 @@ void TForm1::ConnectHandlers() {
   onClick(ButtonHelpknapp, &TForm1::ButtonHelpknappClick);
   connect(Open1, &QAction::triggered, this, [this] { RunReported([this] { Open1Click(); }); });
   connect(Close1, &QAction::triggered, this, [this] { RunReported([this] { Close1Click(); }); });
+  const auto onPrecision = [this](QAction* action, core::TTimePrecision precision) {
+    connect(action, &QAction::triggered, this, [this, precision] {
+      RunReported([this, precision] { ChooseTimePrecision(precision); });
+    });
+  };
+  onPrecision(WindowTimes, core::TTimePrecision::Window);
+  onPrecision(SkyTimes, core::TTimePrecision::Sky);
 
   // The calendar's events: nothing may escape into the calendar's writers.
   ZDCalendar->OnChange = [this](TZDCalendarModel&) { RunReported([this] { CalendarChange(); }); };

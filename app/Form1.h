@@ -7,7 +7,9 @@
 //   Form1Phase.cpp  moon age, phase picture and its animation, month scan
 //   Form1Map.cpp    world map, place lists, display form, time zone
 //   Form1Tray.cpp   tray icon, window visibility, buttons, help, links
-//   Form1Tips.cpp   tool tips of the zone list and the picture buttons
+//   Form1Tips.cpp   tool tips of the zone list, the picture buttons and the
+//                   time labels
+//   Form1Times.cpp  the time labels' precision and its context menu
 // The components themselves are made by the builders of app/Components.h.
 #pragma once
 
@@ -25,10 +27,13 @@
 #include "core/MonthScan.h"
 #include "core/MoonAge.h"
 #include "core/Prefs.h"
+#include "core/SkyTimes.h"
 #include "core/TimeText.h"
+#include "core/UserSettings.h"
 #include "app/Widgets.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -85,6 +90,14 @@ class TForm1 : public QWidget {
   void ListBox2Click();
   void CalendarChange();
   void RefreshTimeLabels();
+
+  // ---- the time labels' precision (Form1Times.cpp) -------------------------
+  // The user's choice in the time labels' context menu: the six labels show
+  // it at once, and a change is written to the user's settings file.
+  void ChooseTimePrecision(core::TTimePrecision precision);
+  // The place the sky's times are computed for: the one the lists show, or
+  // the calendar's position while a list has no selection.
+  core::TSkyPlace SkyPlace() const;
 
   // ---- phase picture and month scan (Form1Phase.cpp) ------------------------
   void Button1Click();
@@ -169,6 +182,9 @@ class TForm1 : public QWidget {
   std::array<TImage*, core::SlotCount + 1> PhaseImages{};
   int TargetSlot = 1;
   int ShownSlot = 1;
+  // What the six time labels show; read from the user's settings file at
+  // construction.
+  core::TTimePrecision TimePrecision = core::TTimePrecision::Window;
 
   // ---- components -----------------------------------------------------------
   TImage* Image29 = nullptr;  // background
@@ -201,6 +217,12 @@ class TForm1 : public QWidget {
   QLabel *uppgang = nullptr, *hogstupp = nullptr, *nedgang = nullptr;
   QLabel *OrvikVarde = nullptr, *mandistans = nullptr;
   QLabel *soluppgang = nullptr, *solhogstupp = nullptr, *solnedgang = nullptr;
+  // The time labels' context menu, also on their captions: the two
+  // precisions, one checked. A caption carries its label's tool tip too.
+  QMenu* TimesMenu = nullptr;
+  QActionGroup* TimesPrecision = nullptr;
+  QAction* WindowTimes = nullptr;
+  QAction* SkyTimes = nullptr;
 
   // Month scan.
   QLabel *newmoon = nullptr, *firstq = nullptr, *fullmoon = nullptr, *lastq = nullptr;
@@ -280,6 +302,14 @@ class TForm1 : public QWidget {
   static void SelectIndex(QListWidget* list, int index);
   static int SelectedIndex(const QListWidget* list);
   void ShowMessage(const QString& text) const;
+  // The six time labels and their captions, in the order of core::TTimeTexts.
+  std::array<QLabel*, 6> TimeLabels() const;
+  std::array<QLabel*, 6> TimeCaptions() const;
+  // The tool tip of time label `kind` (the order of core::TTimeTexts): the
+  // precision it shows, the date's second event of its kind (its text, or
+  // empty), and a body that stays up or down all day.
+  static QString TimeLabelTip(std::size_t kind, core::TTimePrecision precision,
+                              const QString& secondText, core::TSkyStatus status);
 
  signals:
   // The window has closed: the program ends.
@@ -304,6 +334,7 @@ class TForm1 : public QWidget {
   void CreateTray();
   void CreateTimers();
   void CreateToolTips();
+  void CreateTimesMenu();
   void ConnectHandlers();
 
   // Start-up pieces.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Date selection: the year and month lists, the calendar, the refresh and the
-// six time labels.
+// six time labels, in the precision chosen for them.
 #include <algorithm>
 #include <stdexcept>
 
@@ -9,6 +9,7 @@
 
 #include "calendar/ZDCal.h"
 #include "core/DayFigures.h"
+#include "core/SkyTimes.h"
 #include "app/Components.h"
 #include "app/Form1.h"
 
@@ -139,11 +140,25 @@ void TForm1::ShowCalendarMonthInLists() {
 }
 
 void TForm1::RefreshTimeLabels() {
-  const core::TTimeTexts texts = core::TimeTextsOf(ZDCalendar->Astronomy());
-  QLabel* const labels[] = {uppgang, nedgang, hogstupp, soluppgang, solnedgang, solhogstupp};
+  core::TTimeTexts texts, seconds;
+  core::TSkyTimes sky{};
+  if (TimePrecision == core::TTimePrecision::Sky) {
+    sky = core::SkyTimesOf(ZDCalendar->CalendarDate(), SkyPlace(), ZoneHours);
+    texts = core::SkyTimeTextsOf(sky);
+    seconds = core::SkySecondTimeTextsOf(sky);
+  } else {
+    texts = core::TimeTextsOf(ZDCalendar->Astronomy());
+    seconds = core::SecondTimeTextsOf(ZDCalendar->Astronomy());
+  }
+  const std::array<QLabel*, 6> labels = TimeLabels();
+  const std::array<QLabel*, 6> captions = TimeCaptions();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);
     app::FitToText(labels[i]);
+    const QString tip = TimeLabelTip(i, TimePrecision, seconds[i], sky[i].Status);
+    labels[i]->setToolTip(tip);
+    // A wider target than a label that shows "-".
+    captions[i]->setToolTip(tip);
   }
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tool tips: the zone entries that the list cuts off, and what a click on
-// each picture button and on the two approximately-equal pictures does.
+// Tool tips: the zone entries that the list cuts off, what a click on each
+// picture button and on the two approximately-equal pictures does, and what
+// each time label shows.
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 
 #include "app/Form1.h"
 
@@ -51,6 +53,31 @@ void TForm1::CreateToolTips() {
   }
   Imagestrack2->setToolTip(weekStart);
   Imagedstrack->setToolTip(weekStart);
+}
+
+QString TForm1::TimeLabelTip(std::size_t kind, core::TTimePrecision precision,
+                             const QString& secondText, core::TSkyStatus status) {
+  using core::TSkyStatus;
+  const bool sky = precision == core::TTimePrecision::Sky;
+  QStringList lines{sky ? QStringLiteral("Calcul précis du ciel")
+                        : QStringLiteral("Calcul de la fenêtre")};
+  static const char* const kSecond[] = {"Deuxième lever", "Deuxième coucher",
+                                        "Deuxième passage au plus haut"};
+  if (!secondText.isEmpty())
+    lines << QString::fromUtf8(kSecond[kind % 3]) + QStringLiteral(" : ") + secondText;
+  // Only the sky tells a body that stays up or down from a day without the
+  // event.
+  if (sky && (status == TSkyStatus::AlwaysAbove || status == TSkyStatus::AlwaysBelow)) {
+    const bool above = status == TSkyStatus::AlwaysAbove;
+    if (kind < 3) {
+      lines << (above ? QStringLiteral("Ce jour-là, la lune est toujours levée")
+                      : QStringLiteral("Ce jour-là, la lune est toujours couchée"));
+    } else {
+      lines << (above ? QStringLiteral("Ce jour-là, le soleil est toujours levé")
+                      : QStringLiteral("Ce jour-là, le soleil est toujours couché"));
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace app
