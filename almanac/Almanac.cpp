@@ -240,7 +240,7 @@ class Session {
     writer_ = MakeWriter(format_);
     writer_->Begin(head_);
     if (!Drain()) Unwritable();
-    threads_ = options_.jobs > 0 ? options_.jobs : UsableCores();
+    threads_ = ThreadsThatFit(options_.jobs > 0 ? options_.jobs : UsableCores());
     const bool icsDays = icsStream_ && (!options_.phases || options_.fishing);
     if (head_.days || icsDays) StreamTheDays(icsDays);
     if (head_.phases) StreamThePhases();

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "almanac/Blocks.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -148,6 +152,28 @@ class Runner {
 };
 
 }  // namespace
+
+int ThreadsThatFit(int wanted) {
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return wanted;
+  rlimit stack{};
+  const double stackBytes = getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY
+                                ? static_cast<double>(stack.rlim_cur)
+                                : 8.0 * 1024 * 1024;
+  // What the process has mapped already, and room for the rows in flight
+  // and the writer's text beside the threads.
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  constexpr double kReserve = 48.0 * 1024 * 1024;
+  constexpr double kPerThread = 4.0 * 1024 * 1024;  // a step's own memory
+  const double used = static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
+  const double room = static_cast<double>(space.rlim_cur) - used - kReserve;
+  const int fit = room > 0 ? 1 + static_cast<int>(room / (stackBytes + kPerThread)) : 1;
+  return std::max(1, std::min(wanted, fit));
+}
 
 int SlotsFor(int threads) { return std::clamp(2 * threads + 2, 4, kMaxSlots); }
 

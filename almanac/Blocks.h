@@ -30,6 +30,11 @@ struct BlockResult {
   int wanted = 1;   // that were to compute (no more than there are blocks)
 };
 
+// How many threads the process's address-space limit leaves room for, at
+// most `wanted`: each thread's stack is reserved whole. Without a limit,
+// `wanted`.
+int ThreadsThatFit(int wanted);
+
 // Runs the blocks. A thread that cannot be created is done without: the
 // blocks are shared by those that could (at least the calling thread).
 // Rethrows the first failure of any block once every thread has stopped.

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "almanac/Zone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <set>
+#include <utility>
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +15,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTime>
+
+#include "calendar/DateTime.h"
 
 namespace almanac {
 namespace {
@@ -110,37 +116,88 @@ std::string OffsetText(int minutes) {
   return b;
 }
 
+// The offsets of a zone as a list of changes: from each universal instant on
+// (a date-time value), the offset in whole minutes.
+struct ZoneRule::Offsets {
+  int before = 0;            // before the first change
+  std::vector<qint64> at;    // the instants of the changes, ms since 1970, in order
+  std::vector<int> minutes;  // the offset from each
+
+  static qint64 Msecs(double utc) {
+    return static_cast<qint64>(std::llround((utc - kUnixEpochDay) * 86400000.0));
+  }
+  int At(double utc) const {
+    const auto it = std::upper_bound(at.begin(), at.end(), Msecs(utc));
+    return it == at.begin() ? before : minutes[static_cast<size_t>(it - at.begin() - 1)];
+  }
+};
+
+namespace {
+
+QDateTime InstantOf(double day) {
+  return QDateTime::fromMSecsSinceEpoch(
+      static_cast<qint64>(std::llround((day - kUnixEpochDay) * 86400000.0)), QTimeZone::utc());
+}
+
+QTimeZone ZoneOf(const ZoneSpec& spec) {
+  if (spec.kind == ZoneSpec::Kind::Named) return QTimeZone(QByteArray::fromStdString(spec.name));
+  return QTimeZone::systemTimeZone();
+}
+
+}  // namespace
+
 ZoneRule::ZoneRule(const ZoneSpec& spec) : spec_(spec) {
-  if (spec.kind == ZoneSpec::Kind::Named) zone_ = QTimeZone(QByteArray::fromStdString(spec.name));
-  if (spec.kind == ZoneSpec::Kind::Computer) zone_ = QTimeZone::systemTimeZone();
+  if (!spec.PerDate()) return;
+  // Each zone's list is read once; the mutex only guards the cache.
+  static std::mutex mutex;
+  static std::map<std::pair<int, std::string>, std::shared_ptr<const Offsets>> cache;
+  const std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<const Offsets>& entry = cache[{static_cast<int>(spec.kind), spec.name}];
+  if (!entry) {
+    auto offsets = std::make_shared<Offsets>();
+    const QTimeZone zone = ZoneOf(spec);
+    // A day's margin round the years offered, for the days before the first
+    // date and after the last that a date's events reach.
+    const double from = calendar::EncodeDate(calendar::kFirstYear, 1, 1) - 3;
+    const double to = calendar::EncodeDate(calendar::kLastYear, 12, 31) + 3;
+    offsets->before = RoundToMinutes(zone.offsetFromUtc(InstantOf(from)));
+    for (const QTimeZone::OffsetData& t : zone.transitions(InstantOf(from), InstantOf(to))) {
+      offsets->at.push_back(t.atUtc.toMSecsSinceEpoch());
+      offsets->minutes.push_back(RoundToMinutes(t.offsetFromUtc));
+    }
+    entry = std::move(offsets);
+  }
+  offsets_ = entry;
+}
+
+const QTimeZone& ZoneRule::Zone() const {
+  if (!zone_) zone_ = ZoneOf(spec_);
+  return *zone_;
 }
 
 int ZoneRule::NoonOffsetMinutes(int dayNumber) const {
   if (!spec_.PerDate()) return spec_.fixedMinutes;
-  const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), zone_);
-  return RoundToMinutes(noon.offsetFromUtc());
+  // 12:00 local is noon minus the offset in universal time: the offset in
+  // force there, found from the one at noon universal time.
+  const double noon = dayNumber + 0.5;
+  const int guess = offsets_->At(noon);
+  return offsets_->At(noon - guess / 1440.0);
 }
 
 int ZoneRule::OffsetMinutesAt(double utc) const {
   if (!spec_.PerDate()) return spec_.fixedMinutes;
-  const double ms = std::round((utc - kUnixEpochDay) * 86400000.0);
-  const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc());
-  return RoundToMinutes(zone_.offsetFromUtc(at));
+  return offsets_->At(utc);
 }
 
 std::vector<int> ZoneRule::SkippedDates(int first, int last) const {
   std::vector<int> skipped;
   if (!spec_.PerDate() || last < first) return skipped;
-  const auto instant = [](double day) {
-    return QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(std::llround((day - kUnixEpochDay) * 86400000.0)), QTimeZone::utc());
-  };
-  for (const QTimeZone::OffsetData& t : zone_.transitions(instant(first - 2), instant(last + 2))) {
-    const double at = kUnixEpochDay + t.atUtc.toMSecsSinceEpoch() / 86400000.0;
-    const int before = zone_.offsetFromUtc(t.atUtc.addMSecs(-1));
+  for (size_t i = 0; i < offsets_->at.size(); ++i) {
+    const double at = kUnixEpochDay + static_cast<double>(offsets_->at[i]) / 86400000.0;
+    const int before = i == 0 ? offsets_->before : offsets_->minutes[i - 1];
     // Local clock just before and just after the change, as day values: a
     // date whose midnight and next midnight both lie in the gap never was.
-    const double from = at + before / 86400.0, to = at + t.offsetFromUtc / 86400.0;
+    const double from = at + before / 1440.0, to = at + offsets_->minutes[i] / 1440.0;
     for (int d = static_cast<int>(std::ceil(from)); d + 1 <= to; ++d)
       if (d >= first && d <= last) skipped.push_back(d);
   }
@@ -149,14 +206,14 @@ std::vector<int> ZoneRule::SkippedDates(int first, int last) const {
 
 std::string ZoneRule::Abbreviation(int dayNumber) const {
   if (!spec_.PerDate()) return {};
-  const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), zone_);
-  return zone_.abbreviation(noon).toStdString();
+  const QDateTime noon(DateOfDayNumber(dayNumber), QTime(12, 0), Zone());
+  return Zone().abbreviation(noon).toStdString();
 }
 
 std::string ZoneRule::Name() const {
   switch (spec_.kind) {
     case ZoneSpec::Kind::Named: return spec_.name;
-    case ZoneSpec::Kind::Computer: return zone_.id().toStdString();
+    case ZoneSpec::Kind::Computer: return Zone().id().toStdString();
     case ZoneSpec::Kind::Fixed:
     case ZoneSpec::Kind::Window: break;
   }

@@ -4,6 +4,7 @@
 // read from its preferences.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ std::vector<std::string> KnownZoneNames();
 std::string OffsetText(int minutes);
 
 // One thread's view of a zone (each thread holds its own: the zone objects
-// of Qt are not shared between threads). Offsets are whole minutes: the
-// database's local mean times before standard time are rounded to the minute.
+// of Qt are not shared between threads, and only the printing asks them). Offsets are whole
+// minutes: the database's local mean times before standard time are rounded to the minute.
 class ZoneRule {
  public:
   explicit ZoneRule(const ZoneSpec& spec);
@@ -65,8 +66,15 @@ class ZoneRule {
   std::string Name() const;
 
  private:
+  struct Offsets;
+  const QTimeZone& Zone() const;
+
   ZoneSpec spec_;
-  QTimeZone zone_;
+  // The zone's offsets over the years the almanac offers, read from the
+  // database once per process (on the first rule made, before any thread
+  // starts), so that computing days asks Qt for nothing.
+  std::shared_ptr<const Offsets> offsets_;
+  mutable std::optional<QTimeZone> zone_;
 };
 
 // The local date (day number) of a universal instant with an offset, of its

@@ -2,6 +2,8 @@
 // selvane-almanac: the window's per-day figures for a range of days, as a
 // table, CSV, JSON or an iCalendar file.
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,10 +29,19 @@ void HoldClosedStandardDescriptors() {
   }
 }
 
+// Under an address-space limit each thread's own malloc pool (64 MB
+// reserved a pool) would take the room the days need: the threads share
+// one.
+void ShareOnePoolUnderALimit() {
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  ShareOnePoolUnderALimit();
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     return almanac::Run(args, stdout, stderr);

@@ -291,6 +291,31 @@ TEST_F(AlmanacLimits, OutOfMemoryEndsWithAMessageAndStatusOne) {
   }
 }
 
+// The day table on every thread at the limits that once ended in a signal
+// one run in three (in the zone database, on the threads): twenty runs at
+// each, every one a whole table; the threads and their pools are sized to
+// the room there is.
+TEST_F(AlmanacLimits, EveryThreadUnderAnAddressSpaceLimitEndsWithAStatus) {
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit here";
+  const std::vector<std::string> args =
+      With({"--date", "2000-01-01", "--days", "2000", "--format", "csv"});
+  const Child free = Run(args);
+  ASSERT_EQ(free.status, 0) << free.err;
+  for (rlim_t kb : {150000, 100000}) {
+    SCOPED_TRACE(std::to_string(kb) + " KB of address space");
+    int whole = 0;
+    for (int run = 0; run < 20; ++run) {
+      const Child c = Run(args, Output::File, MemoryLimit(kb * 1024));
+      if (c.CouldNotSet()) GTEST_SKIP() << "RLIMIT_AS cannot be set here";
+      ASSERT_TRUE(c.status == 0 || c.status == 1) << "status " << c.status << ": " << c.err;
+      if (c.status == 1) ExpectOutOfMemoryMessage(c);
+      if (c.status == 0 && c.out == free.out) ++whole;
+    }
+    EXPECT_EQ(whole, 20);
+  }
+}
+
 // The case that once aborted while the whole range was formatted: now the
 // rows stream and the run either ends or says it ran out, at once.
 TEST_F(AlmanacLimits, ALongJsonRangeUnderAMemoryLimit) {
