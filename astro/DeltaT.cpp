@@ -44,9 +44,19 @@ Extended DeltaTSeconds(Extended y) {
     return tables::kDeltaTObserved[i] +
            f * (tables::kDeltaTObserved[i + 1] - tables::kDeltaTObserved[i]);
   }
+  Extended expression = LongTermParabola(y);
   for (const auto& p : tables::kDeltaTPieces)
-    if (y >= p.from && y < p.until) return Piece(p, y);
-  return LongTermParabola(y);
+    if (y >= p.from && y < p.until) {
+      expression = Piece(p, y);
+      break;
+    }
+  if (y > tables::kDeltaTLastYear && y < tables::kDeltaTBlendUntil) {
+    const Extended observed = tables::kDeltaTObserved[tables::kDeltaTObservedCount - 1];
+    const Extended w =
+        (y - tables::kDeltaTLastYear) / (tables::kDeltaTBlendUntil - tables::kDeltaTLastYear);
+    return observed + w * (expression - observed);
+  }
+  return expression;
 }
 
 TDateTime DynamicalFromUniversal(TDateTime ut) {

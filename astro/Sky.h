@@ -37,9 +37,10 @@ TDateTime FromJulianDay(Extended jd);
 // The year as a decimal number: 2000.0 at 1 January 2000, 0h.
 Extended DecimalYear(TDateTime t);
 
-// TT - UT in seconds: linear between the yearly observed values 1750..2023,
-// the expressions of Espenak and Meeus (2006) outside them; before -500 and
-// after 2150 their long-term parabola. Defined for every year (no throw).
+// TT - UT in seconds: linear between the yearly observed values 1750..2026,
+// the expressions of Espenak and Meeus (2006) outside them, blended in from
+// the last observed value over 2026..2050; before -500 and after 2150 their
+// long-term parabola. Defined for every year (no throw).
 Extended DeltaTSeconds(Extended decimalYear);
 
 // The same instant in the other time scale (date-time values).
@@ -110,8 +111,9 @@ struct DayEvents {
 // (its time of day is ignored); the day runs from its 0h to the next in local
 // time, local = UT + zoneHours. Rise and set are the instants at which the
 // upper limb, lifted by 34' of refraction, touches the horizon of a place at
-// sea level: for the sun the centre at -50', for the moon its topocentric
-// centre at -34' minus its topocentric semidiameter. A transit happens even
+// sea level: for the sun its topocentric centre at -50' (the geocentric
+// altitude less the solar parallax, 8.794" at 1 au), for the moon its
+// topocentric centre at -34' minus its topocentric semidiameter. A transit happens even
 // when the body stays below. Throws E_OutOfAlgorithRange also for a latitude
 // outside -90..90, a longitude that is not finite or a zone beyond 24 hours.
 DayEvents RiseSetTransit(Body body, TDateTime localDate, Extended zoneHours, Extended latitude,

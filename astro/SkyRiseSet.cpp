@@ -2,11 +2,14 @@
 // Rise, set and transit of the sun and the moon in the sky-accurate mode.
 //
 // The hour angle of a body grows steadily, so its meridian passages (upper
-// and lower culminations) are found by Newton steps on the hour angle; between
-// two of them the altitude only climbs or only sinks, so each stretch holds at
+// and lower culminations) are found by Newton steps on the hour angle. Between
+// two of them the altitude mostly only climbs or only sinks; where the
+// declination moves fast enough to turn it in between (see TurnReach), the
+// turn is searched for and splits the stretch too. Each stretch then holds at
 // most one rise or one set, found by safeguarded Newton steps on the altitude.
 // Every step takes the position at the instant itself (the moon topocentric,
-// with its parallax and semidiameter of that instant), never an interpolation.
+// with its parallax and semidiameter of that instant; the sun with its
+// parallax), never an interpolation.
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +26,8 @@ using astro::detail::Rot;
 constexpr Extended kDeg = kPi / 180;
 constexpr Extended kRefraction = 34.0L / 60;  // at the horizon
 constexpr Extended kSunSemidiameter = 16.0L / 60;
+constexpr Extended kSunParallax = 8.794L / 3600;  // equatorial horizontal parallax at 1 au
+constexpr Extended kAuKm = 149597869.0L;
 constexpr Extended kMoonRadius = 0.2725076L;  // in earth radii
 constexpr Extended kEarthRadiusKm = 6378.14L;
 constexpr Extended kPolarRatio = 0.99664719L;  // polar / equatorial radius
@@ -35,7 +40,13 @@ constexpr TDateTime kMargin = 0.04;
 constexpr TDateTime kTransitTolerance = 1e-6;   // days (0.09 s)
 constexpr TDateTime kLowerTolerance = 1e-4;     // the lower culmination only splits stretches
 constexpr TDateTime kCrossingTolerance = 5e-6;  // days (0.4 s)
+constexpr TDateTime kTurnTolerance = 2e-4;      // days (17 s): the height is flat there
 constexpr int kMaxSteps = 40;
+constexpr int kNewtonSteps = 4;  // free steps before a crossing's bracket must shrink
+// Greatest rates of the declination, degrees per day (the moon's reaches 6.6).
+constexpr Extended kSunDeclinationRate = 0.5L;
+constexpr Extended kMoonDeclinationRate = 7.5L;
+constexpr Extended kReachMargin = 1e-3L;  // degrees
 
 // Into -180 < a <= 180.
 Extended Wrap180(Extended a) {
@@ -44,13 +55,14 @@ Extended Wrap180(Extended a) {
 }
 
 struct Observer {
-  Extended longitudeWest;
+  Extended latitude, longitudeWest;
   Rot phi;                  // geodetic latitude
   Extended rhoCos, rhoSin;  // geocentric place in earth radii (sea level)
 };
 
 Observer MakeObserver(Extended latitude, Extended longitudeWest) {
   Observer o;
+  o.latitude = latitude;
   o.longitudeWest = longitudeWest;
   o.phi = DegRot(latitude);
   if (o.phi.c < 1e-12L) {
@@ -97,7 +109,11 @@ class Tracker {
     if (body_ == Body::Sun) {
       s.hourAngle = Wrap180(hourAngle);
       s.declination = pos.Declination;
-      s.altitude = DegArcSin(obs_.phi.s * d.s + obs_.phi.c * d.c * h.c);
+      // Seen from the surface rather than the centre, the sun stands lower by
+      // its parallax in altitude, the horizontal parallax times cos(altitude).
+      const Extended sinAlt = obs_.phi.s * d.s + obs_.phi.c * d.c * h.c;
+      const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
+      s.altitude = DegArcSin(sinAlt) - kSunParallax * kAuKm / pos.Distance * cosAlt;
       s.height = s.altitude + kRefraction + kSunSemidiameter;
       return s;
     }
@@ -174,15 +190,22 @@ TDateTime Crossing(const Tracker& tracker, const Sample& a, const Sample& b) {
   }
 
   TDateTime lo = a.t, hi = b.t;  // height has a's sign at lo, b's at hi
+  // The rate from the hour angle alone misleads where the declination's
+  // share is large (near a turn of the height): when the steps stop halving
+  // the bracket, it is halved instead.
+  TDateTime width = hi - lo, widthBefore = width;
   for (int step = 0; step < kMaxSteps; ++step) {
     const Sample s = tracker.At(t);
     if ((s.height >= 0) == rising)
       hi = t;
     else
       lo = t;
+    const bool stalled = step >= kNewtonSteps && hi - lo > widthBefore / 2;
+    widthBefore = width;
+    width = hi - lo;
     const Extended rate = tracker.AltitudeRate(s);
     TDateTime next = (lo + hi) / 2;
-    if (std::isfinite(rate) && rate != 0) {
+    if (!stalled && std::isfinite(rate) && rate != 0) {
       const TDateTime dt = static_cast<TDateTime>(-s.height / rate);
       if (std::fabs(dt) < kCrossingTolerance) return std::clamp(t + dt, a.t, b.t);
       if (t + dt > lo && t + dt < hi) next = t + dt;
@@ -193,6 +216,92 @@ TDateTime Crossing(const Tracker& tracker, const Sample& a, const Sample& b) {
   return (lo + hi) / 2;
 }
 
+// Where the declination changes fast against the daily circle (the moon at
+// high latitude), the height's highest point is not at the upper culmination
+// nor its lowest at the lower one: the body may rise and set again between
+// two culminations that both find it below (or above) the horizon. Such a
+// turn lies within a quarter turn of the hour angle from its culmination.
+//
+// With sin(altitude) ~ A + B cos H near the culmination (B = cos(latitude)
+// cos(declination), H growing at w radians a day) and the declination moving
+// at up to v radians a day, the height can gain at most
+// B (cos H* - 1) + v H* / w, sin H* = v / (B w), over its value at the
+// culmination (v pi / 2w over the quarter turn when v >= B w). Returns that
+// gain in degrees, doubled for what the model leaves out.
+Extended TurnReach(Body body, const Observer& obs, Extended declination, Extended rate) {
+  const Extended v = (body == Body::Sun ? kSunDeclinationRate : kMoonDeclinationRate) * kDeg;
+  const Extended w = rate * kDeg;
+  const Extended B = obs.phi.c * DegRot(declination).c;
+  Extended gain = v * kPi / 2 / w;
+  if (v < B * w) {
+    const Extended x = v / (B * w);
+    gain = B * (std::sqrt(1 - x * x) - 1) + v / w * std::asin(x);
+  }
+  return 2 * gain / kDeg + kReachMargin;
+}
+
+// Brent's search on [lo, hi] (start inside it) for the most extreme height on
+// the side of `sign` (+1 highest, -1 lowest), stopping as soon as the height
+// reaches that side of the horizon: a point to split a stretch at, so that a
+// rise and a set lie apart on either side of it.
+Sample Turn(const Tracker& tracker, TDateTime lo, TDateTime hi, Sample start, int sign) {
+  constexpr Extended kGolden = 0.3819660112501051L;
+  const auto cost = [sign](const Sample& s) { return -sign * s.height; };
+  Sample x = start, w = start, v = start;
+  Extended fx = cost(x), fw = fx, fv = fx;
+  TDateTime d = 0, e = 0;
+  for (int step = 0; step < kMaxSteps && fx > 0; ++step) {
+    const TDateTime m = (lo + hi) / 2, tol = kTurnTolerance;
+    if (std::fabs(x.t - m) <= 2 * tol - (hi - lo) / 2) break;
+    bool golden = true;
+    if (std::fabs(e) > tol) {
+      // A parabola through x, w and v, if its vertex falls well inside.
+      const Extended r = (x.t - w.t) * (fx - fv);
+      Extended q = (x.t - v.t) * (fx - fw);
+      Extended p = (x.t - v.t) * q - (x.t - w.t) * r;
+      q = 2 * (q - r);
+      if (q > 0) p = -p;
+      q = std::fabs(q);
+      if (std::fabs(p) < std::fabs(q * e / 2) && p > q * (lo - x.t) && p < q * (hi - x.t)) {
+        e = d;
+        d = static_cast<TDateTime>(p / q);
+        const TDateTime u = x.t + d;
+        if (u - lo < 2 * tol || hi - u < 2 * tol) d = x.t < m ? tol : -tol;
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x.t < m ? hi - x.t : lo - x.t;
+      d = static_cast<TDateTime>(kGolden * e);
+    }
+    const TDateTime u = x.t + (std::fabs(d) >= tol ? d : (d > 0 ? tol : -tol));
+    const Sample su = tracker.At(u);
+    const Extended fu = cost(su);
+    if (fu <= fx) {
+      (u < x.t ? hi : lo) = x.t;
+      v = w, fv = fw;
+      w = x, fw = fx;
+      x = su, fx = fu;
+    } else {
+      (u < x.t ? lo : hi) = u;
+      if (fu <= fw || w.t == x.t) {
+        v = w, fv = fw;
+        w = su, fw = fu;
+      } else if (fu <= fv || v.t == x.t || v.t == w.t) {
+        v = su, fv = fu;
+      }
+    }
+  }
+  return x;
+}
+
+enum class PointKind { End, Upper, Lower, Turn };
+
+struct Point {
+  Sample s;
+  PointKind kind;
+};
+
 // The events of at most a day or so of UT.
 void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& obs,
                      EventSpan& span) {
@@ -201,8 +310,7 @@ void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& ob
   span.aboveAtStart = first.height >= 0;
 
   // Culminations inside [from, to), each predicted from the one before.
-  std::vector<Sample> points{first};
-  std::vector<bool> upper{false};
+  std::vector<Point> points{{first, PointKind::End}};
   Extended aheadUpper = Wrap360(-first.hourAngle), aheadLower = Wrap360(180 - first.hourAngle);
   bool nextUpper = aheadUpper < aheadLower;
   TDateTime guess =
@@ -212,20 +320,68 @@ void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& ob
     const Sample c = Culminate(tracker, tracker.At(guess), nextUpper,
                                nextUpper ? kTransitTolerance : kLowerTolerance);
     if (c.t >= from && c.t < to && c.t - previous > 0.1) {
-      points.push_back(c);
-      upper.push_back(nextUpper);
+      points.push_back({c, nextUpper ? PointKind::Upper : PointKind::Lower});
       previous = c.t;
     }
     guess = std::max(c.t, guess) + static_cast<TDateTime>(180 / tracker.Rate());
     nextUpper = !nextUpper;
   }
-  points.push_back(last);
-  upper.push_back(false);
+  points.push_back({last, PointKind::End});
+
+  // Turns of the height within a quarter turn of each culmination, inside the
+  // interval or just outside it (estimated there from the end's declination).
+  const TDateTime quarter = static_cast<TDateTime>(90 / tracker.Rate());
+  const std::size_t culminations = points.size();
+  for (std::size_t i = 0; i < culminations; ++i) {
+    const Point& p = points[i];
+    TDateTime around = p.s.t;
+    int sign = 0;  // +1: look for the highest point, -1: the lowest
+    Extended hidden = 0, reach = 0;
+    if (p.kind == PointKind::End) {
+      // The culmination nearest outside the interval, if within a quarter turn.
+      const bool atStart = i == 0;
+      const Extended h = p.s.hourAngle;
+      Extended turnsAway = 0;  // degrees of hour angle from the end to it
+      bool upper = false;
+      if (atStart && h > 0 && h < 90) {
+        upper = true, turnsAway = h;
+      } else if (atStart && h < -90) {
+        upper = false, turnsAway = h + 180;
+      } else if (!atStart && h < 0 && h > -90) {
+        upper = true, turnsAway = -h;
+      } else if (!atStart && h > 90) {
+        upper = false, turnsAway = 180 - h;
+      } else {
+        continue;
+      }
+      const TDateTime away = static_cast<TDateTime>(turnsAway / tracker.Rate());
+      around = atStart ? p.s.t - away : p.s.t + away;
+      const Extended altitude = upper ? 90 - std::fabs(obs.latitude - p.s.declination)
+                                      : std::fabs(obs.latitude + p.s.declination) - 90;
+      sign = upper ? 1 : -1;
+      if (sign * p.s.height >= 0) continue;  // the end itself is on the far side
+      hidden = std::fabs(altitude + p.s.height - p.s.altitude);
+      reach = TurnReach(body, obs, p.s.declination, tracker.Rate()) +
+              (body == Body::Sun ? kSunDeclinationRate : kMoonDeclinationRate) * away;
+    } else {
+      sign = p.kind == PointKind::Upper ? 1 : -1;
+      hidden = -sign * p.s.height;
+      if (hidden <= 0) continue;
+      reach = TurnReach(body, obs, p.s.declination, tracker.Rate());
+    }
+    if (hidden >= reach) continue;
+    const TDateTime lo = std::max(from, around - quarter), hi = std::min(to, around + quarter);
+    if (!(hi > lo)) continue;
+    const Sample turn = Turn(tracker, lo, hi, p.s, sign);
+    if (sign * turn.height >= 0) points.push_back({turn, PointKind::Turn});
+  }
+  std::sort(points.begin(), points.end(),
+            [](const Point& a, const Point& b) { return a.s.t < b.s.t; });
 
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const Sample& a = points[i];
-    const Sample& b = points[i + 1];
-    if (i > 0 && upper[i]) span.events.push_back({EventKind::Transit, a.t});
+    const Sample& a = points[i].s;
+    const Sample& b = points[i + 1].s;
+    if (points[i].kind == PointKind::Upper) span.events.push_back({EventKind::Transit, a.t});
     if ((a.height >= 0) != (b.height >= 0)) {
       const TDateTime t = Crossing(tracker, a, b);
       if (t >= from && t < to)

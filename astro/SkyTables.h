@@ -4,7 +4,7 @@
 //
 // The numbers are taken from the npm package `astronomia` 4.3.0 (MIT licence,
 // tarball sha256 aaf31f1e2347c9c83d02c5a55c694cc514ed0e9e332a07207fba461d7adafc1c):
-// `data/deltat.js` (Delta T), `src/moonphase.js` (J. Meeus, Astronomical
+// `data/deltat.js` (Delta T up to 2023), `src/moonphase.js` (J. Meeus, Astronomical
 // Algorithms, 2nd ed., ch. 49) and `src/solstice.js` (the same book, tables
 // 27.A and 27.B); the Delta T polynomials are those of F. Espenak and J. Meeus,
 // Five Millennium Canon of Solar Eclipses (NASA/TP-2006-214141).
@@ -20,9 +20,19 @@ namespace astro::sky::tables {
 
 // TT - UT in seconds on 1 January of each year from kDeltaTFirstYear on:
 // the package's historical series (USNO) up to 1984 and its monthly IERS
-// values (January, rounded to 0.01 s) from 1985. The series reaches back to
-// 1657, but before 1750 it departs from the reconstruction the Espenak-Meeus
-// expressions follow by up to 12 s (1700); those expressions take over there.
+// values (January, rounded to 0.01 s) from 1985 to 2023. The series reaches
+// back to 1657, but before 1750 it departs from the reconstruction the
+// Espenak-Meeus expressions follow by up to 12 s (1700); those expressions
+// take over there.
+//
+// 2024..2026: 32.184 s + (TAI - UTC = 37 s) - (UT1 - UTC on 1 January) from
+// the IERS Rapid Service/Prediction Centre's daily Earth orientation values
+// (finals.data, IERS Bulletin A), rounded to 0.01 s, as tabulated yearly in
+// the npm package `@tubular/time` 3.10.7 (MIT licence, tarball sha256
+// c4dc49ebcd23e43275279adb417d172a1981e6375b2f3820e9ac21cfc049dc09, time
+// zone data 2026a, `deltaTs`: 69.36 69.36 69.29 69.20 69.18 69.14 69.11 for
+// 2020..2026). Its 2020..2022 agree with the rows above; its 2023 stands
+// 0.03 s above the other package's.
 inline constexpr int kDeltaTFirstYear = 1750;
 inline constexpr double kDeltaTObserved[] = {
     13.7,   13.9,   14,     14.1,   14.1,   14.3,   14.4,   14.6,   14.7,   14.7,    // 1750
@@ -52,12 +62,17 @@ inline constexpr double kDeltaTObserved[] = {
     56.86,  57.57,  58.31,  59.12,  59.98,  60.79,  61.63,  62.3,   62.97,  63.47,   // 1990
     63.83,  64.09,  64.3,   64.47,  64.57,  64.69,  64.85,  65.15,  65.46,  65.78,   // 2000
     66.07,  66.32,  66.6,   66.91,  67.28,  67.64,  68.1,   68.59,  68.97,  69.22,   // 2010
-    69.36,  69.36,  69.29,  69.17,                                                   // 2020
+    69.36,  69.36,  69.29,  69.17,  69.18,  69.14,  69.11,                           // 2020
 };
 inline constexpr std::size_t kDeltaTObservedCount = std::size(kDeltaTObserved);
 inline constexpr int kDeltaTLastYear =
     kDeltaTFirstYear + static_cast<int>(kDeltaTObservedCount) - 1;
-static_assert(kDeltaTLastYear == 2023);
+static_assert(kDeltaTLastYear == 2026);
+
+// From the last observed value Delta T moves linearly in weight into the
+// 2005..2050 expression, reaching it at this year: no step where the
+// observations end (the expression stands 6 s above them in 2026).
+inline constexpr int kDeltaTBlendUntil = 2050;
 
 // One piece of the Espenak-Meeus expressions: for from <= y < until,
 // Delta T = sum c[i] * u^i seconds with u = (y - origin) / scale.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "astro/Sky.h"
 #include "astro/SkyTables.h"
@@ -33,7 +35,8 @@ const DeltaTCase kCases[] = {
     {1600.0, 120, 1e-9, "1600..1700 expression at its origin"},
     {1000.0, 1574.2, 1e-9, "500..1600 expression at its origin"},
     {0.0, 10583.6, 1e-9, "-500..500 expression at its origin"},
-    {2030.0, 62.92 + 0.32217 * 30 + 0.005589 * 900, 1e-9, "2005..2050 expression"},
+    {2030.0, 69.11 + (62.92 + 0.32217 * 30 + 0.005589 * 900 - 69.11) / 6, 1e-9,
+     "a sixth of the way from the 2026 row into the 2005..2050 expression"},
     {2100.0, 202.7, 0.1, "2050..2150 expression (canon: 203)"},
     {2500.0, -20 + 32 * 6.8 * 6.8, 1e-9, "long-term parabola after 2150"},
     {-600.0, -20 + 32 * 24.2 * 24.2, 1e-9, "long-term parabola before -500"},
@@ -91,6 +94,47 @@ TEST(DeltaT, EachRowFollowsItsNeighbours) {
         DeltaTSeconds(a) + (DeltaTSeconds(b) - DeltaTSeconds(a)) * (y - a) / (b - a);
     EXPECT_NEAR(DeltaTSeconds(y), line, 0.5) << y;
   }
+}
+
+// The years after the older table: IERS's values (TT - UT1 from Bulletin A's
+// UT1 - UTC on 1 January), and the year after the last of them, over which
+// Delta T has kept within 0.3 s since 2019.
+const DeltaTCase kRecent[] = {
+    {2024.0, 69.18, 0.005, "IERS, 1 January 2024"},
+    {2025.0, 69.14, 0.005, "IERS, 1 January 2025"},
+    {2025.5, 69.125, 0.02, "between the IERS values of 2025 and 2026"},
+    {2026.0, 69.11, 0.005, "IERS, 1 January 2026"},
+    {2026.5, 69.11, 1.0, "within 1 s of IERS's last value"},
+    {2027.0, 69.11, 1.0, "within 1 s of IERS's last value"},
+};
+
+TEST(DeltaT, RecentYearsFollowIers) {
+  for (const auto& c : kRecent)
+    EXPECT_NEAR(DeltaTSeconds(c.year), c.seconds, c.tolerance) << c.year << ": " << c.source;
+}
+
+// Where the observed values end and the expressions take over, Delta T runs
+// on without a step: from day to day it moves by no more than its fastest
+// growth there (about 2 s a year, 0.006 s a day), and from one phase of the
+// moon to the next by well under the 0.5 s that would move a phase's minute.
+TEST(DeltaT, NoStepWhereTheObservationsEnd) {
+  for (auto [first, last] : {std::pair{2015, 2060}, std::pair{2140, 2160}}) {
+    for (TDateTime t = SerialDay(first, 1, 1); t < SerialDay(last, 1, 1); t += 1) {
+      const Extended step = DeltaTSeconds(DecimalYear(t + 1)) - DeltaTSeconds(DecimalYear(t));
+      ASSERT_LT(std::fabs(step), 0.01) << "day " << t << " (" << DecimalYear(t) << ")";
+    }
+  }
+  const auto phases = PhaseInstantsUT(SerialDay(2015, 1, 1), SerialDay(2060, 1, 1));
+  ASSERT_GT(phases.size(), 2000u);
+  Extended largest = 0;
+  for (std::size_t i = 1; i < phases.size(); ++i)
+    largest = std::max(largest, std::fabs(DeltaTSeconds(DecimalYear(phases[i].ut)) -
+                                          DeltaTSeconds(DecimalYear(phases[i - 1].ut))));
+  EXPECT_LT(largest, 0.1);
+  // The blend reaches the 2050..2150 expression where the 2005..2050 one ends.
+  EXPECT_NEAR(DeltaTSeconds(2050 - 1e-9), DeltaTSeconds(2050 + 1e-9), 0.01);
+  EXPECT_NEAR(DeltaTSeconds(tables::kDeltaTLastYear - 1e-9),
+              DeltaTSeconds(tables::kDeltaTLastYear + 1e-9), 1e-6);
 }
 
 TEST(DeltaT, TimeScalesAreInverse) {

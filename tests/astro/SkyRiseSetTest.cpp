@@ -33,7 +33,9 @@ Seen Reference(Body body, TDateTime t, long double lat, long double lonWest) {
   if (body == Body::Sun) {
     const long double alt =
         std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(H));
-    return {std::remainder(H / kRad, 360.0L), alt / kRad + 50.0L / 60};
+    // Seen from the surface: lower by the solar parallax, 8.794" at 1 au.
+    const long double parallax = 8.794L / 3600 * 149597869.0L / p.Distance * std::cos(alt);
+    return {std::remainder(H / kRad, 360.0L), alt / kRad - parallax + 50.0L / 60};
   }
   const long double u = std::atan(0.99664719L * std::tan(phi));
   const long double r = p.Distance / 6378.14L;
@@ -265,6 +267,150 @@ TEST(SkyRiseSetSampling, Tromso70North) {
 TEST(SkyRiseSetSampling, SouthernMidLatitude) {
   const Place p{"45 S 170 E", -45, -170, 12};
   CheckYearAgainstSampling(p, Body::Moon);
+}
+
+// ---- short spells at high latitude -------------------------------------------
+
+// Days on which the moon is up (or down) only for a while, between two
+// culminations that both find it on the other side of the horizon: where the
+// declination moves fast against the daily circle the height turns away from
+// the meridian. Figures: where the reference height changes sign, sampled
+// every 10 s (the first as reported: up from about 11:59 to 12:35 UT).
+struct Spell {
+  const char* what;
+  long double latitude, longitudeWest;
+  long year;
+  int month, day;
+  bool up;                     // above the horizon (a rise, then a set), or below
+  int startMinute, endMinute;  // of the UT day
+};
+
+const Spell kSpells[] = {
+    {"Svalbard as reported", 78.22L, -15.65L, 2026, 9, 13, true, 11 * 60 + 59, 12 * 60 + 35},
+    {"Svalbard, 78.215 N", 78.215L, -15.65L, 2026, 9, 13, true, 11 * 60 + 58, 12 * 60 + 36},
+    {"70 s below, 81.5 N", 81.5L, -15.65L, 2025, 8, 13, false, 13 * 60 + 54, 13 * 60 + 55},
+    {"4.5 min up, 71.5 S", -71.5L, -15.65L, 2025, 3, 31, true, 12 * 60 + 33, 12 * 60 + 37},
+    {"5.5 min below, 63.5 N", 63.5L, -15.65L, 2026, 8, 7, false, 18 * 60 + 3, 18 * 60 + 9},
+    {"up after midnight, its culmination before", 86.5L, -15.65L, 2025, 2, 16, true, 20, 45},
+    {"below after midnight, 87.75 S", -87.75L, -15.65L, 2025, 3, 1, false, 101, 158},
+};
+
+TEST(SkyRiseSet, ShortSpellsAtHighLatitude) {
+  for (const Spell& c : kSpells) {
+    SCOPED_TRACE(c.what);
+    const TDateTime day = SerialDay(c.year, c.month, c.day);
+    const DayEvents e = RiseSetTransit(Body::Moon, day, 0, c.latitude, c.longitudeWest);
+    EXPECT_EQ(e.rise.status, EventStatus::Normal);
+    EXPECT_EQ(e.set.status, EventStatus::Normal);
+    const EventKind first = c.up ? EventKind::Rise : EventKind::Set;
+    const EventKind second = c.up ? EventKind::Set : EventKind::Rise;
+    double start = -1, end = -1;
+    for (const BodyEvent& ev :
+         EventsBetween(Body::Moon, day, day + 1, c.latitude, c.longitudeWest).events) {
+      const double minute = (ev.ut - day) * 1440;
+      if (ev.kind == first && std::fabs(minute - c.startMinute) <= 1) start = minute;
+      if (ev.kind == second && std::fabs(minute - c.endMinute) <= 1) end = minute;
+      if (ev.kind != EventKind::Transit) {
+        EXPECT_NEAR(Reference(Body::Moon, ev.ut, c.latitude, c.longitudeWest).height, 0, 2e-3)
+            << ClockText(ev.ut);
+      }
+    }
+    ASSERT_GE(start, 0) << "no event near minute " << c.startMinute;
+    ASSERT_GT(end, start) << "no event near minute " << c.endMinute;
+    const long double middle =
+        Reference(Body::Moon, day + (start + end) / 2880, c.latitude, c.longitudeWest).height;
+    EXPECT_EQ(middle > 0, c.up) << middle;
+  }
+}
+
+// A year of moon events far north and far south, where such spells come a
+// few times a year, against the reference height sampled every 2 minutes:
+// each change of its sign has its event, and each event lies on the horizon
+// with a change of sign beside it, or pairs with the next into a spell too
+// short for the sampling to see.
+void CheckSpellsAgainstSampling(long double latitude, long double longitudeWest, int year) {
+  SCOPED_TRACE(std::to_string(static_cast<double>(latitude)));
+  constexpr double kStep = 2.0 / 1440;
+  const TDateTime from = SerialDay(year, 1, 1), to = SerialDay(year + 1, 1, 1);
+  std::vector<BodyEvent> seen;
+  long double previous = Reference(Body::Moon, from, latitude, longitudeWest).height;
+  for (TDateTime t = from + kStep; t < to; t += kStep) {
+    const long double h = Reference(Body::Moon, t, latitude, longitudeWest).height;
+    if ((previous >= 0) != (h >= 0)) seen.push_back({h >= 0 ? EventKind::Rise : EventKind::Set, t});
+    previous = h;
+  }
+  std::vector<BodyEvent> mine;
+  for (const BodyEvent& e : EventsBetween(Body::Moon, from, to, latitude, longitudeWest).events)
+    if (e.kind != EventKind::Transit && e.ut < seen.back().ut) mine.push_back(e);
+  const auto near = [](const std::vector<BodyEvent>& list, const BodyEvent& e, double before,
+                       double after) {
+    return std::any_of(list.begin(), list.end(), [&](const BodyEvent& o) {
+      return o.kind == e.kind && o.ut >= e.ut - before && o.ut <= e.ut + after;
+    });
+  };
+  for (const BodyEvent& s : seen)
+    EXPECT_TRUE(near(mine, s, kStep, 0)) << "sampled change at " << s.ut << " " << ClockText(s.ut);
+  int unseenSpells = 0;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    EXPECT_NEAR(Reference(Body::Moon, mine[i].ut, latitude, longitudeWest).height, 0, 2e-3)
+        << mine[i].ut;
+    if (near(seen, mine[i], 0, kStep)) continue;
+    const bool pairsNext = i + 1 < mine.size() && mine[i + 1].ut - mine[i].ut < kStep &&
+                           !near(seen, mine[i + 1], 0, kStep);
+    EXPECT_TRUE(pairsNext) << "event without a change at " << mine[i].ut << " "
+                           << ClockText(mine[i].ut);
+    if (pairsNext) ++unseenSpells, ++i;
+  }
+  EXPECT_EQ(mine.size(), seen.size() + 2 * unseenSpells);
+  std::printf("[          ] moon %.2f %d: %zu events, %d spells under 2 min\n",
+              static_cast<double>(latitude), year, mine.size(), unseenSpells);
+}
+
+TEST(SkyRiseSetSampling, ShortSpellsFarNorthAndSouth) {
+  CheckSpellsAgainstSampling(84.75L, -15.65L, 2025);
+  CheckSpellsAgainstSampling(-87.5L, -15.65L, 2025);
+}
+
+// ---- the sun at the pole -------------------------------------------------------
+
+// The sun at the North Pole in 2022, as published (UT, to the minute): it
+// rises once in March and sets once in September, as its declination passes
+// -50' plus its parallax. The declination moves by 1" a minute then, so the
+// parallax's 9" are 9 minutes there.
+struct PoleEvent {
+  bool rise;
+  long year;
+  int month, day, hour, minute;
+  double tolerance;  // minutes
+};
+
+const PoleEvent kNorthPole2022[] = {
+    {true, 2022, 3, 18, 13, 2, 1.0},
+    // The published instant fits the day's own semidiameter, 15'57"; the
+    // standard altitude takes 16', 3" more, which the pole makes 3 minutes.
+    {false, 2022, 9, 25, 4, 13, 3.5},
+};
+
+TEST(SkyRiseSet, TheSunAtTheNorthPole) {
+  for (const PoleEvent& c : kNorthPole2022) {
+    const TDateTime day = SerialDay(c.year, c.month, c.day);
+    SCOPED_TRACE(c.rise ? "sunrise" : "sunset");
+    std::vector<BodyEvent> events;
+    for (const BodyEvent& e : EventsBetween(Body::Sun, day - 7, day + 7, 90, 0).events)
+      if (e.kind != EventKind::Transit) events.push_back(e);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, c.rise ? EventKind::Rise : EventKind::Set);
+    EXPECT_NEAR((events[0].ut - day) * 1440, c.hour * 60 + c.minute, c.tolerance)
+        << ClockText(events[0].ut);
+
+    const DayEvents on = RiseSetTransit(Body::Sun, day, 0, 90, 0);
+    EXPECT_EQ((c.rise ? on.rise : on.set).status, EventStatus::Normal);
+    EXPECT_EQ((c.rise ? on.set : on.rise).status, EventStatus::NoEventThisDay);
+    const EventStatus before = c.rise ? EventStatus::AlwaysBelow : EventStatus::AlwaysAbove;
+    const EventStatus after = c.rise ? EventStatus::AlwaysAbove : EventStatus::AlwaysBelow;
+    EXPECT_EQ(RiseSetTransit(Body::Sun, day - 1, 0, 90, 0).rise.status, before);
+    EXPECT_EQ(RiseSetTransit(Body::Sun, day + 1, 0, 90, 0).set.status, after);
+  }
 }
 
 // Midsummer and midwinter at 70 N: the sun neither rises nor sets, and says
