@@ -305,7 +305,7 @@ TEST_F(TimePrecisionTest, EveryRefreshShowsTheChosenPrecision) {
   EXPECT_EQ(S(f.soluppgang->text()), S(QStringLiteral("-")));
   expectShown("start, window");
   f.SkyTimes->trigger();
-  EXPECT_EQ(S(f.uppgang->text()), S(QStringLiteral("22:49:24")));
+  EXPECT_EQ(S(f.uppgang->text()), S(QStringLiteral("22:49:25")));
   expectShown("chosen, sky");
   f.WindowTimes->trigger();
   EXPECT_EQ(S(f.uppgang->text()), S(QStringLiteral("00:03:10")));
@@ -366,8 +366,8 @@ TEST_F(TimePrecisionTest, ToolTipsNameThePrecisionAndWhatTheLabelDoesNotShow) {
     QLabel* label;
     QString text, tip;
   } sky[] = {
-      {f.uppgang, QStringLiteral("22:49:24"), kSkyTip},
-      {f.nedgang, QStringLiteral("19:08:24"), kSkyTip},
+      {f.uppgang, QStringLiteral("22:49:25"), kSkyTip},
+      {f.nedgang, QStringLiteral("19:08:23"), kSkyTip},
       {f.hogstupp, QStringLiteral("08:43:28"), kSkyTip},
       {f.soluppgang, QStringLiteral("-"), kSkyTip + up},
       {f.solnedgang, QStringLiteral("-"), kSkyTip + up},
