@@ -270,8 +270,14 @@ void TSingleInstance::ServeConnection(QLocalServer* server) {
 }
 
 TSingleInstance::TAnswer TSingleInstance::AskToShow(const QString& key, int timeoutMs) {
-  const QString directory = Directory();
-  return directory.isEmpty() ? anNoServer : AskAt(SocketPath(directory, key), timeoutMs);
+  // A holder started under another environment may listen in the second
+  // folder only.
+  for (const QString& directory : Directories()) {
+    if (const TAnswer answer = AskAt(SocketPath(directory, key), timeoutMs); answer != anNoServer) {
+      return answer;
+    }
+  }
+  return anNoServer;
 }
 
 }  // namespace app

@@ -60,7 +60,7 @@ class TSingleInstance : public QObject {
   // Asks the program holding key to show its window: anShown when it
   // answered that it has, anDelivered when the request went out but no
   // answer came in time, anNoServer when nothing of the user's listens
-  // under the key.
+  // under the key in any of the folders.
   static TAnswer AskToShow(const QString& key, int timeoutMs = 2000);
 
   static constexpr const char* kShowRequest = "show\n";
