@@ -8,7 +8,8 @@
 // folder, and always the private folder <temporary folder>/runtime-<user>,
 // which is made 0700 when missing and refused when it is anything else. The
 // program holds the folder in both, so that starts with and without the
-// runtime directory in their environment find each other.
+// runtime directory in their environment find each other. The temporary
+// folder is Qt's (TMPDIR when set), as for Qt's own runtime folder.
 #pragma once
 
 #include <memory>

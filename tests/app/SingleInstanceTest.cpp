@@ -142,6 +142,40 @@ TEST_F(RelaunchTest, InsideALaterMessageBoxEndsTheEventLoop) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A start that cannot take the folder's guard tells the person in the
+// window's message box why, opens no window, and ends with 1.
+TEST_F(RelaunchTest, NoGuardIsSaidInAMessage) {
+  TForm1::MessageFunction = [this](const QString& text) { messages_ << text; };
+  WritePrefs(QuietLines());
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  const QByteArray savedTmp = qgetenv("TMPDIR");
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  const auto restore = qScopeGuard([&] {
+    qputenv("TMPDIR", savedTmp);
+    if (hadRuntime) {
+      qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+  });
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  qunsetenv("XDG_RUNTIME_DIR");
+  // runtime-<user> is taken by a file.
+  QFile taken(shared.path() + QStringLiteral("/runtime-") +
+              QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+
+  EXPECT_EQ(app::RunProgram(), 1);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("runs only once")));
+  EXPECT_TRUE(messages_[0].contains(taken.fileName())) << messages_[0].toStdString();
+  EXPECT_EQ(RunningForm(), nullptr);
+  EXPECT_TRUE(launches_.isEmpty());
+}
+
 // ---- another start's request --------------------------------------------------------
 
 class BringForwardTest : public TrayFixture {
