@@ -982,6 +982,34 @@ TEST_F(InstanceGuardTest, ForeignFilesInThePrivateFolderAreRefused) {
   }
 }
 
+// The user's own live process holds the lock but never answers (hung, or
+// not a program of ours): the start waits for it, then says so and ends
+// with 1 rather than run beside it.
+TEST_F(InstanceGuardTest, HolderThatNeverAnswers) {
+  ASSERT_EQ(TSingleInstance::Directories(), QStringList{own_});
+  QProcess holder;
+  holder.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(R"(
+import fcntl, os, socket, sys, time
+f = open(sys.argv[1], "w")
+fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+f.write("%d\n\n%s\n" % (os.getpid(), socket.gethostname()))
+f.flush()
+print("planted", flush=True)
+time.sleep(120)
+)"),
+                                                    QStringLiteral("%1/%2.lock").arg(own_, key_)});
+  if (!holder.waitForStarted(10000)) GTEST_SKIP() << "needs /usr/bin/python3";
+  const auto end = qScopeGuard([&holder] {
+    holder.kill();
+    holder.waitForFinished(5000);
+  });
+  ASSERT_TRUE(Says(holder, QStringLiteral("planted")));
+  QProcess& refused = Guarded();
+  const QString text = ExpectRefused(refused);
+  EXPECT_TRUE(text.contains(QStringLiteral("does not answer"))) << text.toStdString();
+  EXPECT_EQ(holder.state(), QProcess::Running);
+}
+
 // Another user's lock file and listening socket at the old predictable names
 // in the shared folder: the program runs, once, and the socket hears
 // nothing.
