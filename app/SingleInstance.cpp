@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
@@ -17,79 +23,236 @@ namespace {
 constexpr int kHashHexDigits = 16;
 constexpr qint64 kLongestRequest = 64;
 constexpr int kRetryMs = 50;
+constexpr mode_t kPrivateMode = 0700;
 
-QString LockPath(const QString& key) {
-  return TSingleInstance::Directory() + QLatin1Char('/') + key + QStringLiteral(".lock");
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString UserName() {
+  // The account's name, not $USER: every environment of the user must find
+  // the same folder.
+  if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name) {
+    return QString::fromLocal8Bit(entry->pw_name);
+  }
+  return QString::number(geteuid());
+}
+
+// Empty when the path is a folder of the user's that nobody else can enter,
+// else why it is not.
+QString WhyNotPrivate(const QString& path) {
+  struct stat info {};
+  const QByteArray native = QFile::encodeName(path);
+  if (lstat(native.constData(), &info) != 0)
+    return QStringLiteral("%1: %2").arg(path, SystemError());
+  if (S_ISLNK(info.st_mode)) return QStringLiteral("%1 is a link, not a folder").arg(path);
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 is not a folder").arg(path);
+  if (info.st_uid != geteuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+  if ((info.st_mode & 07777) != kPrivateMode) {
+    return QStringLiteral("%1 has mode %2, not 0700")
+        .arg(path)
+        .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+  }
+  if (access(native.constData(), W_OK | X_OK) != 0) {
+    return QStringLiteral("%1 cannot be written: %2").arg(path, SystemError());
+  }
+  return {};
+}
+
+// Empty when nothing lies at the path or the user's own file of the type
+// (any type when type is 0), else why the file is refused.
+QString WhyForeign(const QString& path, mode_t type) {
+  struct stat info {};
+  if (lstat(QFile::encodeName(path).constData(), &info) != 0) {
+    return errno == ENOENT ? QString() : QStringLiteral("%1: %2").arg(path, SystemError());
+  }
+  if (info.st_uid != geteuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+  if (type != 0 && (info.st_mode & S_IFMT) != type) {
+    return QStringLiteral("%1 is not a lock file").arg(path);
+  }
+  return {};
+}
+
+bool IsOwnSocket(const QString& path) {
+  struct stat info {};
+  return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+         info.st_uid == geteuid();
+}
+
+QString LockErrorText(QLockFile::LockError error) {
+  switch (error) {
+    case QLockFile::PermissionError: return QStringLiteral("permission denied");
+    case QLockFile::UnknownError:
+      return QStringLiteral("it could not be written; the folder may be full");
+    default: return QStringLiteral("error %1").arg(static_cast<int>(error));
+  }
+}
+
+TSingleInstance::TAnswer AskAt(const QString& path, int timeoutMs) {
+  // Only the user's own socket hears the request.
+  if (!IsOwnSocket(path)) return TSingleInstance::anNoServer;
+  QLocalSocket socket;
+  socket.connectToServer(path);
+  if (!socket.waitForConnected(timeoutMs)) return TSingleInstance::anNoServer;
+  socket.write(TSingleInstance::kShowRequest);
+  socket.waitForBytesWritten(timeoutMs);
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray answer;
+  while (!answer.contains('\n') && clock.elapsed() < timeoutMs) {
+    if (!socket.waitForReadyRead(static_cast<int>(timeoutMs - clock.elapsed()))) break;
+    answer += socket.read(kLongestRequest);
+  }
+  answer += socket.read(kLongestRequest);
+  return answer.startsWith(TSingleInstance::kShownAnswer) ? TSingleInstance::anShown
+                                                          : TSingleInstance::anDelivered;
+}
+
+QString SocketPath(const QString& directory, const QString& key) {
+  return directory + QLatin1Char('/') + key + QStringLiteral(".socket");
 }
 
 }  // namespace
 
 TSingleInstance::TSingleInstance(const QString& folder, QObject* parent)
-    : QObject(parent), key_(KeyOf(folder)), lock_(LockPath(key_)) {
-  // Only a holder that no longer runs makes the lock stale; a program that
-  // has run for days keeps it.
-  lock_.setStaleLockTime(0);
-  connect(&server_, &QLocalServer::newConnection, this, &TSingleInstance::ServeConnection);
-}
+    : QObject(parent), key_(KeyOf(folder)) {}
 
 TSingleInstance::~TSingleInstance() { Release(); }
 
-QString TSingleInstance::Directory() {
-  // The runtime directory is the user's own (mode 0700): nobody else can
-  // plant a lock file or a socket there.
+QStringList TSingleInstance::Directories(QString* why) {
+  QStringList directories;
+  QStringList reasons;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  const QFileInfo info(runtime);
-  if (!runtime.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable()) {
-    return QDir::cleanPath(runtime);
+  if (runtime.isEmpty()) {
+    reasons << QStringLiteral("XDG_RUNTIME_DIR is not set");
+  } else if (!QDir::isAbsolutePath(runtime)) {
+    reasons << QStringLiteral("XDG_RUNTIME_DIR %1 is not an absolute path").arg(runtime);
+  } else if (const QString reason = WhyNotPrivate(QDir::cleanPath(runtime)); !reason.isEmpty()) {
+    reasons << QStringLiteral("XDG_RUNTIME_DIR ") + reason;
+  } else {
+    directories << QDir::cleanPath(runtime);
   }
-  return QDir::cleanPath(QDir::tempPath());
+  // Made private from the start; an existing one is taken only as it is.
+  const QString own = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/runtime-") + UserName();
+  const QByteArray native = QFile::encodeName(own);
+  if (mkdir(native.constData(), kPrivateMode) == 0) chmod(native.constData(), kPrivateMode);
+  if (const QString reason = WhyNotPrivate(own); !reason.isEmpty()) {
+    reasons << reason;
+  } else if (!directories.contains(own)) {
+    directories << own;
+  }
+  if (why) *why = directories.isEmpty() ? reasons.join(QStringLiteral("; ")) : QString();
+  return directories;
+}
+
+QString TSingleInstance::Directory() {
+  const QStringList directories = Directories();
+  return directories.isEmpty() ? QString() : directories.first();
 }
 
 QString TSingleInstance::KeyOf(const QString& folder) {
-  QString path = QFileInfo(folder).canonicalFilePath();
-  if (path.isEmpty()) path = QDir::cleanPath(QDir(folder).absolutePath());
-  const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+  const QString given = folder.isEmpty() ? QStringLiteral(".") : folder;
+  QByteArray identity = QFileInfo(given).canonicalFilePath().toUtf8();
+  struct stat info {};
+  if (identity.isEmpty() && stat(QFile::encodeName(given).constData(), &info) == 0) {
+    // A removed folder (the current directory of a program started in it)
+    // has no path; its device and inode tell it from every other one. The
+    // NUL keeps this apart from any path.
+    identity = QByteArray("\0removed ", 9) + QByteArray::number(quint64{info.st_dev}) + ' ' +
+               QByteArray::number(quint64{info.st_ino});
+  } else if (identity.isEmpty()) {
+    identity = QDir::cleanPath(QDir(given).absolutePath()).toUtf8();
+  }
+  const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha256);
   return QStringLiteral("selvane-%1-%2")
       .arg(getuid())
       .arg(QString::fromLatin1(hash.toHex().left(kHashHexDigits)));
 }
 
-QString TSingleInstance::ServerPath(const QString& key) {
-  return Directory() + QLatin1Char('/') + key + QStringLiteral(".socket");
+QString TSingleInstance::ServerPath(const QString& key) { return SocketPath(Directory(), key); }
+
+bool TSingleInstance::Refuse(const QString& why) {
+  places_.clear();
+  held_ = false;
+  error_ = why;
+  return false;
 }
 
 bool TSingleInstance::Acquire() {
   if (held_) return true;
+  error_.clear();
+  QString why;
+  const QStringList directories = Directories(&why);
+  if (directories.isEmpty()) {
+    return Refuse(QStringLiteral("There is no private folder for the lock: %1").arg(why));
+  }
   QElapsedTimer clock;
   clock.start();
   for (;;) {
-    if (lock_.tryLock(0)) {
-      // A socket left by a holder that was killed would refuse the listen.
-      QLocalServer::removeServer(ServerPath(key_));
-      server_.setSocketOptions(QLocalServer::UserAccessOption);
-      server_.listen(ServerPath(key_));
-      held_ = true;
-      return true;
+    // Every folder in the same order, so that two starts never wait on each
+    // other's half.
+    QString busy;
+    for (const QString& directory : directories) {
+      const QString lockPath = directory + QLatin1Char('/') + key_ + QStringLiteral(".lock");
+      if (const QString foreign = WhyForeign(lockPath, S_IFREG); !foreign.isEmpty()) {
+        return Refuse(QStringLiteral("The lock file is refused: %1").arg(foreign));
+      }
+      auto place = std::make_unique<TPlace>(lockPath);
+      place->directory = directory;
+      // Only a holder that no longer runs makes the lock stale; a program
+      // that has run for days keeps it.
+      place->lock.setStaleLockTime(0);
+      if (place->lock.tryLock(0)) {
+        places_.push_back(std::move(place));
+        continue;
+      }
+      if (place->lock.error() != QLockFile::LockFailedError) {
+        return Refuse(QStringLiteral("The lock file %1 cannot be made: %2")
+                          .arg(lockPath, LockErrorText(place->lock.error())));
+      }
+      busy = directory;
+      break;
     }
-    // No lock can be made here at all (an unwritable directory): running
-    // unguarded beats not running.
-    if (lock_.error() != QLockFile::LockFailedError) return true;
-    if (AskToShow(key_) != anNoServer) return false;
+    if (busy.isEmpty()) break;
+    places_.clear();
+    const QString socketPath = SocketPath(busy, key_);
+    if (const QString foreign = WhyForeign(socketPath, 0); !foreign.isEmpty()) {
+      return Refuse(QStringLiteral("The socket is refused: %1").arg(foreign));
+    }
+    if (AskAt(socketPath, 2000) != anNoServer) return false;
     // The holder has the lock but does not listen yet, or no longer.
-    if (clock.elapsed() >= kWaitForHolderMs) return false;
+    if (clock.elapsed() >= kWaitForHolderMs) {
+      return Refuse(
+          QStringLiteral("Another Selvane holds this folder (%1) but does not answer").arg(busy));
+    }
     QThread::msleep(kRetryMs);
   }
+  for (const auto& place : places_) {
+    const QString socketPath = SocketPath(place->directory, key_);
+    if (const QString foreign = WhyForeign(socketPath, 0); !foreign.isEmpty()) {
+      return Refuse(QStringLiteral("The socket is refused: %1").arg(foreign));
+    }
+    // A socket left by a holder that was killed would refuse the listen.
+    QLocalServer::removeServer(socketPath);
+    place->server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!place->server.listen(socketPath)) {
+      return Refuse(QStringLiteral("The socket %1 cannot be made: %2")
+                        .arg(socketPath, place->server.errorString()));
+    }
+    QLocalServer* server = &place->server;
+    connect(server, &QLocalServer::newConnection, this,
+            [this, server] { ServeConnection(server); });
+  }
+  held_ = true;
+  return true;
 }
 
 void TSingleInstance::Release() {
-  if (!held_) return;
-  server_.close();
-  lock_.unlock();
+  // Each socket closes (and goes) before its lock.
+  places_.clear();
   held_ = false;
 }
 
-void TSingleInstance::ServeConnection() {
-  while (QLocalSocket* socket = server_.nextPendingConnection()) {
+void TSingleInstance::ServeConnection(QLocalServer* server) {
+  while (QLocalSocket* socket = server->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       if (!socket->canReadLine()) {
@@ -107,20 +270,14 @@ void TSingleInstance::ServeConnection() {
 }
 
 TSingleInstance::TAnswer TSingleInstance::AskToShow(const QString& key, int timeoutMs) {
-  QLocalSocket socket;
-  socket.connectToServer(ServerPath(key));
-  if (!socket.waitForConnected(timeoutMs)) return anNoServer;
-  socket.write(kShowRequest);
-  socket.waitForBytesWritten(timeoutMs);
-  QElapsedTimer clock;
-  clock.start();
-  QByteArray answer;
-  while (!answer.contains('\n') && clock.elapsed() < timeoutMs) {
-    if (!socket.waitForReadyRead(static_cast<int>(timeoutMs - clock.elapsed()))) break;
-    answer += socket.read(kLongestRequest);
+  // A holder started under another environment may listen in the second
+  // folder only.
+  for (const QString& directory : Directories()) {
+    if (const TAnswer answer = AskAt(SocketPath(directory, key), timeoutMs); answer != anNoServer) {
+      return answer;
+    }
   }
-  answer += socket.read(kLongestRequest);
-  return answer.startsWith(kShownAnswer) ? anShown : anDelivered;
+  return anNoServer;
 }
 
 }  // namespace app

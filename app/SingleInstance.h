@@ -2,12 +2,24 @@
 // One program per user and preferences folder: the first start holds a lock
 // file and listens on a local socket; a later start in the same folder asks
 // the running one to show its window and ends.
+//
+// Lock and socket live only in folders that the user alone owns (a real
+// directory, the user's, mode 0700): $XDG_RUNTIME_DIR when it is such a
+// folder, and always the private folder <temporary folder>/runtime-<user>,
+// which is made 0700 when missing and refused when it is anything else. The
+// program holds the folder in both, so that starts with and without the
+// runtime directory in their environment find each other. The temporary
+// folder is Qt's (TMPDIR when set), as for Qt's own runtime folder.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -16,33 +28,40 @@ class TSingleInstance : public QObject {
 
  public:
   // The folder is the preferences folder (the current directory); the key is
-  // made of the user and the folder's absolute, canonical path.
+  // made of the user and the folder's canonical path, or of its device and
+  // inode when it has no path any more (removed while in use).
   explicit TSingleInstance(const QString& folder, QObject* parent = nullptr);
   ~TSingleInstance() override;
 
-  // Where the lock file and the socket lie: the user's runtime directory
-  // when the session has one, else the temporary directory.
+  // The private folders that hold lock and socket, in the order they are
+  // taken; empty when there is none, with the reason in *why.
+  static QStringList Directories(QString* why = nullptr);
+  // The first of them, or empty.
   static QString Directory();
   // "selvane-<uid>-<hash of the folder>".
   static QString KeyOf(const QString& folder);
-  // The socket's path for a key.
+  // The socket's path for a key in the first folder.
   static QString ServerPath(const QString& key);
 
-  // True when this process is now the program of the folder (or no lock can
-  // be made there at all, so that the program runs unguarded); false when
-  // another one runs there, which has been asked to show its window.
+  // True when this process is now the program of the folder; false when
+  // another one runs there, which has been asked to show its window, or when
+  // the folder cannot be guarded (Error() then says why). A program that
+  // cannot be guarded does not run: it could be a second one.
   bool Acquire();
-  // Gives the folder free: the socket closes and the lock goes. Run before
+  // Gives the folder free: the sockets close and the locks go. Run before
   // the relaunch starts the next program.
   void Release();
   bool Held() const { return held_; }
   const QString& Key() const { return key_; }
+  // Why the last Acquire() could not take the folder, or empty.
+  const QString& Error() const { return error_; }
 
   // What asking the program that holds a key came to.
   enum TAnswer { anNoServer, anDelivered, anShown };
   // Asks the program holding key to show its window: anShown when it
   // answered that it has, anDelivered when the request went out but no
-  // answer came in time, anNoServer when nothing listens under the key.
+  // answer came in time, anNoServer when nothing of the user's listens
+  // under the key in any of the folders.
   static TAnswer AskToShow(const QString& key, int timeoutMs = 2000);
 
   static constexpr const char* kShowRequest = "show\n";
@@ -56,11 +75,19 @@ class TSingleInstance : public QObject {
   void ShowRequested();
 
  private:
-  void ServeConnection();
+  struct TPlace {
+    explicit TPlace(const QString& lockPath) : lock(lockPath) {}
+    QString directory;
+    QLockFile lock;
+    QLocalServer server;
+  };
+
+  void ServeConnection(QLocalServer* server);
+  bool Refuse(const QString& why);
 
   QString key_;
-  QLockFile lock_;
-  QLocalServer server_;
+  QString error_;
+  std::vector<std::unique_ptr<TPlace>> places_;
   bool held_ = false;
 };
 

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 
 #include <QApplication>
@@ -20,6 +25,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +142,40 @@ TEST_F(RelaunchTest, InsideALaterMessageBoxEndsTheEventLoop) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A start that cannot take the folder's guard tells the person in the
+// window's message box why, opens no window, and ends with 1.
+TEST_F(RelaunchTest, NoGuardIsSaidInAMessage) {
+  TForm1::MessageFunction = [this](const QString& text) { messages_ << text; };
+  WritePrefs(QuietLines());
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  const QByteArray savedTmp = qgetenv("TMPDIR");
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  const auto restore = qScopeGuard([&] {
+    qputenv("TMPDIR", savedTmp);
+    if (hadRuntime) {
+      qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+  });
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  qunsetenv("XDG_RUNTIME_DIR");
+  // runtime-<user> is taken by a file.
+  QFile taken(shared.path() + QStringLiteral("/runtime-") +
+              QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+
+  EXPECT_EQ(app::RunProgram(), 1);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("runs only once")));
+  EXPECT_TRUE(messages_[0].contains(taken.fileName())) << messages_[0].toStdString();
+  EXPECT_EQ(RunningForm(), nullptr);
+  EXPECT_TRUE(launches_.isEmpty());
+}
+
 // ---- another start's request --------------------------------------------------------
 
 class BringForwardTest : public TrayFixture {
@@ -239,6 +279,26 @@ TEST_F(InstanceTest, OnePerFolderAndFreeAfterRelease) {
   TSingleInstance third(dir_.path());
   EXPECT_TRUE(third.Acquire());
   EXPECT_TRUE(third.Held());
+}
+
+// A program started in a folder that has since been removed has no path for
+// it: each such folder keys by its own device and inode, not all by one
+// empty path.
+TEST_F(InstanceTest, RemovedFoldersHaveKeysOfTheirOwn) {
+  const QString home = QDir::currentPath();
+  const auto back = qScopeGuard([&home] { QDir::setCurrent(home); });
+  QStringList keys;
+  for (QTemporaryDir* dir : {&dir_, &other_}) {
+    ASSERT_TRUE(QDir::setCurrent(dir->path()));
+    ASSERT_TRUE(dir->remove());
+    keys << TSingleInstance::KeyOf(QDir::currentPath());
+    // The same removed folder keeps its key.
+    EXPECT_EQ(keys.last(), TSingleInstance::KeyOf(QDir::currentPath()));
+  }
+  QDir::setCurrent(home);
+  EXPECT_NE(keys[0], keys[1]);
+  EXPECT_NE(keys[0], TSingleInstance::KeyOf(QStringLiteral("/")));
+  EXPECT_NE(keys[0], TSingleInstance::KeyOf(home));
 }
 
 // A lock left by a program that no longer runs, with its socket file, does
@@ -499,6 +559,557 @@ TEST_F(ProcessTest, AfterAKillTheNextStartRuns) {
   QProcess& next = Start();
   EXPECT_TRUE(Answers());
   EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// ---- the guard under attack -----------------------------------------------------------
+
+// The second user of the attacks is the system's nobody account, reached
+// from root; no account is added.
+struct TNobody {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  QString why;  // why there is none, or empty
+};
+
+const TNobody& Nobody() {
+  static const TNobody nobody = [] {
+    TNobody found;
+    const passwd* entry = getpwnam("nobody");
+    if (geteuid() != 0) {
+      found.why = QStringLiteral("a second user needs the tests to run as root");
+    } else if (!entry) {
+      found.why = QStringLiteral("the system has no nobody account");
+    } else if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+      found.why = QStringLiteral("setpriv (util-linux) is not installed");
+    } else if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) {
+      found.why = QStringLiteral("the attacker's scripts need /usr/bin/python3");
+    } else {
+      found.uid = entry->pw_uid;
+      found.gid = entry->pw_gid;
+    }
+    return found;
+  }();
+  return nobody;
+}
+
+#define NEED_NOBODY()                                                        \
+  do {                                                                       \
+    if (!Nobody().why.isEmpty()) GTEST_SKIP() << Nobody().why.toStdString(); \
+  } while (false)
+
+// Binds a socket at each path as soon as it can, and tells what it heard.
+constexpr const char* kGrabber = R"(
+import os, socket, sys, time
+held = {}
+while True:
+    for path in sys.argv[1:]:
+        if path in held:
+            continue
+        try:
+            s = socket.socket(socket.AF_UNIX)
+            s.bind(path)
+            s.listen(8)
+            s.setblocking(False)
+            held[path] = s
+            print("grabbed", path, flush=True)
+        except OSError:
+            s.close()
+    for path, s in held.items():
+        try:
+            c, _ = s.accept()
+            c.settimeout(1)
+            print("heard", path, c.recv(64), flush=True)
+            c.close()
+        except OSError:
+            pass
+    time.sleep(0.02)
+)";
+
+// Writes a lock file naming this live process, then stays.
+constexpr const char* kLockPlanter = R"(
+import os, socket, sys, time
+with open(sys.argv[1], "w") as f:
+    f.write("%d\nselvane\n%s\n" % (os.getpid(), socket.gethostname()))
+print("planted", flush=True)
+time.sleep(120)
+)";
+
+constexpr const char* kRefusal = "cannot make sure that it runs only once";
+
+// Each test has its own shared temporary folder, made like /tmp (everyone
+// writes there, the sticky bit keeps each name its maker's), as TMPDIR of
+// this process and of the programs; XDG_RUNTIME_DIR is unset unless a test
+// sets it.
+class InstanceGuardTest : public ProcessTest {
+ protected:
+  void SetUp() override {
+    ProcessTest::SetUp();
+    ASSERT_TRUE(shared_.isValid());
+    ASSERT_EQ(chmod(QFile::encodeName(shared_.path()).constData(), 01777), 0);
+    savedTmp_ = qgetenv("TMPDIR");
+    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    hadRuntime_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared_.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    own_ = shared_.path() + QStringLiteral("/runtime-") +
+           QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+  }
+
+  void TearDown() override {
+    for (auto& p : attackers_) {
+      p->kill();
+      p->waitForFinished(5000);
+    }
+    ProcessTest::TearDown();
+    qputenv("TMPDIR", savedTmp_);
+    if (hadRuntime_) {
+      qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+  static void SetRuntime(const QString& value, bool set = true) {
+    if (set) {
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+
+  // selvane in the folder under this process's environment, its standard
+  // error kept; under the shell's limits when a shell prefix is given.
+  QProcess& Guarded(const QString& shellPrefix = QString()) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(dir_.path());
+    if (shellPrefix.isEmpty()) {
+      process->start(QStringLiteral(SELVANE_BINARY), {});
+    } else {
+      process->start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"), shellPrefix + QStringLiteral("; exec \"$0\""),
+                      QStringLiteral(SELVANE_BINARY)});
+    }
+    processes_.push_back(std::move(process));
+    EXPECT_TRUE(processes_.back()->waitForStarted(10000));
+    return *processes_.back();
+  }
+
+  // The start ended by itself with the status.
+  static void ExpectEnded(QProcess& p, int status) {
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), status);
+  }
+
+  // The start refused, said so on standard error, and ended with status 1;
+  // the standard error, for the reason.
+  static QString ExpectRefused(QProcess& p) {
+    EXPECT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString text = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(text.contains(QLatin1String(kRefusal))) << text.toStdString();
+    return text;
+  }
+
+  // One program in the folder: it answers, and a further start shows it and
+  // ends with 0 while it runs on.
+  void ExpectOneProgram(QProcess& first) {
+    ASSERT_TRUE(Answers()) << "no program answers";
+    QProcess& again = Guarded();
+    ExpectEnded(again, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+  }
+
+  void EndProgram(QProcess& p) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
+
+  // A command run as nobody, left running until the test ends.
+  QProcess& AsNobody(const QStringList& command) {
+    auto process = std::make_unique<QProcess>();
+    QStringList arguments{QStringLiteral("--reuid=%1").arg(Nobody().uid),
+                          QStringLiteral("--regid=%1").arg(Nobody().gid),
+                          QStringLiteral("--clear-groups")};
+    arguments << command;
+    process->start(QStringLiteral("setpriv"), arguments);
+    attackers_.push_back(std::move(process));
+    EXPECT_TRUE(attackers_.back()->waitForStarted(10000));
+    return *attackers_.back();
+  }
+
+  QProcess& Python(const char* script, const QStringList& arguments) {
+    return AsNobody(QStringList{QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                                QString::fromLatin1(script)} +
+                    arguments);
+  }
+
+  // Waits for a line starting with the word on the process's output, and
+  // keeps all it said in heard_.
+  bool Says(QProcess& p, const QString& word) {
+    return QTest::qWaitFor(
+        [&] {
+          heard_ += QString::fromLocal8Bit(p.readAllStandardOutput());
+          return heard_.contains(word);
+        },
+        10000);
+  }
+
+  // A folder of nobody's, mode 0700.
+  QString NobodysFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    EXPECT_EQ(mkdir(native.constData(), 0700), 0);
+    EXPECT_EQ(chown(native.constData(), Nobody().uid, Nobody().gid), 0);
+    return path;
+  }
+
+  static QStringList OurFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("selvane-*")}, QDir::AllEntries | QDir::System);
+  }
+
+  QString OldName(const QString& suffix) const {
+    return shared_.path() + QLatin1Char('/') + key_ + suffix;
+  }
+
+  QTemporaryDir shared_;
+  QString own_;
+  QString heard_;
+  QByteArray savedTmp_;
+  QByteArray savedRuntime_;
+  bool hadRuntime_ = false;
+  std::vector<std::unique_ptr<QProcess>> attackers_;
+};
+
+// XDG_RUNTIME_DIR that is no private folder of the user's is passed over for
+// the user's own runtime-<user>: the program runs, nothing of it lands in the
+// named folder, and a start without the variable finds it.
+TEST_F(InstanceGuardTest, RuntimeDirectoryThatIsNotTheUsers) {
+  struct TRow {
+    const char* name;
+    std::function<QString()> make;  // the value; null for unset
+    bool needsNobody;
+  };
+  const QString base = shared_.path();
+  const auto folderOfMode = [base](const char* name, mode_t mode) {
+    const QString path = base + QLatin1Char('/') + QLatin1String(name);
+    mkdir(QFile::encodeName(path).constData(), mode);
+    chmod(QFile::encodeName(path).constData(), mode);
+    return path;
+  };
+  const std::vector<TRow> rows{
+      {"unset", nullptr, false},
+      {"empty", [] { return QString(); }, false},
+      {"relative", [] { return QStringLiteral("run/user"); }, false},
+      {"dangling link",
+       [base] {
+         const QString link = base + QStringLiteral("/dangling");
+         QFile::link(base + QStringLiteral("/nowhere"), link);
+         return link;
+       },
+       false},
+      {"link to a private folder",
+       [base, folderOfMode] {
+         const QString link = base + QStringLiteral("/linked");
+         QFile::link(folderOfMode("target", 0700), link);
+         return link;
+       },
+       false},
+      {"not writable (0500)", [folderOfMode] { return folderOfMode("readonly", 0500); }, false},
+      {"open to others (0755)", [folderOfMode] { return folderOfMode("open", 0755); }, false},
+      {"a file",
+       [base] {
+         const QString path = base + QStringLiteral("/file");
+         QFile file(path);
+         file.open(QIODevice::WriteOnly);
+         return path;
+       },
+       false},
+      {"another user's (su keeps it)",
+       [this, base] { return NobodysFolder(base + QStringLiteral("/nobodys")); }, true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsNobody && !Nobody().why.isEmpty()) {
+      std::cout << "row skipped: " << Nobody().why.toStdString() << "\n";
+      continue;
+    }
+    const QString value = row.make ? row.make() : QString();
+    SetRuntime(value, row.make != nullptr);
+    QProcess& first = Guarded();
+    ExpectOneProgram(first);
+    EXPECT_TRUE(OurFiles(own_).size() >= 2) << OurFiles(own_).join(' ').toStdString();
+    if (!value.isEmpty() && QFileInfo(value).isAbsolute()) {
+      EXPECT_TRUE(OurFiles(value).isEmpty()) << OurFiles(value).join(' ').toStdString();
+    }
+    SetRuntime(QString(), false);
+    QProcess& unset = Guarded();
+    ExpectEnded(unset, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EndProgram(first);
+  }
+}
+
+// Without a private runtime directory, runtime-<user> that is not the
+// user's private folder is refused: a message, status 1, no program, and
+// nothing written there. A valid XDG_RUNTIME_DIR still guards the folder.
+TEST_F(InstanceGuardTest, NoPrivateFolderIsRefused) {
+  struct TRow {
+    const char* name;
+    std::function<void()> make;
+    bool needsNobody;
+  };
+  const QString own = own_;
+  const QString base = shared_.path();
+  const std::vector<TRow> rows{
+      {"another user's, made before ours",
+       [this, own] {
+         QProcess& made = AsNobody(
+             {QStringLiteral("/bin/mkdir"), QStringLiteral("-m"), QStringLiteral("0700"), own});
+         made.waitForFinished(10000);
+       },
+       true},
+      {"open to others (0755)",
+       [own] {
+         mkdir(QFile::encodeName(own).constData(), 0755);
+         chmod(QFile::encodeName(own).constData(), 0755);
+       },
+       false},
+      {"a link to a private folder",
+       [own, base] {
+         const QString target = base + QStringLiteral("/elsewhere");
+         mkdir(QFile::encodeName(target).constData(), 0700);
+         QFile::link(target, own);
+       },
+       false},
+      {"a file",
+       [own] {
+         QFile file(own);
+         file.open(QIODevice::WriteOnly);
+       },
+       false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsNobody && !Nobody().why.isEmpty()) {
+      std::cout << "row skipped: " << Nobody().why.toStdString() << "\n";
+      continue;
+    }
+    row.make();
+    SetRuntime(QString(), false);
+    QProcess& refused = Guarded();
+    const QString text = ExpectRefused(refused);
+    EXPECT_TRUE(text.contains(own)) << text.toStdString();
+    EXPECT_FALSE(Answers(1000));
+    if (QFileInfo(own).isDir()) {
+      EXPECT_TRUE(OurFiles(own).isEmpty());
+    }
+
+    // With a private XDG_RUNTIME_DIR the program runs, once.
+    const QString runtime = base + QStringLiteral("/runtime-dir");
+    mkdir(QFile::encodeName(runtime).constData(), 0700);
+    SetRuntime(runtime);
+    QProcess& first = Guarded();
+    ExpectOneProgram(first);
+    EndProgram(first);
+    SetRuntime(QString(), false);
+
+    // The next row's folder.
+    QProcess clean;
+    clean.start(QStringLiteral("rm"), {QStringLiteral("-rf"), own, runtime});
+    clean.waitForFinished(10000);
+  }
+}
+
+// Inside the private folder, a lock file or socket that is not the user's
+// own (another user's, or not a file of its kind) is refused, left as it is,
+// and the start says why.
+TEST_F(InstanceGuardTest, ForeignFilesInThePrivateFolderAreRefused) {
+  struct TRow {
+    const char* name;
+    const char* suffix;
+    std::function<void(const QString& path)> make;
+    bool needsNobody;
+  };
+  const std::vector<TRow> rows{
+      {"another user's lock file", ".lock",
+       [](const QString& path) {
+         QFile file(path);
+         file.open(QIODevice::WriteOnly);
+         file.write("1\nselvane\nhost\n");
+         file.close();
+         EXPECT_EQ(chown(QFile::encodeName(path).constData(), Nobody().uid, Nobody().gid), 0);
+       },
+       true},
+      {"a FIFO as the lock file", ".lock",
+       [](const QString& path) { mkfifo(QFile::encodeName(path).constData(), 0600); }, false},
+      {"another user's socket", ".socket",
+       [](const QString& path) {
+         QProcess bind;
+         bind.start(
+             QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])"),
+              path});
+         bind.waitForFinished(10000);
+         EXPECT_EQ(chown(QFile::encodeName(path).constData(), Nobody().uid, Nobody().gid), 0);
+       },
+       true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsNobody && !Nobody().why.isEmpty()) {
+      std::cout << "row skipped: " << Nobody().why.toStdString() << "\n";
+      continue;
+    }
+    ASSERT_EQ(TSingleInstance::Directories(), QStringList{own_});
+    const QString path = own_ + QLatin1Char('/') + key_ + QLatin1String(row.suffix);
+    row.make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &before), 0);
+    QProcess& refused = Guarded();
+    const QString text = ExpectRefused(refused);
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_FALSE(Answers(1000));
+    struct stat after {};
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    QFile::remove(path);
+  }
+}
+
+// The user's own live process holds the lock but never answers (hung, or
+// not a program of ours): the start waits for it, then says so and ends
+// with 1 rather than run beside it.
+TEST_F(InstanceGuardTest, HolderThatNeverAnswers) {
+  ASSERT_EQ(TSingleInstance::Directories(), QStringList{own_});
+  QProcess holder;
+  holder.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(R"(
+import fcntl, os, socket, sys, time
+f = open(sys.argv[1], "w")
+fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+f.write("%d\n\n%s\n" % (os.getpid(), socket.gethostname()))
+f.flush()
+print("planted", flush=True)
+time.sleep(120)
+)"),
+                                                    QStringLiteral("%1/%2.lock").arg(own_, key_)});
+  if (!holder.waitForStarted(10000)) GTEST_SKIP() << "needs /usr/bin/python3";
+  const auto end = qScopeGuard([&holder] {
+    holder.kill();
+    holder.waitForFinished(5000);
+  });
+  ASSERT_TRUE(Says(holder, QStringLiteral("planted")));
+  QProcess& refused = Guarded();
+  const QString text = ExpectRefused(refused);
+  EXPECT_TRUE(text.contains(QStringLiteral("does not answer"))) << text.toStdString();
+  EXPECT_EQ(holder.state(), QProcess::Running);
+}
+
+// Another user's lock file and listening socket at the old predictable names
+// in the shared folder: the program runs, once, and the socket hears
+// nothing.
+TEST_F(InstanceGuardTest, PlantedLockAndSocketAtTheOldNames) {
+  NEED_NOBODY();
+  QProcess& planter = Python(kLockPlanter, {OldName(QStringLiteral(".lock"))});
+  ASSERT_TRUE(Says(planter, QStringLiteral("planted")));
+  QProcess& grabber = Python(kGrabber, {OldName(QStringLiteral(".socket"))});
+  ASSERT_TRUE(Says(grabber, QStringLiteral("grabbed")));
+  QProcess& first = Guarded();
+  ExpectOneProgram(first);
+  heard_ += QString::fromLocal8Bit(grabber.readAllStandardOutput());
+  EXPECT_FALSE(heard_.contains(QStringLiteral("heard"))) << heard_.toStdString();
+}
+
+// Another user grabs the socket's names whenever they are free, and the
+// program is ended by a signal and started again, as its relaunch gives the
+// folder free: each new program runs, once, and nobody gets a name in the
+// private folder or a request.
+TEST_F(InstanceGuardTest, GrabbingLoopOnTheFreeName) {
+  NEED_NOBODY();
+  ASSERT_EQ(TSingleInstance::Directories(), QStringList{own_});
+  QProcess& grabber = Python(kGrabber, {own_ + QLatin1Char('/') + key_ + QStringLiteral(".socket"),
+                                        OldName(QStringLiteral(".socket"))});
+  ASSERT_TRUE(Says(grabber, QStringLiteral("grabbed")));  // the old name
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    QProcess& program = Guarded();
+    ExpectOneProgram(program);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+  }
+  heard_ += QString::fromLocal8Bit(grabber.readAllStandardOutput());
+  EXPECT_FALSE(heard_.contains(own_)) << heard_.toStdString();
+  EXPECT_FALSE(heard_.contains(QStringLiteral("heard"))) << heard_.toStdString();
+}
+
+// A folder where no file can be written (as a full one): a start says so and
+// ends with 1, each of five; with a program already running, five starts
+// show it and end, and it stays the only one.
+TEST_F(InstanceGuardTest, FullRuntimeFolder) {
+  // No file can grow past 0 bytes; the write fails as on a full disk,
+  // without the signal.
+  const QString full = QStringLiteral("ulimit -f 0; trap '' XFSZ");
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE(start);
+    QProcess& refused = Guarded(full);
+    const QString text = ExpectRefused(refused);
+    EXPECT_TRUE(text.contains(QStringLiteral("full"))) << text.toStdString();
+  }
+  EXPECT_FALSE(Answers(1000));
+  EXPECT_TRUE(OurFiles(own_).isEmpty()) << OurFiles(own_).join(' ').toStdString();
+
+  QProcess& first = Guarded();
+  ASSERT_TRUE(Answers());
+  for (int start = 0; start < 5; ++start) {
+    SCOPED_TRACE(start);
+    QProcess& again = Guarded(full);
+    ExpectEnded(again, 0);
+  }
+  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_TRUE(Answers(5000));
+}
+
+// One start with a private XDG_RUNTIME_DIR and one without, in either order:
+// one program.
+TEST_F(InstanceGuardTest, WithAndWithoutTheRuntimeDirectory) {
+  const QString runtime = shared_.path() + QStringLiteral("/runtime-dir");
+  ASSERT_EQ(mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+  for (const bool firstWith : {true, false}) {
+    SCOPED_TRACE(firstWith ? "with, then without" : "without, then with");
+    SetRuntime(runtime, firstWith);
+    QProcess& first = Guarded();
+    ASSERT_TRUE(Answers());
+    SetRuntime(runtime, !firstWith);
+    QProcess& second = Guarded();
+    ExpectEnded(second, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(Answers(5000));
+    EndProgram(first);
+  }
+}
+
+// A program ended by SIGTERM, SIGINT or SIGHUP gives the folder free on its
+// way out (no lock or socket left) and ends by the signal; the next start
+// runs.
+TEST_F(InstanceGuardTest, EndingSignalThenRestart) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    QProcess& program = Guarded();
+    ASSERT_TRUE(Answers());
+    ASSERT_FALSE(OurFiles(own_).isEmpty());
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(OurFiles(own_).isEmpty()) << OurFiles(own_).join(' ').toStdString();
+    QProcess& next = Guarded();
+    ExpectOneProgram(next);
+    EndProgram(next);
+  }
 }
 
 }  // namespace
