@@ -351,12 +351,13 @@ const std::vector<OptionSpec>& OptionTable() {
        "instant; with --phases: the exact instants, in UTC, instead). The file is "
        "replaced whole or not at all; an existing file keeps its permissions, and through a "
        "symbolic link the file it names is written, unless another user made the link in a "
-       "shared folder with the sticky bit, such as /tmp. A file the user may not write is "
+       "shared folder with the sticky bit, such as /tmp. A read-only file is "
        "refused (see --force). Interrupted, the program leaves no part of the file."},
       {"--fishing", nullptr, nullptr, G::Output, SetFishing,
        "With --ics: also an event on every best fishing day."},
       {"--force", nullptr, nullptr, G::Output, SetForce,
-       "With --ics: replace the file even when its permissions deny the user writing it."},
+       "With --ics: replace the file even when it is read-only (its owner's write bit unset, as "
+       "chmod a-w leaves it)."},
       {"--jobs", nullptr, "N", G::Output, TakeJobs, "Threads to use (default: every core)."},
       {"--no-progress", nullptr, nullptr, G::Output, SetNoProgress,
        "No progress bar on standard error (it is shown for long ranges when standard error "

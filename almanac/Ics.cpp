@@ -279,9 +279,9 @@ std::string ReplacedFile::Open(const std::string& path, bool replaceReadOnly) {
     through_ = true;
     return "";
   }
-  // Root may write any file, so the owner's write bit is what says read-only.
-  if (exists && !replaceReadOnly &&
-      (st.st_uid == geteuid() ? !(st.st_mode & S_IWUSR) : access(target_.c_str(), W_OK) != 0))
+  // The mode's own write bit, as "chmod a-w" takes it away: root may write
+  // any file, and the folder's permission decides a rename anyway.
+  if (exists && !replaceReadOnly && !(st.st_mode & S_IWUSR))
     return "the file is read-only (--force replaces it)";
   std::string tmpl = target_ + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());

@@ -58,7 +58,7 @@ bool PlantLink(const std::string& to, const std::string& at) {
 
 // A folder of ours holding the file that a planted link names, and a shared
 // sticky folder for the links.
-class SharedFolder : public WindowTest {
+class IcsAndPrefsInSharedFolder : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -76,7 +76,7 @@ class SharedFolder : public WindowTest {
   std::string victim_;
 };
 
-TEST_F(SharedFolder, WindowRefusesAPlantedPrefsLink) {
+TEST_F(IcsAndPrefsInSharedFolder, WindowRefusesAPlantedPrefsLink) {
   if (const std::string why = NoSecondUser(); !why.empty()) GTEST_SKIP() << why;
   ShareCurrentFolder();
   ASSERT_TRUE(PlantLink(victim_, core::kPrefsFileName));
@@ -94,7 +94,7 @@ TEST_F(SharedFolder, WindowRefusesAPlantedPrefsLink) {
 }
 
 // The user's own link is followed, in a shared folder and elsewhere.
-TEST_F(SharedFolder, WindowFollowsItsOwnLink) {
+TEST_F(IcsAndPrefsInSharedFolder, WindowFollowsItsOwnLink) {
   for (const bool shared : {false, true}) {
     SCOPED_TRACE(shared ? "shared sticky folder" : "private folder");
     if (shared) ShareCurrentFolder();
@@ -133,7 +133,7 @@ AlmanacRun Almanac(const std::string& ics) {
   return run;
 }
 
-TEST_F(SharedFolder, IcsRefusesAPlantedLink) {
+TEST_F(IcsAndPrefsInSharedFolder, IcsRefusesAPlantedLink) {
   if (const std::string why = NoSecondUser(); !why.empty()) GTEST_SKIP() << why;
   ShareCurrentFolder();
   const std::string missing = private_.filePath(QStringLiteral("new.ics")).toStdString();
@@ -160,7 +160,21 @@ TEST_F(SharedFolder, IcsRefusesAPlantedLink) {
   }
 }
 
-TEST_F(SharedFolder, IcsFollowsItsOwnLink) {
+// The almanac's --prefs reads as the window does.
+TEST_F(IcsAndPrefsInSharedFolder, PrefsOptionRefusesAPlantedLink) {
+  if (const std::string why = NoSecondUser(); !why.empty()) GTEST_SKIP() << why;
+  ShareCurrentFolder();
+  ASSERT_TRUE(PlantLink(victim_, core::kPrefsFileName));
+  const ChildOutcome r = RunProgram(
+      {SELVANE_ALMANAC_PATH, "--prefs", QDir::current().filePath("ovpref.ini").toStdString()}, 60s);
+  EXPECT_TRUE(r.ExitedWith(2)) << r.output;
+  EXPECT_NE(r.output.find("a link of another user in a shared folder, not followed"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("secret"), std::string::npos) << r.output;
+}
+
+TEST_F(IcsAndPrefsInSharedFolder, IcsFollowsItsOwnLink) {
   for (const bool shared : {false, true}) {
     SCOPED_TRACE(shared ? "shared sticky folder" : "private folder");
     if (shared) ShareCurrentFolder();
