@@ -229,7 +229,7 @@ class Session {
   void OpenIcs() {
     if (!options_.icsPath) return;
     ics_ = std::make_unique<ReplacedFile>();
-    const std::string problem = ics_->Open(*options_.icsPath);
+    const std::string problem = ics_->Open(*options_.icsPath, options_.force);
     if (!problem.empty())
       throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " + problem};
     const double nowUtc = calendar::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
@@ -396,6 +396,10 @@ PrefsPlace ReadPrefsPlace(const std::string& path) {
       case core::lfNotRegular: r.readError = Quoted(path) + ": not a regular file"; break;
       case core::lfTooLarge:
         r.readError = Quoted(path) + ": too large for a preferences file";
+        break;
+      case core::lfForeignLink:
+        r.readError = "cannot read " + Quoted(path) +
+                      ": a link of another user in a shared folder, not followed";
         break;
       case core::lfCannotRead:
       case core::lfNone:

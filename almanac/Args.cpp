@@ -204,6 +204,10 @@ Problem SetFishing(const std::string&, Options& o) {
   o.fishing = true;
   return std::nullopt;
 }
+Problem SetForce(const std::string&, Options& o) {
+  o.force = true;
+  return std::nullopt;
+}
 Problem SetNoProgress(const std::string&, Options& o) {
   o.progress = false;
   return std::nullopt;
@@ -244,6 +248,7 @@ std::optional<ArgError> CheckCombinations(const Options& o) {
     return ArgError{o.month ? "--month" : "--year",
                     "cannot be combined with --date (use --date with --days)"};
   if (o.fishing && !o.icsPath) return ArgError{"--fishing", "only applies to --ics FILE"};
+  if (o.force && !o.icsPath) return ArgError{"--force", "only applies to --ics FILE"};
   if (o.wide && o.format != OutputFormat::Auto && o.format != OutputFormat::Table)
     return ArgError{"--wide", "only applies to --format table"};
   return std::nullopt;
@@ -345,9 +350,14 @@ const std::vector<OptionSpec>& OptionTable() {
        "the window lists it (with --precision sky: on the local date of each sky-accurate "
        "instant; with --phases: the exact instants, in UTC, instead). The file is "
        "replaced whole or not at all; an existing file keeps its permissions, and through a "
-       "symbolic link the file it names is written."},
+       "symbolic link the file it names is written, unless another user made the link in a "
+       "shared folder with the sticky bit, such as /tmp. A read-only file is "
+       "refused (see --force). Interrupted, the program leaves no part of the file."},
       {"--fishing", nullptr, nullptr, G::Output, SetFishing,
        "With --ics: also an event on every best fishing day."},
+      {"--force", nullptr, nullptr, G::Output, SetForce,
+       "With --ics: replace the file even when it is read-only (its owner's write bit unset, as "
+       "chmod a-w leaves it)."},
       {"--jobs", nullptr, "N", G::Output, TakeJobs, "Threads to use (default: every core)."},
       {"--no-progress", nullptr, nullptr, G::Output, SetNoProgress,
        "No progress bar on standard error (it is shown for long ranges when standard error "

@@ -45,7 +45,8 @@ struct Options {
   std::optional<Precision> precision;
   std::optional<std::string> icsPath;
   bool fishing = false;
-  int jobs = 0;  // 0: every core
+  bool force = false;  // --ics replaces a read-only file
+  int jobs = 0;        // 0: every core
   bool progress = true;
 };
 

@@ -320,8 +320,9 @@ HelpSection ExitStatus() {
               Terms({
                   {"0", "Success."},
                   {"1", R"(
-                      The output or the --ics file cannot be written, memory ran out, or a
-                      calculation failed.)"},
+                      The output or the --ics file cannot be written (also a read-only --ics file
+                      without --force, or a link to it that another user left in a shared folder),
+                      memory ran out, or a calculation failed.)"},
                   {"2", R"(
                       A bad argument, an unknown zone, no place, a preferences file that cannot be
                       read or gives no place, or an --ics range without any event (the file is then

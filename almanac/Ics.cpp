@@ -2,6 +2,7 @@
 #include "almanac/Ics.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,8 +60,19 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// In a folder anyone may write that has the sticky bit (as /tmp), a link
+// made by neither this user nor the folder's owner could have been planted
+// there by anyone, pointing at a file of this user.
+bool IsPlantedLink(const std::string& linkPath, const struct stat& link) {
+  struct stat folder {};
+  if (stat(FolderOf(linkPath).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
+}
+
 // The file a path names after following its symbolic links, also when the
-// last one points at a file that does not exist yet.
+// last one points at a file that does not exist yet; a planted link is not
+// followed.
 bool FollowLinks(const std::string& path, std::string& target, std::string& problem) {
   target = path;
   for (int hop = 0; hop < kMaxLinks; ++hop) {
@@ -71,6 +83,10 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& prob
       return false;
     }
     if (!S_ISLNK(st.st_mode)) return true;
+    if (IsPlantedLink(target, st)) {
+      problem = "a symbolic link of another user in a shared folder, not followed";
+      return false;
+    }
     std::vector<char> buf(static_cast<size_t>(PATH_MAX) + 1);
     const ssize_t n = readlink(target.c_str(), buf.data(), buf.size() - 1);
     if (n < 0) {
@@ -82,6 +98,73 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& prob
   }
   problem = Reason(ELOOP);
   return false;
+}
+
+// The signals that end a run with the temporary file half written: it is
+// removed, and the signal then ends the program as it would have. The path is
+// prepared beforehand, so that the handler only calls unlink. One temporary
+// file at a time is looked after; a signal the program was started with
+// ignored stays ignored.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+constexpr size_t kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+char gDoomed[PATH_MAX + 1];
+volatile sig_atomic_t gArmed = 0;
+struct sigaction gPrevious[kSignalCount];
+bool gInstalled[kSignalCount];
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+  if (gArmed) unlink(gDoomed);
+  gArmed = 0;
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  // Blocked until the handler returns, then it ends the program.
+  raise(signal);
+}
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Makes the temporary file (mkstemp: created afresh, no link followed) with
+// the signals held, so that none can come between its making and its
+// registration.
+int MakeGuardedTemporary(std::vector<char>& name) {
+  const sigset_t held = EndingSignals();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &held, &before);
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int reason = errno;
+  if (fd >= 0 && !gArmed && name.size() <= sizeof gDoomed) {
+    std::memcpy(gDoomed, name.data(), name.size());
+    gArmed = 1;
+    for (size_t i = 0; i < kSignalCount; ++i) {
+      struct sigaction handler {};
+      handler.sa_handler = RemoveTemporaryAndEnd;
+      sigemptyset(&handler.sa_mask);
+      handler.sa_flags = SA_RESTART;
+      gInstalled[i] = sigaction(kEndingSignals[i], nullptr, &gPrevious[i]) == 0 &&
+                      gPrevious[i].sa_handler != SIG_IGN &&
+                      sigaction(kEndingSignals[i], &handler, nullptr) == 0;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = reason;
+  return fd;
+}
+
+// After the temporary file is renamed or removed: the signals act as before.
+void ReleaseTemporary(const std::string& name) {
+  if (!gArmed || name != gDoomed) return;
+  gArmed = 0;
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    if (gInstalled[i]) sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+    gInstalled[i] = false;
+  }
 }
 
 }  // namespace
@@ -182,7 +265,7 @@ std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
   return out + IcsTail();
 }
 
-std::string ReplacedFile::Open(const std::string& path) {
+std::string ReplacedFile::Open(const std::string& path, bool replaceReadOnly) {
   std::string problem;
   if (!FollowLinks(path, target_, problem)) return problem;
   struct stat st {};
@@ -190,16 +273,20 @@ std::string ReplacedFile::Open(const std::string& path) {
   if (exists && S_ISDIR(st.st_mode)) return Reason(EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
     // A pipe or a device (/dev/stdout): a rename would put a plain file in
-    // its place.
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    // its place. The path is the link's end, so a link there now is new.
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) return Reason(errno);
     through_ = true;
     return "";
   }
+  // The mode's own write bit, as "chmod a-w" takes it away: root may write
+  // any file, and the folder's permission decides a rename anyway.
+  if (exists && !replaceReadOnly && !(st.st_mode & S_IWUSR))
+    return "the file is read-only (--force replaces it)";
   std::string tmpl = target_ + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  fd_ = MakeGuardedTemporary(name);
   if (fd_ < 0) return Reason(errno);
   temporary_ = name.data();
   if (exists) {
@@ -231,7 +318,10 @@ std::string ReplacedFile::Commit() {
   if (close(fd_) != 0 && err.empty()) err = Reason(errno);
   fd_ = -1;
   if (err.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) err = Reason(errno);
-  if (err.empty()) temporary_.clear();
+  if (err.empty()) {
+    ReleaseTemporary(temporary_);
+    temporary_.clear();
+  }
   Discard();
   return err;
 }
@@ -239,7 +329,10 @@ std::string ReplacedFile::Commit() {
 void ReplacedFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    ReleaseTemporary(temporary_);
+  }
   temporary_.clear();
 }
 

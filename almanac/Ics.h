@@ -44,8 +44,13 @@ std::string IcsCalendar(const std::vector<IcsEvent>& events, double dtstamp,
 // file in the target's folder, renamed over the target on Commit. Through a
 // symbolic link (also one whose file does not exist yet) the file it names
 // is the target and the link stays; an existing file keeps its permission
-// bits. A pipe or a device is written through instead. Every method returns
-// an empty string on success, else the reason.
+// bits. A pipe or a device is written through instead. A read-only file (its
+// owner's write bit unset) is refused unless told to replace it, and a link that
+// another user made in a shared sticky folder (as /tmp) is never followed.
+// Until the temporary file is renamed or removed, SIGINT, SIGTERM, SIGHUP,
+// SIGPIPE and SIGXFSZ remove it before they end the program as they would
+// have, leaving the target as it was. Every method returns an empty string on
+// success, else the reason.
 class ReplacedFile {
  public:
   ReplacedFile() = default;
@@ -53,7 +58,7 @@ class ReplacedFile {
   ReplacedFile& operator=(const ReplacedFile&) = delete;
   ~ReplacedFile() { Discard(); }
 
-  std::string Open(const std::string& path);
+  std::string Open(const std::string& path, bool replaceReadOnly = false);
   std::string Write(std::string_view text);
   std::string Commit();
   // Removes the temporary file; a pipe or device keeps what it was sent.

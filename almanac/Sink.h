@@ -2,6 +2,8 @@
 // Standard output with every write checked: the first failure is kept (with
 // its errno) and every later write is refused, so that a full disk, a closed
 // descriptor or a reader that went away ends the run instead of passing.
+// Text goes out in whole lines, so that a run ended by a signal leaves no
+// half row.
 #pragma once
 
 #include <cstdio>

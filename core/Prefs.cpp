@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <limits>
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace core {
 
@@ -45,17 +44,60 @@ qsizetype LineCount(const QByteArray& data) {
   return count;
 }
 
+// Where a symbolic link's own path sits.
+QByteArray FolderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return QByteArrayLiteral(".");
+  return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file a path names after its symbolic links, also when the last one
+// names a file that does not exist yet. A link in a folder anyone may write
+// that has the sticky bit (as /tmp), made by neither this user nor the
+// folder's owner, is not followed: anyone could have planted it there,
+// pointing at a file of this user. On false errno tells why (EACCES for such
+// a link) and `foreign` says whether it was one.
+bool FollowOwnLinks(const QByteArray& path, QByteArray& target, bool& foreign) {
+  constexpr int kMaxLinks = 40;
+  foreign = false;
+  target = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat link = {};
+    if (lstat(target.constData(), &link) != 0) return errno == ENOENT;
+    if (!S_ISLNK(link.st_mode)) return true;
+    struct stat folder = {};
+    if (stat(FolderOf(target).constData(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid) {
+      foreign = true;
+      errno = EACCES;
+      return false;
+    }
+    QByteArray to(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink(target.constData(), to.data(), static_cast<size_t>(to.size()) - 1);
+    if (n < 0) return false;
+    to.truncate(n);
+    target = to.startsWith('/') ? to : FolderOf(target) + '/' + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
 // The whole content of a regular file within the byte bound. The path is
 // looked at before it is opened, so that no FIFO or device is ever opened;
 // the opened file is looked at again, in case the path changed in between.
 // Opening does not wait (a FIFO swapped in would otherwise block for a
-// writer). On lfCannotRead errno holds the system's reason.
+// writer) and follows no link that appeared since. On lfCannotRead errno
+// holds the system's reason.
 TLoadFailure ReadRegularFile(const QString& path, QByteArray& data) {
-  const QByteArray name = QFile::encodeName(path);
+  QByteArray name;
+  bool foreign = false;
+  if (!FollowOwnLinks(QFile::encodeName(path), name, foreign))
+    return foreign ? lfForeignLink : lfCannotRead;
   struct stat info = {};
   if (stat(name.constData(), &info) != 0) return lfCannotRead;
   if (!S_ISREG(info.st_mode)) return lfNotRegular;
-  const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return lfCannotRead;
   const auto fail = [fd](TLoadFailure failure) {
     const int reason = errno;
@@ -91,38 +133,33 @@ TLoadFailure ReadRegularFile(const QString& path, QByteArray& data) {
   return lfNone;
 }
 
-// QSaveFile writes the new content under the file's name, a dot and six
-// random ASCII letters (Qt's temporary names), and renames that over the
-// file; a process killed between the two leaves that name behind. Letters of
-// one case only are left alone: a person's "ovpref.ini.backup" has that form,
-// and a random name has it once in 32.
+// A save writes its new content under a name of this form beside the file,
+// and renames that over the file; a process killed in between leaves it
+// behind. No person names a file so, and mkstemp's six letters and digits
+// close it.
+const QByteArray kTemporaryInfix = QByteArrayLiteral(".selvane-save-");
+constexpr qsizetype kTemporaryRandom = 6;
+
+QByteArray TemporaryPrefix(const QByteArray& fileName) { return '.' + fileName + kTemporaryInfix; }
+
 bool IsSaveTemporaryName(const char* entry, const QByteArray& fileName) {
   const QByteArray name(entry);
-  if (name.size() != fileName.size() + 7 || !name.startsWith(fileName) ||
-      name.at(fileName.size()) != '.') {
-    return false;
-  }
-  bool upper = false, lower = false;
-  for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+  const QByteArray prefix = TemporaryPrefix(fileName);
+  if (name.size() != prefix.size() + kTemporaryRandom || !name.startsWith(prefix)) return false;
+  for (qsizetype i = prefix.size(); i < name.size(); ++i) {
     const char c = name.at(i);
-    if (c >= 'A' && c <= 'Z') {
-      upper = true;
-    } else if (c >= 'a' && c <= 'z') {
-      lower = true;
-    } else {
-      return false;
-    }
+    if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9')) return false;
   }
-  return upper && lower;
+  return true;
 }
 
-// Removes only what a save of ours leaves: a regular file (no link, no
-// directory) of the temporary name, owned by this user, too old to belong
-// to a save still running.
-void RemoveStaleTemporaries(const QString& path) {
-  const QFileInfo target(path);
-  const QByteArray fileName = QFile::encodeName(target.fileName());
-  DIR* dir = opendir(QFile::encodeName(target.path()).constData());
+// Removes only what a save of ours leaves: a regular file of the temporary
+// name with no other link to it, owned by this user, too old to belong to a
+// save still running.
+void RemoveStaleTemporaries(const QByteArray& target) {
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray fileName = target.mid(slash + 1);
+  DIR* dir = opendir(FolderOf(target).constData());
   if (!dir) return;
   const int dirFd = dirfd(dir);
   const time_t now = std::time(nullptr);
@@ -130,11 +167,52 @@ void RemoveStaleTemporaries(const QString& path) {
     if (!IsSaveTemporaryName(entry->d_name, fileName)) continue;
     struct stat info = {};
     if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_uid != geteuid()) continue;
     if (now - info.st_mtime < kStaleTemporarySeconds) continue;
     unlinkat(dirFd, entry->d_name, 0);
   }
   closedir(dir);
+}
+
+bool WriteAll(int fd, const QByteArray& data) {
+  const char* p = data.constData();
+  size_t left = static_cast<size_t>(data.size());
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes the bytes to a new file beside the target and renames it over the
+// target, so that a failure at any point leaves the old file whole. An
+// existing file keeps its permission bits; a new one gets the usual rights.
+bool ReplaceFile(const QByteArray& target, const QByteArray& data) {
+  struct stat old = {};
+  const bool exists = stat(target.constData(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const qsizetype slash = target.lastIndexOf('/');
+  QByteArray name = FolderOf(target) + '/' + TemporaryPrefix(target.mid(slash + 1)) +
+                    QByteArray(kTemporaryRandom, 'X');
+  // mkostemp creates the file afresh (O_EXCL), so that no link is followed.
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(name.constData(), target.constData()) == 0) return true;
+  unlink(name.constData());
+  return false;
 }
 }  // namespace
 
@@ -234,16 +312,11 @@ bool TMemospara::SaveToFile(const QString& path) const {
   // A line holding a line end of its own reads back as more lines.
   if (LineCount(data) > kMaxPrefsLines) return false;
 
-  QSaveFile file(path);
-  // Unbuffered, so that a failing write is seen here and not lost in the
-  // flush at commit time, which would rename a short file into place.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (file.write(data) != data.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) return false;
-  RemoveStaleTemporaries(path);
+  QByteArray target;
+  bool foreign = false;
+  if (!FollowOwnLinks(QFile::encodeName(path), target, foreign)) return false;
+  if (!ReplaceFile(target, data)) return false;
+  RemoveStaleTemporaries(target);
   return true;
 }
 

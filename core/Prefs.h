@@ -28,9 +28,10 @@ inline const QString kSaveErrorText =
 // Why a load failed.
 enum TLoadFailure : int {
   lfNone = 0,
-  lfCannotRead,  // missing, not permitted or a read error; errno tells which
-  lfNotRegular,  // a directory, FIFO, socket or device
-  lfTooLarge,    // more bytes or lines than the bounds above
+  lfCannotRead,   // missing, not permitted or a read error; errno tells which
+  lfNotRegular,   // a directory, FIFO, socket or device
+  lfTooLarge,     // more bytes or lines than the bounds above
+  lfForeignLink,  // a link of another user in a shared sticky folder, not followed
 };
 
 // Line numbers.
@@ -81,14 +82,16 @@ class TMemospara {
 
   // Replaces the whole list by the file's lines, however many within the
   // bounds. Only a regular file is read, and nothing waits on the path (a
-  // FIFO with no writer is refused, not waited for). On any failure the list
+  // FIFO with no writer is refused, not waited for), and a link that another
+  // user planted in a shared folder is not followed. On any failure the list
   // is left as it was, false is returned and `failure`, when given, says why.
   bool LoadFromFile(const QString& path, TLoadFailure* failure = nullptr);
   // Writes every line followed by CR LF, replacing the file atomically: a
   // failed save leaves the old file as it was. Lines that the load would
-  // refuse (past the bounds once written) are not written at all. After a
-  // save, temporary files left beside the file by an earlier save that was
-  // killed before its rename are removed.
+  // refuse (past the bounds once written) are not written at all; nor is a
+  // file reached through a link that another user planted in a shared folder.
+  // After a save, temporary files left beside the file by an earlier save
+  // that was killed before its rename are removed, and nothing else.
   bool SaveToFile(const QString& path) const;
 
  private:

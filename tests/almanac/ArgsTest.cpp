@@ -77,7 +77,7 @@ TEST(AlmanacArgs, PlacesInUsualSignsAndHemisphereLetters) {
 TEST(AlmanacArgs, OtherValues) {
   ParseResult r =
       Parse({"--zone", "-3.5", "--time", "13:45", "--format", "json", "--ics", "x.ics", "--fishing",
-             "--phases", "--jobs", "2", "--no-progress", "--prefs", "ovpref.ini"});
+             "--phases", "--jobs", "2", "--no-progress", "--prefs", "ovpref.ini", "--force"});
   ASSERT_TRUE(r.ok()) << r.error->Text();
   ASSERT_TRUE(r.options.zone.has_value());
   EXPECT_EQ(r.options.zone->kind, almanac::ZoneSpec::Kind::Fixed);
@@ -86,6 +86,8 @@ TEST(AlmanacArgs, OtherValues) {
   EXPECT_EQ(r.options.format, OutputFormat::Json);
   EXPECT_EQ(*r.options.icsPath, "x.ics");
   EXPECT_TRUE(r.options.fishing);
+  EXPECT_TRUE(r.options.force);
+  EXPECT_FALSE(Parse({"--ics", "x.ics"}).options.force);
   EXPECT_TRUE(r.options.phases);
   EXPECT_EQ(r.options.jobs, 2);
   EXPECT_FALSE(r.options.progress);
@@ -141,6 +143,8 @@ TEST(AlmanacArgs, BadInputNamesTheArgument) {
       {{"--time", "7:30"}, "--time"},
       {{"--format", "xml"}, "--format"},
       {{"--fishing"}, "--fishing"},
+      {{"--force"}, "--force"},
+      {{"--ics", "x.ics", "--force=yes"}, "--force"},
       {{"--phases=yes"}, "--phases"},
       {{"--jobs", "0"}, "--jobs"},
   };

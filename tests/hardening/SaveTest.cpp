@@ -302,11 +302,12 @@ TEST_F(SaveTest, RefusesWhatTheNextStartWouldRefuse) {
 
 // A save killed between writing its temporary file and renaming it over
 // "ovpref.ini" leaves the temporary file; the next save that succeeds removes
-// such files, and nothing else: not another name, not a file of one letter
-// case (a person's "ovpref.ini.backup"), not a link, a directory or a FIFO,
-// not another user's file, not one young enough to belong to a save running.
+// such files, and nothing else: no name a person could have chosen (any
+// word after "ovpref.ini.", of whatever letter case), not a link, a hard
+// link, a directory or a FIFO, not another user's file, not one young enough
+// to belong to a save running.
 TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
-  enum Type { tFile, tDirectory, tLink, tFifo, tOtherUsersFile };
+  enum Type { tFile, tDirectory, tLink, tHardLink, tFifo, tOtherUsersFile };
   struct Entry {
     QString name;
     Type type;
@@ -315,32 +316,42 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
   };
   const int old = 3600;
   QList<Entry> entries = {
-      {"ovpref.ini.QxTbZa", tFile, old, true},   {"ovpref.ini.qXtBzA", tFile, 11 * 60, true},
-      {"ovpref.ini.QxTbZb", tFile, 30, false},   {"ovpref.ini.backup", tFile, old, false},
-      {"ovpref.ini.BACKUP", tFile, old, false},  {"ovpref.ini.QxTbZ", tFile, old, false},
-      {"ovpref.ini.QxTbZab", tFile, old, false}, {"ovpref.ini.Qx1bZa", tFile, old, false},
-      {"ovpref.ini.Qx-bZa", tFile, old, false},  {"ovpref.ini.Qx\xc3\xa9Za", tFile, old, false},
-      {"ovpref.iniXQxTbZa", tFile, old, false},  {"Ovpref.ini.QxTbZa", tFile, old, false},
-      {"other.ini.QxTbZa", tFile, old, false},   {"ovpref.ini.DrTbZa", tDirectory, old, false},
-      {"ovpref.ini.LnTbZa", tLink, old, false},  {"ovpref.ini.FfTbZa", tFifo, old, false},
+      {".ovpref.ini.selvane-save-Qx1bZa", tFile, old, true},
+      {".ovpref.ini.selvane-save-qxtbza", tFile, 11 * 60, true},
+      {".ovpref.ini.selvane-save-QxTbZb", tFile, 30, false},
+      {".ovpref.ini.selvane-save-QxTbZ", tFile, old, false},
+      {".ovpref.ini.selvane-save-QxTbZab", tFile, old, false},
+      {".ovpref.ini.selvane-save-Qx-bZa", tFile, old, false},
+      {"ovpref.ini.selvane-save-QxTbZa", tFile, old, false},
+      {".other.ini.selvane-save-QxTbZa", tFile, old, false},
+      {".ovpref.ini.selvane-save-DrTbZa", tDirectory, old, false},
+      {".ovpref.ini.selvane-save-LnTbZa", tLink, old, false},
+      {".ovpref.ini.selvane-save-HlTbZa", tHardLink, old, false},
+      {".ovpref.ini.selvane-save-FfTbZa", tFifo, old, false},
+      // Names a person gives, some with the six mixed-case letters of Qt's
+      // own temporary names.
+      {"ovpref.ini.Summer", tFile, old, false},
+      {"ovpref.ini.Winter", tFile, old, false},
+      {"ovpref.ini.Backup", tFile, old, false},
+      {"ovpref.ini.HardLk", tHardLink, old, false},
+      {"ovpref.ini.QxTbZa", tFile, old, false},
+      {"ovpref.ini.backup", tFile, old, false},
+      {"ovpref.ini.BACKUP", tFile, old, false},
   };
   if (geteuid() == 0) {
-    entries.append({"ovpref.ini.OuTbZa", tOtherUsersFile, old, false});
+    entries.append({".ovpref.ini.selvane-save-OuTbZa", tOtherUsersFile, old, false});
   } else {
     std::printf("another user's file: not made, which needs root\n");
   }
-  // A name of Qt's own making, as the save's temporary file has: one of both
-  // letter cases, which nearly every such name is.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QTemporaryFile made(QDir::current().filePath(QStringLiteral("ovpref.ini.XXXXXX")));
-    ASSERT_TRUE(made.open());
-    const QString name = QFileInfo(made.fileName()).fileName();
-    if (name.right(6).toLower() != name.right(6) && name.right(6).toUpper() != name.right(6)) {
-      entries.append({name, tFile, old, true});
-      break;
-    }
+  // A name as the save makes it.
+  {
+    QByteArray made = ".ovpref.ini.selvane-save-XXXXXX";
+    const int fd = mkstemp(made.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(unlink(made.constData()), 0);
+    entries.append({QString::fromLatin1(made), tFile, old, true});
   }
-  ASSERT_EQ(entries.back().removed, true);
 
   QByteArray target = "kept";
   WritePrefs(old_);
@@ -365,6 +376,14 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
         file.write(target);
         file.close();
         ASSERT_EQ(symlink("target.txt", name.constData()), 0);
+        break;
+      }
+      case tHardLink: {
+        QFile file(QStringLiteral("kept.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(target);
+        file.close();
+        ASSERT_EQ(link("kept.txt", name.constData()), 0);
         break;
       }
       case tFifo: ASSERT_EQ(mkfifo(name.constData(), 0600), 0); break;
@@ -395,9 +414,11 @@ TEST_F(SaveTest, RemovesOnlyItsOwnStaleTemporaries) {
   EXPECT_EQ(messages_, QStringList{core::kSaveDoneText});
   EXPECT_EQ(ReadPrefs(), CrLf(kept.Lines()));
   for (const Entry& e : entries) EXPECT_EQ(present(e.name), !e.removed) << e.name.toStdString();
-  QFile file(QStringLiteral("target.txt"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), target);
+  for (const char* kept : {"target.txt", "kept.txt"}) {
+    QFile file(QString::fromLatin1(kept));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kept;
+    EXPECT_EQ(file.readAll(), target) << kept;
+  }
 }
 
 }  // namespace
