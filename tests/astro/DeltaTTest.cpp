@@ -49,14 +49,14 @@ TEST(DeltaT, ValuesAtEpochs) {
 
 // Where one piece hands over to the next, Delta T may jump only by the
 // disagreement of the two: under a second between the expressions and where
-// the observed table begins, 4 s where it ends (the 2005..2050 expression
-// foresaw a faster growth than observed).
+// the observed table begins; where it ends the blend into the 2005..2050
+// expression starts from the last observed value, without a step.
 TEST(DeltaT, PiecesMeetWithoutLargeJumps) {
   struct Joint {
     double year, limit;
   };
   const Joint kJoints[] = {{-500, 1},   {500, 1},  {1600, 1}, {1750, 0.5},
-                           {2023, 4.5}, {2050, 1}, {2150, 1}};
+                           {2026, 0.5}, {2050, 1}, {2150, 1}};
   for (const auto& j : kJoints) {
     const double before = static_cast<double>(DeltaTSeconds(j.year - 1e-6));
     const double after = static_cast<double>(DeltaTSeconds(j.year + 1e-6));
