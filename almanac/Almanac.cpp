@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <set>
 #include <thread>
 
 #include <QString>
@@ -21,6 +24,7 @@
 #include "core/Place.h"
 #include "core/Prefs.h"
 #include "almanac/Help.h"
+#include "almanac/MonthFlags.h"
 #include "almanac/Numbers.h"
 #include "almanac/Output.h"
 #include "almanac/Passes.h"
@@ -267,13 +271,25 @@ class Session {
       bar_.emplace(err_, total);
     int done = 0;
     std::vector<IcsEvent> events;
+    const std::set<ListedPhaseDay> repeats =
+        icsDays && !options_.phases && precision == Precision::Window
+            ? RepeatedPhaseDays(head_.range, head_.zone)
+            : std::set<ListedPhaseDay>();
     const BlockResult r = StreamDays(
         head_.range, steps, threads_,
         [&](std::span<const DayRecord> rows) {
           if (icsDays) {
             events.clear();
-            for (const DayRecord& d : rows)
-              AddDayEvents(d, precision, !options_.phases, options_.fishing, events);
+            for (const DayRecord& d : rows) {
+              if (repeats.empty()) {
+                AddDayEvents(d, precision, !options_.phases, options_.fishing, events);
+                continue;
+              }
+              DayRecord once = d;
+              for (PhaseKind k : kPhaseKinds)
+                if (repeats.count({d.dayNumber, k})) once.phaseDay[static_cast<size_t>(k)] = false;
+              AddDayEvents(once, precision, !options_.phases, options_.fishing, events);
+            }
             for (const IcsEvent& e : events) icsStream_->Add(e);
           }
           if (head_.days) writer_->Days(rows);
@@ -385,6 +401,54 @@ std::string CompactDate(const CivilDate& d) {
 }
 
 }  // namespace
+
+std::set<ListedPhaseDay> RepeatedPhaseDays(const DayRange& range, const ZoneSpec& zone) {
+  // Listed days of one kind this close belong to one phase: a phase comes
+  // back only after some 29 days.
+  constexpr int kSamePhase = 3;
+  // The days just outside the range count too, so that a phase listed on
+  // both sides of the range's end goes into one of two adjoining files only.
+  const int first = DayNumber(range.first) - kSamePhase;
+  const int last = DayNumber(range.first) + range.count - 1 + kSamePhase;
+  const ZoneRule rule(zone);
+  const std::vector<int> skipped = rule.SkippedDates(first, last);
+  const std::set<int> never(skipped.begin(), skipped.end());
+  MonthFlags months;
+  std::array<std::vector<int>, 4> listed;
+  for (int n = first; n <= last; ++n) {
+    if (never.count(n)) continue;
+    const CivilDate date = FromDayNumber(n);
+    for (PhaseKind k : kPhaseKinds)
+      if (months.Listed(date, k)) listed[static_cast<size_t>(k)].push_back(n);
+  }
+  std::set<ListedPhaseDay> repeats;
+  for (PhaseKind k : kPhaseKinds) {
+    const std::vector<int>& days = listed[static_cast<size_t>(k)];
+    for (size_t i = 0; i < days.size();) {
+      size_t end = i + 1;
+      while (end < days.size() && days[end] - days[end - 1] <= kSamePhase) ++end;
+      if (end - i > 1) {
+        // The sky's instant of this kind nearest the group, in local time.
+        std::optional<double> local;
+        for (const PhaseInstant& p :
+             SkyPhaseInstants(days[i] - 2 * kSamePhase, days[end - 1] + 2 * kSamePhase)) {
+          if (p.kind != k) continue;
+          const double t = p.utc + rule.OffsetMinutesAt(p.utc) / 1440.0;
+          const double middle = (days[i] + days[end - 1] + 1) / 2.0;
+          if (!local || std::abs(t - middle) < std::abs(*local - middle)) local = t;
+        }
+        size_t keep = i;
+        if (local)
+          for (size_t j = i; j < end; ++j)
+            if (std::abs(days[j] + 0.5 - *local) < std::abs(days[keep] + 0.5 - *local)) keep = j;
+        for (size_t j = i; j < end; ++j)
+          if (j != keep) repeats.insert({days[j], k});
+      }
+      i = end;
+    }
+  }
+  return repeats;
+}
 
 PrefsPlace ReadPrefsPlace(const std::string& path) {
   PrefsPlace r;

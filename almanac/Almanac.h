@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "almanac/Ics.h"
@@ -34,6 +36,14 @@ std::string SavedPrefsPath();
 // and, if asked, the window's best fishing day.
 void AddDayEvents(const DayRecord& d, Precision precision, bool phaseDays, bool fishing,
                   std::vector<IcsEvent>& out);
+// The window lists a phase that falls at a month's turn in both months (the
+// last quarter on 28 February and 1 March); a calendar file holds one event
+// per phase, on the listed day nearest the sky-accurate instant (of the
+// days that exist in the zone). These are the other listed days, the ones a
+// file for the range leaves out; a day just outside the range may be the
+// nearest, and then the phase is left to the file of that day.
+using ListedPhaseDay = std::pair<int, PhaseKind>;  // day number, kind
+std::set<ListedPhaseDay> RepeatedPhaseDays(const DayRange& range, const ZoneSpec& zone);
 // The event of an exact phase instant.
 IcsEvent PhaseEvent(const PhaseRow& p);
 

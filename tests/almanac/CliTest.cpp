@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -198,6 +199,89 @@ TEST_F(Almanac, IcsFileOfTheWindowsPhaseDaysAndFishingDays) {
                       "--ics", "plain.ics"});
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(almanac_test::CountEvents(ReadFile(dir_ + "/plain.ics")), phaseDays);
+}
+
+// The all-day events of a calendar file: its DTSTART dates (YYYYMMDD) by
+// SUMMARY.
+std::map<std::string, std::vector<std::string>> DayEventsBySummary(const std::string& ics) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::string date;
+  for (const std::string& l : almanac_test::PhysicalLines(ics)) {
+    if (l.rfind("DTSTART;VALUE=DATE:", 0) == 0) date = l.substr(19);
+    if (l.rfind("SUMMARY:", 0) == 0) out[l.substr(8)].push_back(date);
+  }
+  return out;
+}
+
+std::string Compact(const std::string& isoDate) {
+  return isoDate.substr(0, 4) + isoDate.substr(5, 2) + isoDate.substr(8, 2);
+}
+
+int DaysOf(const std::string& compact) {
+  const std::chrono::year_month_day d{std::chrono::year(std::stoi(compact.substr(0, 4))),
+                                      std::chrono::month(std::stoul(compact.substr(4, 2))),
+                                      std::chrono::day(std::stoul(compact.substr(6, 2)))};
+  return std::chrono::sys_days(d).time_since_epoch().count();
+}
+
+// A phase the window lists at a month's turn in both months is one event,
+// on the listed day nearest the sky's instant; a day beyond the range's
+// end may be that day, and then the file leaves the phase to its neighbour.
+TEST_F(Almanac, IcsOfTheWindowsDaysHoldsOneEventPerPhase) {
+  const std::map<std::string, std::string> summaryOf = {{"new", "New moon"},
+                                                        {"first", "First quarter"},
+                                                        {"full", "Full moon"},
+                                                        {"last", "Last quarter"}};
+  for (const char* year : {"2026", "2027", "2030"}) {
+    Result sky = Run({"--year", year, "--lat", "48.85", "--lon", "2.35", "--zone", "Europe/Paris",
+                      "--phases", "--format", "csv"});
+    ASSERT_EQ(sky.status, 0) << sky.err;
+    std::map<std::string, std::vector<std::string>> instants;  // local dates by summary
+    for (auto& row : CsvRows(sky.out))
+      if (row["local"].substr(0, 4) == year)
+        instants[summaryOf.at(row["phase"])].push_back(Compact(row["local"]));
+    Result r = Run({"--year", year, "--lat", "48.85", "--lon", "2.35", "--zone", "Europe/Paris",
+                    "--ics", "year.ics", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ics = ReadFile(dir_ + "/year.ics");
+    EXPECT_EQ(almanac_test::CheckIcs(ics), "");
+    auto events = DayEventsBySummary(ics);
+    ASSERT_EQ(events.size(), 4u) << year;
+    for (auto& [summary, dates] : events) {
+      const std::vector<std::string>& days = instants[summary];
+      ASSERT_EQ(dates.size(), days.size()) << year << " " << summary;
+      // In time order, each event within the window's two days of its phase.
+      for (size_t i = 0; i < dates.size(); ++i) {
+        EXPECT_LE(std::abs(DaysOf(dates[i]) - DaysOf(days[i])), 2)
+            << year << " " << summary << " " << dates[i];
+      }
+    }
+  }
+
+  struct Turn {
+    const char* first;
+    const char* days;
+    const char* kept;  // YYYYMMDD, the other listed day left out
+  };
+  // Instants: 2027-02-28T06:17+01:00 and 2026-12-30T20:00+01:00.
+  for (const Turn& t :
+       {Turn{"2027-02-20", "14", "20270228"}, Turn{"2026-12-20", "20", "20261231"}}) {
+    Result rows = Run({"--date", t.first, "--days", t.days, "--lat", "48.85", "--lon", "2.35",
+                       "--zone", "Europe/Paris", "--format", "csv", "--ics", "turn.ics"});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    int listed = 0;
+    for (auto& row : CsvRows(rows.out)) listed += row["phase_day"] == "last";
+    EXPECT_EQ(listed, 2) << t.first << ": the rows keep both listed days";
+    const auto last = DayEventsBySummary(ReadFile(dir_ + "/turn.ics"))["Last quarter"];
+    EXPECT_EQ(last, std::vector<std::string>{t.kept}) << t.first;
+  }
+  // A year that starts on the second listed day leaves that phase out.
+  Result y2027 = Run({"--year", "2027", "--lat", "48.85", "--lon", "2.35", "--zone", "Europe/Paris",
+                      "--ics", "y.ics", "--format", "csv"});
+  ASSERT_EQ(y2027.status, 0) << y2027.err;
+  const auto last = DayEventsBySummary(ReadFile(dir_ + "/y.ics"))["Last quarter"];
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.front(), "20270129");
 }
 
 TEST_F(Almanac, PhaseInstantsBesideTheWindowsDay) {
