@@ -102,8 +102,8 @@ class Session {
     try {
       Parse(args);
       if (options_.help || options_.version || options_.listZones) return Inform();
-      ResolvePlace();
       ChooseFormat();
+      ResolvePlace();
       OpenIcs();
       WriteReport();
       FinishIcs();
@@ -166,6 +166,13 @@ class Session {
         head_.zoneSource = "preferences";
       }
     } else if (!latitude && !longitudeWest) {
+      // The instants of --phases and --seasons are the same everywhere; the
+      // zone alone gives their local dates.
+      if (!head_.days) {
+        head_.hasPlace = false;
+        FinishHead();
+        return;
+      }
       TakeSavedPlace(latitude, longitudeWest);
     }
     const std::string need = "a place is needed: give --lat and --lon, or --prefs FILE";
@@ -175,11 +182,17 @@ class Session {
     head_.longitudeEast = -*longitudeWest;
     head_.calendarLatitude = static_cast<float>(*latitude);
     head_.calendarLongitudeWest = static_cast<float>(*longitudeWest);
+    if (format_ == OutputFormat::Json) head_.days = true;
+    FinishHead();
+  }
+
+  void FinishHead() {
+    const Options& o = options_;
     head_.zoneName = ZoneRule(head_.zone).Name();
     head_.timeOfDayMinutes = o.timeOfDayMinutes;
     head_.range = o.range;
     SkipDatesThatNeverWere(o.days.has_value());
-    head_.wide = o.wide;
+    head_.wide = o.wide && format_ == OutputFormat::Table;
     head_.dayPrecision = o.precision.value_or(Precision::Window);
     head_.phasePrecision = head_.seasonPrecision = o.precision.value_or(Precision::Sky);
     head_.precisionGiven = o.precision.has_value();
@@ -223,10 +236,11 @@ class Session {
     if (format_ != OutputFormat::Json && options_.phases && options_.seasons)
       BadInput("--seasons",
                "a table holds either --phases or --seasons; both go into --format json");
-    head_.days = format_ == OutputFormat::Json || (!options_.phases && !options_.seasons);
+    // JSON carries the days beside --phases and --seasons when there is a
+    // place for them.
+    head_.days = !options_.phases && !options_.seasons;
     head_.phases = options_.phases;
     head_.seasons = options_.seasons;
-    if (format_ != OutputFormat::Table) head_.wide = false;
   }
 
   // Before anything is computed, so that an unwritable target costs nothing.

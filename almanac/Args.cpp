@@ -334,11 +334,14 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--phases", nullptr, nullptr, G::Output, SetPhases,
        "Instead of the day table, the exact instants of new moon, first quarter, full moon "
        "and last quarter in the range (sky-accurate unless --precision window), beside the "
-       "day on which the window lists each (in JSON: a \"phases\" array beside the days)."},
+       "day on which the window lists each (in JSON: a \"phases\" array beside the days). "
+       "Needs no place: without --lat, --lon and --prefs the zone alone gives the local "
+       "dates."},
       {"--seasons", nullptr, nullptr, G::Output, SetSeasons,
        "Instead of the day table, the instants of the equinoxes and solstices of each year "
        "of the range (sky-accurate unless --precision window), with the season each begins "
-       "at the place (in JSON: a \"seasons\" array beside the days)."},
+       "at the place (in JSON: a \"seasons\" array beside the days). Without a place the "
+       "zone alone gives the local dates and no season is named."},
       {"--precision", nullptr, "MODE", G::Output, TakePrecision,
        "window: the window's own figures, to the last digit. sky: the sky-accurate figures "
        "of the astronomy library, to the minute of published almanacs, with a day without an "
@@ -348,7 +351,9 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--ics", nullptr, "FILE", G::Output, TakeIcs,
        "Also write an iCalendar file: an all-day event on every phase day of the range as "
        "the window lists it (with --precision sky: on the local date of each sky-accurate "
-       "instant; with --phases: the exact instants, in UTC, instead). The file is "
+       "instant; with --phases: the exact instants, in UTC, instead). A phase that the "
+       "window lists in two months, at their turn, is one event, on the listed day nearest "
+       "its sky-accurate instant. The file is "
        "replaced whole or not at all; an existing file keeps its permissions, and through a "
        "symbolic link the file it names is written, unless another user made the link in a "
        "shared folder with the sticky bit, such as /tmp. A read-only file is "

@@ -90,7 +90,9 @@ HelpSection Description() {
                   The place is given with --lat and --lon, or read from a preferences file that the
                   window saved (--prefs). Without either, the place that the window keeps for a
                   start from the menu is used (see FILES), and standard error says which file gave
-                  it.)"),
+                  it. --phases and --seasons need no place: without --lat, --lon and --prefs their
+                  local dates are those of the zone (--zone, or the computer's), no saved place is
+                  read, no season is named, and JSON holds no days and a null place.)"),
           }};
 }
 
@@ -198,7 +200,8 @@ HelpSection Columns() {
               {"year", "The year."},
               {"event", "march_equinox, june_solstice, september_equinox or december_solstice."},
               {"utc, local, utc_offset", "As with --phases."},
-              {"season", "The season it begins at the place."},
+              {"season",
+               "The season it begins at the place; empty (in JSON: null) without a place."},
           }),
           Paragraph(R"(
               JSON is one document: the place and the zone, a days array of objects with the names
@@ -296,7 +299,7 @@ HelpSection Files() {
               {"${XDG_CONFIG_HOME:-~/.config}/selvane/ovpref.ini", R"(
                   The preferences that the window saves when it is started from the menu (by
                   selvane-launcher). Read for the place, not the zone, when none of --lat, --lon and
-                  --prefs is given; standard error names the file. A relative XDG_CONFIG_HOME is
+                  --prefs is given and the day table is wanted; standard error names the file. A relative XDG_CONFIG_HOME is
                   ignored, as the launcher ignores it.)"},
               {"--prefs FILE", R"(
                   Any preferences file that the window saved (ovpref.ini in the folder it was

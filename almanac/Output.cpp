@@ -67,7 +67,8 @@ std::string PlaceText(const ReportHead& h) {
 
 // "Place 48.8500N 2.3500E, zone Europe/Paris" and what follows it.
 std::string PlaceLine(const ReportHead& h) {
-  std::string line = "Place " + PlaceText(h) + ", zone " + h.zoneName;
+  std::string line = h.hasPlace ? "Place " + PlaceText(h) + ", zone " + h.zoneName
+                                : "No place, zone " + h.zoneName;
   if (h.zoneSource == "computer") line += " (the computer's)";
   if (h.zoneSource == "preferences") line += " (the window's)";
   return line;
@@ -248,9 +249,13 @@ class TableWriter : public ReportWriter {
         text_ += Format("%-18s %-23s %-18s %s\n", "Event", "Local", "UTC", "Begins");
         started_ = true;
       }
-      text_ += Format("%-18s %-23s %-18s %s\n", NamesOfSeasonEvent(s.event).name,
-                      LocalMinuteText(s.utc, s.offsetMinutes).c_str(), UtcMinuteText(s.utc).c_str(),
-                      SeasonName(s.season).words);
+      std::string line =
+          Format("%-18s %-23s %-18s %s", NamesOfSeasonEvent(s.event).name,
+                 LocalMinuteText(s.utc, s.offsetMinutes).c_str(), UtcMinuteText(s.utc).c_str(),
+                 head_.hasPlace ? SeasonName(s.season).words : "");
+      // Without a place the season column is blank.
+      while (line.back() == ' ') line.pop_back();
+      text_ += line + "\n";
     }
   }
 
@@ -338,6 +343,7 @@ class CsvWriter : public ReportWriter {
       precision_ = head.seasonPrecision;
     }
     column_ = head.precisionGiven;
+    hasPlace_ = head.hasPlace;
     text_ += header + (column_ ? ",precision" : "") + "\n";
   }
 
@@ -376,9 +382,10 @@ class CsvWriter : public ReportWriter {
 
   void Seasons(std::span<const SeasonRow> rows) override {
     for (const SeasonRow& s : rows) {
-      text_ += Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
-                      UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
-                      OffsetText(s.offsetMinutes).c_str(), SeasonName(s.season).key);
+      text_ +=
+          Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
+                 UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
+                 OffsetText(s.offsetMinutes).c_str(), hasPlace_ ? SeasonName(s.season).key : "");
       EndRow();
     }
   }
@@ -395,6 +402,7 @@ class CsvWriter : public ReportWriter {
 
   Precision precision_ = Precision::Window;
   bool column_ = false;
+  bool hasPlace_ = true;
 };
 
 // ---- JSON -----------------------------------------------------------------
@@ -404,12 +412,15 @@ class JsonWriter : public ReportWriter {
   void Begin(const ReportHead& h) override {
     head_ = h;
     text_ += "{\n";
-    text_ += "  \"latitude\": " + JsonNumber(h.latitude) + ",\n";
-    text_ += "  \"longitude_east\": " + JsonNumber(h.longitudeEast) + ",\n";
+    const auto placeNumber = [&](double value) {
+      return h.hasPlace ? JsonNumber(value) : std::string("null");
+    };
+    text_ += "  \"latitude\": " + placeNumber(h.latitude) + ",\n";
+    text_ += "  \"longitude_east\": " + placeNumber(h.longitudeEast) + ",\n";
     text_ +=
-        "  \"calendar_latitude\": " + JsonNumber(static_cast<double>(h.calendarLatitude)) + ",\n";
+        "  \"calendar_latitude\": " + placeNumber(static_cast<double>(h.calendarLatitude)) + ",\n";
     text_ += "  \"calendar_longitude_west\": " +
-             JsonNumber(static_cast<double>(h.calendarLongitudeWest)) + ",\n";
+             placeNumber(static_cast<double>(h.calendarLongitudeWest)) + ",\n";
     text_ += "  \"zone\": " + JsonString(h.zoneName) + ",\n";
     text_ += "  \"zone_source\": " + JsonString(h.zoneSource) + ",\n";
     text_ += "  \"time_of_day\": " + JsonString(HhMm(h.timeOfDayMinutes)) + ",\n";
@@ -497,12 +508,13 @@ class JsonWriter : public ReportWriter {
       text_ += Format(
           "    {\"year\": %d, \"event\": \"%s\", \"utc\": %s, \"local\": %s, "
           "\"utc_offset\": %s, \"utc_unix_seconds\": %s, \"delta_t_seconds\": %s, "
-          "\"season\": \"%s\", \"season_code\": %d}",
+          "\"season\": %s, \"season_code\": %s}",
           s.year, NamesOfSeasonEvent(s.event).key, JsonString(UtcMinuteText(s.utc)).c_str(),
           JsonString(LocalMinuteText(s.utc, s.offsetMinutes)).c_str(),
           JsonString(OffsetText(s.offsetMinutes)).c_str(),
           JsonNumber(UnixSeconds(s.utc, 0)).c_str(), JsonNumber(DeltaT(s.utc)).c_str(),
-          SeasonName(s.season).key, s.season);
+          head_.hasPlace ? JsonString(SeasonName(s.season).key).c_str() : "null",
+          head_.hasPlace ? std::to_string(s.season).c_str() : "null");
     }
   }
 

@@ -89,6 +89,9 @@ struct SeasonRow {
 
 // The head of a report: place, zone and which parts follow.
 struct ReportHead {
+  // False for --phases and --seasons without a place: the zone alone gives
+  // the local dates, and no season is named.
+  bool hasPlace = true;
   double latitude = 0;       // north positive, as given
   double longitudeEast = 0;  // east positive, as given
   float calendarLatitude = 0;

@@ -792,4 +792,75 @@ TEST_F(Almanac, SavedPlaceOfTheLauncher) {
   EXPECT_NE(broken.err.find("line 1 ('x')"), std::string::npos) << broken.err;
 }
 
+// The instants of --phases and --seasons are the same everywhere: without a
+// place the zone alone (--zone or TZ) gives their local dates, no saved place
+// is read, and no season is named; the day table still needs a place.
+TEST_F(Almanac, PhasesAndSeasonsWithoutAPlace) {
+  mkdir((dir_ + "/config").c_str(), 0700);
+  mkdir((dir_ + "/config/selvane").c_str(), 0700);
+  Write("config/selvane/ovpref.ini", "x\r\n");  // would stop the run if read
+
+  const std::vector<std::string> adelaide = {"--lat", "34.93S", "--lon", "138.6E"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* tz;
+  };
+  for (const Case& c :
+       {Case{{"--month", "2025-01", "--phases", "--zone", "America/New_York"}, "UTC"},
+        Case{{"--year", "2025", "--seasons"}, "Australia/Adelaide"},
+        Case{{"--year", "2025", "--seasons", "--precision", "window"}, "Australia/Adelaide"}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "csv"});
+    Result none = Run(args, c.tz);
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "");
+    args.insert(args.end(), adelaide.begin(), adelaide.end());
+    Result placed = Run(args, c.tz);
+    ASSERT_EQ(placed.status, 0) << placed.err;
+    auto rows = CsvRows(none.out), placedRows = CsvRows(placed.out);
+    ASSERT_EQ(rows.size(), placedRows.size()) << c.args[0];
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]["local"], placedRows[i]["local"]) << c.args[2];
+      if (!rows[i].count("season")) continue;
+      EXPECT_EQ(rows[i]["season"], "") << rows[i]["event"];
+      EXPECT_NE(placedRows[i]["season"], "") << rows[i]["event"];
+    }
+  }
+  Result seasons = Run({"--year", "2025", "--seasons", "--format", "csv"}, "Australia/Adelaide");
+  EXPECT_EQ(CsvRows(seasons.out).at(0)["local"], "2025-03-20T19:32+10:30");
+
+  Result json =
+      Run({"--month", "2025-03", "--phases", "--seasons", "--zone", "0", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+  for (const char* key :
+       {"latitude", "longitude_east", "calendar_latitude", "calendar_longitude_west"})
+    EXPECT_TRUE(o[key].isNull()) << key;
+  EXPECT_TRUE(o["days"].toArray().isEmpty());
+  EXPECT_EQ(o["phases"].toArray().size(), 4);
+  const QJsonObject equinox = o["seasons"].toArray().at(0).toObject();
+  EXPECT_EQ(equinox["local"].toString(), "2025-03-20T09:02+00:00");
+  EXPECT_TRUE(equinox["season"].isNull());
+  EXPECT_TRUE(equinox["season_code"].isNull());
+
+  Result table = Run({"--year", "2025", "--seasons", "--format", "table"}, "Europe/Paris");
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("No place, zone Europe/Paris (the computer's)\n"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("\nMarch equinox      2025-03-20T10:02+01:00  2025-03-20T09:02Z\n"),
+            std::string::npos)
+      << table.out;
+
+  // The days need a place, and half a place is none.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--month", "2025-01", "--zone", "0"},
+        std::vector<std::string>{"--month", "2025-01", "--phases", "--lat", "10"},
+        std::vector<std::string>{"--month", "2025-01", "--zone", "0", "--ics", "a.ics"}}) {
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_NE(r.err.find("a place is needed"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
