@@ -9,9 +9,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-# What run builds; the package adds the almanac's generated manual page.
-PROGRAMS := selvane selvane-almanac
-PACKAGED := $(PROGRAMS) almanac-manpage-page
+# What run builds: the two programs and the almanac's generated manual page,
+# everything `cmake --install` takes (which builds nothing itself).
+PROGRAMS := selvane selvane-almanac almanac-manpage-page
 
 .PHONY: run test test-release test-sanitize package deps configure programs build clean
 
@@ -47,7 +47,7 @@ test-sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(PACKAGED)
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the application, its title, icon and font, the main window.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QFont>
 
@@ -11,7 +14,35 @@
 #include "app/FormPictures.h"
 #include "app/Program.h"
 
+namespace {
+
+bool IsSetNonEmpty(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
+
+// Qt finds no platform without a display and aborts with a message about
+// reinstalling; over ssh the user needs to hear that the window wants a
+// graphical session. A platform named by QT_QPA_PLATFORM or -platform
+// (offscreen, for the tests) needs none.
+bool HasSomewhereToShow(int argc, char* argv[]) {
+  if (IsSetNonEmpty("DISPLAY") || IsSetNonEmpty("WAYLAND_DISPLAY") ||
+      IsSetNonEmpty("QT_QPA_PLATFORM"))
+    return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (!HasSomewhereToShow(argc, argv)) {
+    std::fputs(
+        "selvane: no graphical display (DISPLAY or WAYLAND_DISPLAY is not set); "
+        "the almanac selvane-almanac works without one\n",
+        stderr);
+    return 1;
+  }
 #ifdef __GLIBC__
   // Pictures of a few hundred kilobytes come and go (a phase picture is
   // unpacked for each step of the animation). glibc would raise its limit

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the window need;
-# with the Makefile targets as arguments (make.sh passes them), lintian too
-# for the targets that check or make the package.
+# with the Makefile targets as arguments (make.sh passes them), lintian and
+# clang-format too for the test targets, whose tests run them.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
+# libxkbcommon-dev (a few headers): Qt's Gui module looks for it on every
+# configure, and says so at each look when it is missing.
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           xvfb xauth x11-utils fonts-liberation2 hicolor-icon-theme
-          desktop-file-utils dpkg-dev file appstream man-db)
+          desktop-file-utils dpkg-dev file appstream man-db
+          libxkbcommon-dev)
 for target in "$@"; do
   case $target in
     test|test-*) packages+=(lintian clang-format); break ;;
-    package) packages+=(lintian); break ;;
   esac
 done
 

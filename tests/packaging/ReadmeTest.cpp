@@ -108,7 +108,8 @@ enum class Way {
 Way WayOf(const QString& command) {
   static const QRegularExpression makeRun(QStringLiteral("^(\\./make\\.sh|make) run$"));
   static const QRegularExpression makeTest(QStringLiteral("^(\\./make\\.sh|make) test$"));
-  static const QRegularExpression apt(QStringLiteral("^sudo apt-get (install|remove) \\S+$"));
+  static const QRegularExpression apt(
+      QStringLiteral("^sudo apt-get ((install|remove) \\S+|autoremove)$"));
   static const QRegularExpression window(QStringLiteral("^(\\S*/)?selvane(-launcher)?( |$)"));
   if (makeRun.match(command).hasMatch()) return Way::MakeRun;
   if (makeTest.match(command).hasMatch()) return Way::MakeDryRun;
@@ -244,10 +245,23 @@ class ReadmeRun : public ::testing::Test {
   }
 
   void RunShell(const ReadmeCommand& c) {
+    // An uninstall by the install's list must find the list and leave
+    // nothing of what it names.
+    QStringList installed;
+    if (c.text.contains(QLatin1String("install_manifest.txt"))) {
+      const QString manifest = clone_ + QStringLiteral("/build/install_manifest.txt");
+      ASSERT_TRUE(QFileInfo::exists(manifest)) << "the install wrote no list";
+      installed =
+          QString::fromUtf8(ReadFile(manifest)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      ASSERT_FALSE(installed.isEmpty());
+    }
     const RunResult r = Run(c.text, env_);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     if (!c.output.isEmpty()) {
       EXPECT_EQ(Visible(r.out), Visible(c.output.join(QLatin1Char('\n'))));
+    }
+    for (const QString& file : installed) {
+      EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
     }
   }
 
@@ -263,7 +277,25 @@ class ReadmeRun : public ::testing::Test {
     }
   }
 
+  // Those who build from source may never have built the package: what make
+  // run leaves must serve the install for oneself on its own. Only the
+  // package itself stays, for the README's removal of it.
+  void ClearBuildButThePackage() const {
+    QDir build(clone_ + QStringLiteral("/build"));
+    if (!build.exists()) return;
+    for (const QFileInfo& entry :
+         build.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+      if (entry.isFile() && entry.suffix() == QLatin1String("deb")) continue;
+      if (entry.isDir() && !entry.isSymLink()) {
+        ASSERT_TRUE(QDir(entry.filePath()).removeRecursively()) << entry.filePath().toStdString();
+      } else {
+        ASSERT_TRUE(QFile::remove(entry.filePath())) << entry.filePath().toStdString();
+      }
+    }
+  }
+
   void RunMakeRun(const ReadmeCommand& c) {
+    ASSERT_NO_FATAL_FAILURE(ClearBuildButThePackage());
     QProcess process;
     Start(process, c.text, env_);
     QElapsedTimer clock;
@@ -300,8 +332,13 @@ class ReadmeRun : public ::testing::Test {
                             ? QStringLiteral("/usr/bin/apt-get")
                             : FindProgram(QStringLiteral("apt-get"));
     ASSERT_FALSE(apt.isEmpty());
-    const QStringList words = c.text.split(QLatin1Char(' '));  // sudo apt-get VERB NAME
-    const QString verb = words[2], name = words[3];
+    const QStringList words = c.text.split(QLatin1Char(' '));  // sudo apt-get VERB [NAME]
+    const QString verb = words[2], name = words.value(3);
+    if (verb == QLatin1String("autoremove")) {
+      const RunResult r = Run(QStringLiteral("%1 --simulate autoremove").arg(apt), env_);
+      EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+      return;
+    }
     if (verb == QLatin1String("remove")) {
       const QStringList debs =
           QDir(clone_ + QStringLiteral("/build")).entryList({QStringLiteral("*.deb")});
