@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/OwnFiles.h"
 #include "almanac/Version.h"
 
 namespace almanac {
@@ -21,7 +22,6 @@ namespace {
 // Written in pieces of about this size, so that a long calendar needs no
 // more memory than that.
 constexpr size_t kFlushBytes = 64 * 1024;
-constexpr int kMaxLinks = 40;
 
 std::string Two(int v) {
   char b[8];
@@ -54,49 +54,12 @@ std::string WriteAll(int fd, std::string_view text) {
   return "";
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// In a folder anyone may write that has the sticky bit (as /tmp), a link
-// made by neither this user nor the folder's owner could have been planted
-// there by anyone, pointing at a file of this user.
-bool IsPlantedLink(const std::string& linkPath, const struct stat& link) {
-  struct stat folder {};
-  if (stat(FolderOf(linkPath).c_str(), &folder) != 0) return false;
-  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-  return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
-}
-
-// The file a path names after following its symbolic links, also when the
-// last one points at a file that does not exist yet; a planted link is not
-// followed.
+// The file a path names after its links; a planted link is not followed.
 bool FollowLinks(const std::string& path, std::string& target, std::string& problem) {
-  target = path;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat st {};
-    if (lstat(target.c_str(), &st) != 0) {
-      if (errno == ENOENT) return true;
-      problem = Reason(errno);
-      return false;
-    }
-    if (!S_ISLNK(st.st_mode)) return true;
-    if (IsPlantedLink(target, st)) {
-      problem = "a symbolic link of another user in a shared folder, not followed";
-      return false;
-    }
-    std::vector<char> buf(static_cast<size_t>(PATH_MAX) + 1);
-    const ssize_t n = readlink(target.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) {
-      problem = Reason(errno);
-      return false;
-    }
-    const std::string link(buf.data(), static_cast<size_t>(n));
-    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
-  }
-  problem = Reason(ELOOP);
+  bool foreign = false;
+  if (core::FollowOwnLinks(path, target, foreign)) return true;
+  problem =
+      foreign ? "a symbolic link of another user in a shared folder, not followed" : Reason(errno);
   return false;
 }
 
@@ -293,9 +256,7 @@ std::string ReplacedFile::Open(const std::string& path, bool replaceReadOnly) {
     mode_ = st.st_mode & 07777;
   } else {
     // mkstemp makes the file private; a new file gets the usual rights.
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode_ = 0666 & ~mask;
+    mode_ = core::NewFileMode();
   }
   return "";
 }

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "core/OwnFiles.h"
+
 namespace core {
 
 namespace {
@@ -46,41 +48,14 @@ qsizetype LineCount(const QByteArray& data) {
 
 // Where a symbolic link's own path sits.
 QByteArray FolderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) return QByteArrayLiteral(".");
-  return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+  return QByteArray::fromStdString(core::FolderOf(path.toStdString()));
 }
 
-// The file a path names after its symbolic links, also when the last one
-// names a file that does not exist yet. A link in a folder anyone may write
-// that has the sticky bit (as /tmp), made by neither this user nor the
-// folder's owner, is not followed: anyone could have planted it there,
-// pointing at a file of this user. On false errno tells why (EACCES for such
-// a link) and `foreign` says whether it was one.
 bool FollowOwnLinks(const QByteArray& path, QByteArray& target, bool& foreign) {
-  constexpr int kMaxLinks = 40;
-  foreign = false;
-  target = path;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat link = {};
-    if (lstat(target.constData(), &link) != 0) return errno == ENOENT;
-    if (!S_ISLNK(link.st_mode)) return true;
-    struct stat folder = {};
-    if (stat(FolderOf(target).constData(), &folder) != 0) return false;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid) {
-      foreign = true;
-      errno = EACCES;
-      return false;
-    }
-    QByteArray to(PATH_MAX + 1, '\0');
-    const ssize_t n = readlink(target.constData(), to.data(), static_cast<size_t>(to.size()) - 1);
-    if (n < 0) return false;
-    to.truncate(n);
-    target = to.startsWith('/') ? to : FolderOf(target) + '/' + to;
-  }
-  errno = ELOOP;
-  return false;
+  std::string to;
+  const bool ok = core::FollowOwnLinks(path.toStdString(), to, foreign);
+  target = QByteArray::fromStdString(to);
+  return ok;
 }
 
 // The whole content of a regular file within the byte bound. The path is
@@ -194,14 +169,7 @@ bool ReplaceFile(const QByteArray& target, const QByteArray& data) {
   struct stat old = {};
   const bool exists = stat(target.constData(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return false;
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
   const qsizetype slash = target.lastIndexOf('/');
   QByteArray name = FolderOf(target) + '/' + TemporaryPrefix(target.mid(slash + 1)) +
                     QByteArray(kTemporaryRandom, 'X');
