@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Apparent positions of the sun and the moon in the sky-accurate mode (J.
-// Meeus, Astronomical Algorithms, 2nd ed.): the sun from eq. 25.2-25.5, the
-// moon from the library's series of ch. 47, the nutation from ch. 22, all in
-// dynamical time; the sun's longitude corrected once for nutation and once for
-// aberration, sidereal time with the nutation.
+// Meeus, Astronomical Algorithms, 2nd ed.): the sun from the Earth's VSOP87
+// terms of Appendix III taken to the FK5 frame (ch. 25, 32), the moon from the
+// library's series of ch. 47, the nutation from ch. 22, all in dynamical time;
+// both longitudes corrected for nutation, the sun's also for aberration,
+// sidereal time with the nutation.
 #include <cmath>
+#include <cstddef>
 
+#include "astro/SkyEarthTables.h"
 #include "astro/SkyInternal.h"
 
 namespace astro::sky {
@@ -31,22 +34,48 @@ Extended MeanSiderealDeg(TDateTime ut) {
   return 280.46061837L + 360.98564736629L * d + T * T * (0.000387933L - T / 38710000);
 }
 
-// The sun's true longitude and distance: mean longitude, mean anomaly and
-// eccentricity of eq. 25.2-25.4, the equation of the centre that follows
-// them, the radius vector of eq. 25.5.
-void SunGeometric(Extended T, Extended& trueLongitude, Extended& distanceKm) {
+// One of the Earth's series at tau millennia. The terms run in double: their
+// weights are known to 1e-8 of the unit and add up to 2e8 units, so double's
+// rounding stays some 1e-7 units (1e-15 rad) away from the sum.
+template <std::size_t N>
+Extended EarthSeries(const tables::EarthTerm (&terms)[N], double tau) {
+  Extended sum = 0;
+  for (const tables::EarthTerm& t : terms) sum += t.a * std::cos(t.b + t.c * tau);
+  return sum;
+}
+
+struct Geometric {
+  Extended lon, lat;  // degrees, FK5 ecliptic and mean equinox of date
+  Extended au;
+};
+
+// The sun as seen from the Earth's centre: the Earth's heliocentric place
+// turned half round (Meeus 25.b), then from the VSOP87 frame to FK5 (32.3).
+Geometric SunGeometric(Extended T) {
+  using namespace tables;
+  const Extended tau = T / 10;
+  const double t = static_cast<double>(tau);
+  const Extended L =
+      EarthSeries(kL0, t) +
+      tau * (EarthSeries(kL1, t) +
+             tau * (EarthSeries(kL2, t) +
+                    tau * (EarthSeries(kL3, t) +
+                           tau * (EarthSeries(kL4, t) + tau * EarthSeries(kL5, t)))));
+  const Extended B = EarthSeries(kB0, t);
+  const Extended R =
+      EarthSeries(kR0, t) +
+      tau * (EarthSeries(kR1, t) + tau * (EarthSeries(kR2, t) + tau * EarthSeries(kR3, t)));
+  constexpr Extended kUnit = 1e-8L;
+  constexpr Extended kDegPerRad = 180 / astro::detail::kPi;
+  Geometric g;
+  const Extended latRad = -B * kUnit;
+  g.lon = Wrap360(L * kUnit * kDegPerRad + 180);
   const Extended T2 = T * T;
-  const Extended L0 = 280.46646L + 36000.76983L * T + 0.0003032L * T2;
-  const Rot m = DegRot(357.52911L + 35999.05029L * T - 0.0001537L * T2);
-  const Extended e = 0.016708634L - 0.000042037L * T - 0.0000001267L * T2;
-  const Extended sin2M = 2 * m.s * m.c;
-  const Extended sin3M = m.s * (3 - 4 * m.s * m.s);
-  const Extended C = (1.914602L - 0.004817L * T - 0.000014L * T2) * m.s +
-                     (0.019993L - 0.000101L * T) * sin2M + 0.000289L * sin3M;
-  const Rot c = DegRot(C);
-  const Extended cosV = m.c * c.c - m.s * c.s;
-  trueLongitude = L0 + C;
-  distanceKm = 1.000001018L * (1 - e * e) / (1 + e * cosV) * kAuKm;
+  const Rot shifted = DegRot(g.lon - 1.397L * T - 0.00031L * T2);
+  g.lon += (-0.09033L + 0.03916L * (shifted.c + shifted.s) * latRad) / 3600;
+  g.lat = latRad * kDegPerRad + 0.03916L * (shifted.c - shifted.s) / 3600;
+  g.au = R * kUnit;
+  return g;
 }
 
 }  // namespace
@@ -78,13 +107,12 @@ Extended DynamicalCenturies(const Frame& frame, TDateTime ut) {
 
 TSkyPosition SunAt(const Frame& frame, TDateTime ut) {
   const Extended T = DynamicalCenturies(frame, ut);
-  Extended lon = 0, distance = 0;
-  SunGeometric(T, lon, distance);
+  const Geometric g = SunGeometric(T);
   TSkyPosition pos;
   // The aberration here; FinishApparent adds the nutation.
-  pos.EclipticLon = lon - kAberration / (distance / kAuKm);
-  pos.EclipticLat = 0;
-  pos.Distance = distance;
+  pos.EclipticLon = g.lon - kAberration / g.au;
+  pos.EclipticLat = g.lat;
+  pos.Distance = g.au * kAuKm;
   astro::detail::FinishApparent(pos, T, frame.nutation);
   return pos;
 }

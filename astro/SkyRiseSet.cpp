@@ -9,7 +9,7 @@
 // most one rise or one set, found by safeguarded Newton steps on the altitude.
 // Every step takes the position at the instant itself (the moon topocentric,
 // with its parallax and semidiameter of that instant; the sun with its
-// parallax), never an interpolation.
+// parallax and its semidiameter of the day), never an interpolation.
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +25,8 @@ using astro::detail::Rot;
 
 constexpr Extended kDeg = kPi / 180;
 constexpr Extended kRefraction = 34.0L / 60;  // at the horizon
-constexpr Extended kSunSemidiameter = 16.0L / 60;
+// The sun's semidiameter at 1 au (Astronomical Almanac; Meeus, ch. 55).
+constexpr Extended kSunSemidiameter = 959.63L / 3600;
 constexpr Extended kSunParallax = 8.794L / 3600;  // equatorial horizontal parallax at 1 au
 constexpr Extended kAuKm = 149597869.0L;
 constexpr Extended kMoonRadius = 0.2725076L;  // in earth radii
@@ -113,8 +114,9 @@ class Tracker {
       // its parallax in altitude, the horizontal parallax times cos(altitude).
       const Extended sinAlt = obs_.phi.s * d.s + obs_.phi.c * d.c * h.c;
       const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
-      s.altitude = DegArcSin(sinAlt) - kSunParallax * kAuKm / pos.Distance * cosAlt;
-      s.height = s.altitude + kRefraction + kSunSemidiameter;
+      const Extended au = pos.Distance / kAuKm;
+      s.altitude = DegArcSin(sinAlt) - kSunParallax / au * cosAlt;
+      s.height = s.altitude + kRefraction + kSunSemidiameter / au;
       return s;
     }
     // The moon seen from the place: its geocentric vector minus the place's,

@@ -35,6 +35,13 @@ void BM_SolarPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_SolarPosition);
 
+// The sky mode's sun: the Earth's abridged VSOP87 series at every call.
+void BM_SkySunPosition(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(sky::SunPosition(Instant(i++)));
+}
+BENCHMARK(BM_SkySunPosition);
+
 void BM_LunarIlluminatedFraction(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(LunarIlluminatedFraction(Instant(i++)));

@@ -33,9 +33,12 @@ Seen Reference(Body body, TDateTime t, long double lat, long double lonWest) {
   if (body == Body::Sun) {
     const long double alt =
         std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(H));
-    // Seen from the surface: lower by the solar parallax, 8.794" at 1 au.
-    const long double parallax = 8.794L / 3600 * 149597869.0L / p.Distance * std::cos(alt);
-    return {std::remainder(H / kRad, 360.0L), alt / kRad - parallax + 50.0L / 60};
+    // Seen from the surface: lower by the solar parallax, 8.794" at 1 au;
+    // the upper limb 959.63" at 1 au above the centre.
+    const long double au = p.Distance / 149597869.0L;
+    const long double parallax = 8.794L / 3600 / au * std::cos(alt);
+    return {std::remainder(H / kRad, 360.0L),
+            alt / kRad - parallax + 34.0L / 60 + 959.63L / 3600 / au};
   }
   const long double u = std::atan(0.99664719L * std::tan(phi));
   const long double r = p.Distance / 6378.14L;
@@ -375,20 +378,19 @@ TEST(SkyRiseSetSampling, ShortSpellsFarNorthAndSouth) {
 
 // The sun at the North Pole in 2022, as published (UT, to the minute): it
 // rises once in March and sets once in September, as its declination passes
-// -50' plus its parallax. The declination moves by 1" a minute then, so the
-// parallax's 9" are 9 minutes there.
+// -(34' + its semidiameter of the day) plus its parallax. The declination
+// moves by 1" a minute then, so each arcsecond of the sun's place, of its
+// semidiameter (15'57" in September, not the standard 16') or of its parallax
+// (9") is a minute there.
 struct PoleEvent {
   bool rise;
   long year;
   int month, day, hour, minute;
-  double tolerance;  // minutes
 };
 
 const PoleEvent kNorthPole2022[] = {
-    {true, 2022, 3, 18, 13, 2, 1.0},
-    // The published instant fits the day's own semidiameter, 15'57"; the
-    // standard altitude takes 16', 3" more, which the pole makes 3 minutes.
-    {false, 2022, 9, 25, 4, 13, 3.5},
+    {true, 2022, 3, 18, 13, 2},
+    {false, 2022, 9, 25, 4, 13},
 };
 
 TEST(SkyRiseSet, TheSunAtTheNorthPole) {
@@ -400,7 +402,7 @@ TEST(SkyRiseSet, TheSunAtTheNorthPole) {
       if (e.kind != EventKind::Transit) events.push_back(e);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, c.rise ? EventKind::Rise : EventKind::Set);
-    EXPECT_NEAR((events[0].ut - day) * 1440, c.hour * 60 + c.minute, c.tolerance)
+    EXPECT_NEAR((events[0].ut - day) * 1440, c.hour * 60 + c.minute, 1.0)
         << ClockText(events[0].ut);
 
     const DayEvents on = RiseSetTransit(Body::Sun, day, 0, 90, 0);
