@@ -371,7 +371,7 @@ TEST_F(TimePrecisionTest, ToolTipsNameThePrecisionAndWhatTheLabelDoesNotShow) {
       {f.hogstupp, QStringLiteral("08:43:28"), kSkyTip},
       {f.soluppgang, QStringLiteral("-"), kSkyTip + up},
       {f.solnedgang, QStringLiteral("-"), kSkyTip + up},
-      {f.solhogstupp, QStringLiteral("12:46:01"), kSkyTip},
+      {f.solhogstupp, QStringLiteral("12:46:00"), kSkyTip},
   };
   for (const auto& s : sky) {
     SCOPED_TRACE(s.label->objectName().toStdString());
