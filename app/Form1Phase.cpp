@@ -147,8 +147,8 @@ void TForm1::CreatePhaseComponents() {
   PhasePictureKeeper = new TPhasePictureKeeper(this);
   Label9 = app::MakeLabel(Panel1, "Label9", 2, 294, tr("+/- 1 jour"), false);
 
-  Button1 =
-      app::MakeButton(this, "Button1", QRect(420, 392, 121, 25), QStringLiteral("Show moonphase"));
+  Button1 = app::MakeButton(this, "Button1", QRect(420, 392, 121, 25),
+                            tr("Afficher la phase de la lune"));
   Button1->hide();
 }
 

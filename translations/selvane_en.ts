@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>app::Pictures</name>
+    <message>
+        <source>jours</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>du mois</source>
+        <translation>of month</translation>
+    </message>
+</context>
+<context>
     <name>app::TForm1</name>
     <message>
         <source>Erreur inconnue</source>
@@ -265,7 +276,7 @@
     </message>
     <message>
         <source>Distance à la lune</source>
-        <translation>Distance to the moon</translation>
+        <translation>Moon distance</translation>
     </message>
     <message>
         <source>Lever du soleil:</source>
@@ -394,6 +405,10 @@
     <message>
         <source>Ouvert</source>
         <translation>Open</translation>
+    </message>
+    <message>
+        <source>Afficher la phase de la lune</source>
+        <translation>Show moonphase</translation>
     </message>
 </context>
 <context>
