@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
@@ -16,11 +17,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include "calendar/ZDCal.h"
@@ -210,6 +213,23 @@ TEST_F(WindowLanguages, MessagesAndDescribedTextsInEachLanguage) {
     EXPECT_EQ(f.ListBox3->item(0)->text(), QString::fromUtf8(c.firstZone));
     EXPECT_EQ(f.Label18->text(), QString::fromUtf8(c.sunsetCaption));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Selvane 3.3"));
+  }
+}
+
+// The real box: its one button reads "OK" in both windows.
+TEST_F(WindowLanguages, TheMessageBoxButtonReadsOkInBoth) {
+  for (const TWindowLanguage language : {TWindowLanguage::French, TWindowLanguage::English}) {
+    SCOPED_TRACE(NameOf(language));
+    ASSERT_TRUE(app::UseWindowLanguage(language));
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+      box->accept();
+    });
+    TForm1::DefaultMessage(TForm1::tr(TForm1::kDayErrorText));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
   }
 }
 
