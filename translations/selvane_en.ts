@@ -13,6 +13,15 @@
     </message>
 </context>
 <context>
+    <name>app::Program</name>
+    <message>
+        <source>Selvane ne peut pas s&apos;assurer qu&apos;il ne tourne qu&apos;une fois dans ce dossier, il ne démarre donc pas.
+%1.</source>
+        <translation>Selvane cannot make sure that it runs only once in this folder, so it does not start.
+%1.</translation>
+    </message>
+</context>
+<context>
     <name>app::TForm1</name>
     <message>
         <source>Erreur inconnue</source>
@@ -409,6 +418,77 @@
     <message>
         <source>Afficher la phase de la lune</source>
         <translation>Show moonphase</translation>
+    </message>
+</context>
+<context>
+    <name>app::TSingleInstance</name>
+    <message>
+        <source>%1 est un lien, pas un dossier</source>
+        <translation>%1 is a link, not a folder</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un dossier</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>%1 appartient à un autre utilisateur</source>
+        <translation>%1 belongs to another user</translation>
+    </message>
+    <message>
+        <source>%1 a le mode %2, et non 0700</source>
+        <translation>%1 has mode %2, not 0700</translation>
+    </message>
+    <message>
+        <source>%1 ne peut pas être écrit : %2</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier de verrou</source>
+        <translation>%1 is not a lock file</translation>
+    </message>
+    <message>
+        <source>permission refusée</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>il n&apos;a pas pu être écrit ; le dossier est peut-être plein</source>
+        <translation>it could not be written; the folder may be full</translation>
+    </message>
+    <message>
+        <source>erreur %1</source>
+        <translation>error %1</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR n&apos;est pas défini</source>
+        <translation>XDG_RUNTIME_DIR is not set</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR %1 n&apos;est pas un chemin absolu</source>
+        <translation>XDG_RUNTIME_DIR %1 is not an absolute path</translation>
+    </message>
+    <message>
+        <source>Il n&apos;y a pas de dossier privé pour le verrou : %1</source>
+        <translation>There is no private folder for the lock: %1</translation>
+    </message>
+    <message>
+        <source>Le fichier de verrou est refusé : %1</source>
+        <translation>The lock file is refused: %1</translation>
+    </message>
+    <message>
+        <source>Le fichier de verrou %1 ne peut pas être créé : %2</source>
+        <translation>The lock file %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>Le socket est refusé : %1</source>
+        <translation>The socket is refused: %1</translation>
+    </message>
+    <message>
+        <source>Un autre Selvane tient ce dossier (%1) mais ne répond pas</source>
+        <translation>Another Selvane holds this folder (%1) but does not answer</translation>
+    </message>
+    <message>
+        <source>Le socket %1 ne peut pas être créé : %2</source>
+        <translation>The socket %1 cannot be made: %2</translation>
     </message>
 </context>
 <context>
