@@ -170,7 +170,8 @@ TEST_F(RelaunchTest, NoGuardIsSaidInAMessage) {
 
   EXPECT_EQ(app::RunProgram(), 1);
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("runs only once")));
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("ne tourne qu'une fois")))
+      << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains(taken.fileName())) << messages_[0].toStdString();
   EXPECT_EQ(RunningForm(), nullptr);
   EXPECT_TRUE(launches_.isEmpty());
