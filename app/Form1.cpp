@@ -156,7 +156,7 @@ void TForm1::RunReported(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     ShowMessage(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowMessage(QStringLiteral("Unknown error"));
+    ShowMessage(tr("Erreur inconnue"));
   }
 }
 
@@ -169,7 +169,7 @@ void TForm1::FormCreate() {
   StartHiddenPending = 0;
 
   if (!Memospara.LoadFromFile(QString::fromLatin1(core::kPrefsFileName))) {
-    ShowMessage(core::kLoadErrorText);
+    ShowMessage(core::PrefsText(core::kLoadErrorText));
   }
   // A bad numeric line is reported once; everything below then reads that
   // line's default.
@@ -270,9 +270,9 @@ void TForm1::Timer4Timer() {
 
 void TForm1::ButtonSparaClick() {
   if (Memospara.SaveToFile(QString::fromLatin1(core::kPrefsFileName))) {
-    ShowMessage(core::kSaveDoneText);
+    ShowMessage(core::PrefsText(core::kSaveDoneText));
   } else {
-    ShowMessage(core::kSaveErrorText);
+    ShowMessage(core::PrefsText(core::kSaveErrorText));
   }
 }
 

@@ -63,7 +63,8 @@ class TForm1 : public QWidget {
   static void DefaultLaunch(const QString& program, const QString& directory);
   static void DefaultLink(const QString& address);
 
-  static constexpr const char* kDayErrorText = "Day error, please choose day manually";
+  static constexpr const char* kDayErrorText =
+      QT_TR_NOOP("Erreur de jour, veuillez choisir le jour manuellement");
   static constexpr const char* kCaption = "Selvane 3.3";
 
   // Creates the components at their design places and runs FormCreate.

@@ -81,7 +81,7 @@ void TForm1::CreateDateComponents() {
   fullmoon = app::MakeLabel(this, "fullmoon", 114, 400, QStringLiteral("fullmoon"));
   lastq = app::MakeLabel(this, "lastq", 114, 440, QStringLiteral("lastq"));
   Checkfiske = app::MakeCheckBox(this, "Checkfiske", QRect(512, 214, 159, 19),
-                                 QStringLiteral("Meilleurs jours de pêche"));
+                                 tr("Meilleurs jours de pêche"));
 }
 
 void TForm1::ListBox1Click() {
@@ -94,7 +94,7 @@ void TForm1::ListBox1Click() {
     ZDCalendar->SetYear(y);
     if (FormReady == 1) CalendarChange();
   } catch (...) {
-    ShowMessage(QString::fromUtf8(kDayErrorText));
+    ShowMessage(tr(kDayErrorText));
   }
 }
 
@@ -113,7 +113,7 @@ void TForm1::ListBox2Click() {
     ZDCalendar->SetMonth(m);
     if (FormReady == 1) CalendarChange();
   } catch (...) {
-    ShowMessage(QString::fromUtf8(kDayErrorText));
+    ShowMessage(tr(kDayErrorText));
   }
 }
 
@@ -126,7 +126,7 @@ void TForm1::CalendarChange() {
     RefreshTimeLabels();
     Button1Click();
   } catch (...) {
-    ShowMessage(QString::fromUtf8(kDayErrorText));
+    ShowMessage(tr(kDayErrorText));
   }
 }
 

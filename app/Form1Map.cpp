@@ -43,35 +43,46 @@ QStringList TwoDigitEntries(int count) {
   return entries;
 }
 
-const QStringList& ZoneEntries() {
-  static const QStringList entries = {
-      QStringLiteral("-12 Pacific Ocean nations "),
-      QStringLiteral("-11 Pacific Ocean nations "),
-      QStringLiteral("-10 Hawaii "),
-      QStringLiteral("-9  Alaska, Yukon "),
-      QStringLiteral("-8  PST, Pacific USA, British Columbia "),
-      QStringLiteral("-7  MST, Mountain USA, Alberta "),
-      QStringLiteral("-6  CST, Central USA, Saskat., Manitoba, Central America "),
-      QStringLiteral("-5  EST, Eastern USA, Ontario, Quebec "),
-      QStringLiteral("-4  Labrador, New Brunswick, Nova Scotia "),
-      QStringLiteral("-3  Greenland "),
-      QStringLiteral("-2  Cape Verde "),
-      QStringLiteral("-1  Atlantic Ocean "),
-      QStringLiteral("0   UTC, Britain, Ireland, Portugal, Western Africa "),
-      QStringLiteral("+1  France, CET, Western Europe, Sweden, Algeria, Nigeria, Angola "),
-      QStringLiteral("+2  Eastern Europe, Balkans, Libya, Egypt, South Africa "),
-      QStringLiteral("+3  Moscow, Eastern Africa, Ethiopia, Kenya, Tanzania "),
-      QStringLiteral("+4  Samara (Russia) "),
-      QStringLiteral("+5  Yekaterinburg (Russia) "),
-      QStringLiteral("+6  Omsk (Russia), Bangladesh "),
-      QStringLiteral("+7  Krasnoyarsk (Russia), Western Indonesia "),
-      QStringLiteral("+8  China, Hong Kong, Irkutsk (Russia), Philippines, Central Indonesia, "
-                     "Western Australia "),
-      QStringLiteral("+9  Korea, Japan, Eastern Indonesia, Yakutsk (Russia)"),
-      QStringLiteral("+10 Papua New Guinea, Eastern Australia, Vladivostok (Russia), "),
-      QStringLiteral("+11 Magadan (Russia) "),
-      QStringLiteral("+12 Kamchatka (Russia), Fiji, New Zealand "),
+// The 25 zones, index k standing for k - 12 hours: the offset, blanks to
+// the names' column and the places that keep it.
+QStringList ZoneEntries() {
+  static const char* const kZones[] = {
+      QT_TRANSLATE_NOOP("app::TForm1", "-12 Nations de l'océan Pacifique "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-11 Nations de l'océan Pacifique "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-10 Hawaï "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-9  Alaska, Yukon "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-8  PST, côte pacifique des USA, Colombie-Britannique "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-7  MST, USA des Rocheuses, Alberta "),
+      QT_TRANSLATE_NOOP("app::TForm1",
+                        "-6  CST, centre des USA, Saskat., Manitoba, Amérique centrale "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-5  EST, est des USA, Ontario, Québec "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-4  Labrador, Nouveau-Brunswick, Nouvelle-Écosse "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-3  Groenland "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-2  Cap-Vert "),
+      QT_TRANSLATE_NOOP("app::TForm1", "-1  Océan Atlantique "),
+      QT_TRANSLATE_NOOP("app::TForm1",
+                        "0   UTC, Grande-Bretagne, Irlande, Portugal, Afrique de l'Ouest "),
+      QT_TRANSLATE_NOOP("app::TForm1",
+                        "+1  France, CET, Europe de l'Ouest, Suède, Algérie, Nigeria, Angola "),
+      QT_TRANSLATE_NOOP("app::TForm1",
+                        "+2  Europe de l'Est, Balkans, Libye, Égypte, Afrique du Sud "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+3  Moscou, Afrique de l'Est, Éthiopie, Kenya, Tanzanie "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+4  Samara (Russie) "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+5  Iekaterinbourg (Russie) "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+6  Omsk (Russie), Bangladesh "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+7  Krasnoïarsk (Russie), ouest de l'Indonésie "),
+      QT_TRANSLATE_NOOP("app::TForm1",
+                        "+8  Chine, Hong Kong, Irkoutsk (Russie), Philippines, centre de "
+                        "l'Indonésie, ouest de l'Australie "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+9  Corée, Japon, est de l'Indonésie, Iakoutsk (Russie)"),
+      QT_TRANSLATE_NOOP(
+          "app::TForm1",
+          "+10 Papouasie-Nouvelle-Guinée, est de l'Australie, Vladivostok (Russie), "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+11 Magadan (Russie) "),
+      QT_TRANSLATE_NOOP("app::TForm1", "+12 Kamtchatka (Russie), Fidji, Nouvelle-Zélande "),
   };
+  QStringList entries;
+  for (const char* zone : kZones) entries << TForm1::tr(zone);
   return entries;
 }
 
@@ -147,9 +158,8 @@ void TForm1::CreatePlaceComponents() {
   Listlatdeg->hide();
   Listlongdeg->hide();
 
-  RadioGroup1 = new TRadioGroup(
-      QStringLiteral("Affichage lat. / long."),
-      {QStringLiteral("Décimales, degrés"), QStringLiteral("Décimales, minutes")}, this);
+  RadioGroup1 = new TRadioGroup(tr("Affichage lat. / long."),
+                                {tr("Décimales, degrés"), tr("Décimales, minutes")}, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(176, 415, 133, 59);
   RadioGroup1->setAutoFillBackground(true);
@@ -159,19 +169,17 @@ void TForm1::CreatePlaceComponents() {
   RadioGroup1->setPalette(palette);
   RadioGroup1->SetItemIndex(0);
 
-  Labeldec = app::MakeLabel(this, "Labeldec", 314, 432, QStringLiteral("Décimales, degrés"));
-  Labeldeg = app::MakeLabel(this, "Labeldeg", 0, 432, QStringLiteral("Décimales, minutes"), true,
+  Labeldec = app::MakeLabel(this, "Labeldec", 314, 432, tr("Décimales, degrés"));
+  Labeldeg = app::MakeLabel(this, "Labeldeg", 0, 432, tr("Décimales, minutes"), true,
                             QColor(0xC0, 0xC0, 0xC0));
   app::AlignRight(Labeldeg, 671);
 }
 
 void TForm1::CreateZoneComponents() {
-  Label17 = app::MakeLabel(this, "Label17", 310, 7, QStringLiteral("Fuseau horaire:"));
+  Label17 = app::MakeLabel(this, "Label17", 310, 7, tr("Fuseau horaire:"));
   ListBox3 = app::MakeList(this, "ListBox3", QRect(310, 24, 360, 61), ZoneEntries());
-  Check05 =
-      app::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14), QStringLiteral("+0.5h (+30 min)"));
-  Checksommar =
-      app::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14), QStringLiteral("Heure d'été"));
+  Check05 = app::MakeCheckBox(this, "Check05", QRect(428, 8, 110, 14), tr("+0.5h (+30 min)"));
+  Checksommar = app::MakeCheckBox(this, "Checksommar", QRect(572, 8, 100, 14), tr("Heure d'été"));
 }
 
 // ---- map ---------------------------------------------------------------------------

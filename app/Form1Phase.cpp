@@ -145,10 +145,10 @@ void TForm1::CreatePhaseComponents() {
     this->*kImageMembers[n - 1] = image;
   }
   PhasePictureKeeper = new TPhasePictureKeeper(this);
-  Label9 = app::MakeLabel(Panel1, "Label9", 2, 294, QStringLiteral("+/- 1 jour"), false);
+  Label9 = app::MakeLabel(Panel1, "Label9", 2, 294, tr("+/- 1 jour"), false);
 
-  Button1 =
-      app::MakeButton(this, "Button1", QRect(420, 392, 121, 25), QStringLiteral("Show moonphase"));
+  Button1 = app::MakeButton(this, "Button1", QRect(420, 392, 121, 25),
+                            tr("Afficher la phase de la lune"));
   Button1->hide();
 }
 

@@ -51,8 +51,8 @@ void TForm1::CreateTimesMenu() {
   TimesMenu = new QMenu(this);
   TimesMenu->setObjectName(QStringLiteral("TimesMenu"));
   TimesPrecision = new QActionGroup(TimesMenu);
-  WindowTimes = TimesMenu->addAction(QStringLiteral("Heures de la fenêtre"));
-  SkyTimes = TimesMenu->addAction(QStringLiteral("Heures précises du ciel"));
+  WindowTimes = TimesMenu->addAction(tr("Heures de la fenêtre"));
+  SkyTimes = TimesMenu->addAction(tr("Heures précises du ciel"));
   for (QAction* action : {WindowTimes, SkyTimes}) {
     action->setCheckable(true);
     TimesPrecision->addAction(action);

@@ -32,7 +32,7 @@ void TForm1::CreateToolTips() {
     if (metrics.horizontalAdvance(item->text()) > room) item->setToolTip(item->text().trimmed());
   }
 
-  const QString weekStart = QStringLiteral("Commencer la semaine le dimanche ou le lundi");
+  const QString weekStart = tr("Commencer la semaine le dimanche ou le lundi");
   // The push buttons lie over their picture buttons: the pointer meets the
   // push button, so both carry the tip.
   const struct {
@@ -40,12 +40,11 @@ void TForm1::CreateToolTips() {
     TImage* picture;
     QString tip;
   } commands[] = {
-      {Button3, exitknapp, QStringLiteral("Fermer Selvane")},
-      {Button2, hideknapp, QStringLiteral("Réduire la fenêtre vers l'icône de la lune")},
-      {ButtonSpara, saveknapp,
-       QStringLiteral("Enregistrer le lieu, le fuseau et les options dans ovpref.ini")},
+      {Button3, exitknapp, tr("Fermer Selvane")},
+      {Button2, hideknapp, tr("Réduire la fenêtre vers l'icône de la lune")},
+      {ButtonSpara, saveknapp, tr("Enregistrer le lieu, le fuseau et les options dans ovpref.ini")},
       {Buttonweek, changeknapp, weekStart},
-      {ButtonHelpknapp, helpknapp, QStringLiteral("Afficher ou masquer l'aide")},
+      {ButtonHelpknapp, helpknapp, tr("Afficher ou masquer l'aide")},
   };
   for (const auto& command : commands) {
     command.button->setToolTip(command.tip);
@@ -59,22 +58,21 @@ QString TForm1::TimeLabelTip(std::size_t kind, core::TTimePrecision precision,
                              const QString& secondText, core::TSkyStatus status) {
   using core::TSkyStatus;
   const bool sky = precision == core::TTimePrecision::Sky;
-  QStringList lines{sky ? QStringLiteral("Calcul précis du ciel")
-                        : QStringLiteral("Calcul de la fenêtre")};
-  static const char* const kSecond[] = {"Deuxième lever", "Deuxième coucher",
-                                        "Deuxième passage au plus haut"};
-  if (!secondText.isEmpty())
-    lines << QString::fromUtf8(kSecond[kind % 3]) + QStringLiteral(" : ") + secondText;
+  QStringList lines{sky ? tr("Calcul précis du ciel") : tr("Calcul de la fenêtre")};
+  static const char* const kSecond[] = {QT_TR_NOOP("Deuxième lever"),
+                                        QT_TR_NOOP("Deuxième coucher"),
+                                        QT_TR_NOOP("Deuxième passage au plus haut")};
+  if (!secondText.isEmpty()) lines << tr("%1 : %2").arg(tr(kSecond[kind % 3]), secondText);
   // Only the sky tells a body that stays up or down from a day without the
   // event.
   if (sky && (status == TSkyStatus::AlwaysAbove || status == TSkyStatus::AlwaysBelow)) {
     const bool above = status == TSkyStatus::AlwaysAbove;
     if (kind < 3) {
-      lines << (above ? QStringLiteral("Ce jour-là, la lune est toujours levée")
-                      : QStringLiteral("Ce jour-là, la lune est toujours couchée"));
+      lines << (above ? tr("Ce jour-là, la lune est toujours levée")
+                      : tr("Ce jour-là, la lune est toujours couchée"));
     } else {
-      lines << (above ? QStringLiteral("Ce jour-là, le soleil est toujours levé")
-                      : QStringLiteral("Ce jour-là, le soleil est toujours couché"));
+      lines << (above ? tr("Ce jour-là, le soleil est toujours levé")
+                      : tr("Ce jour-là, le soleil est toujours couché"));
     }
   }
   return lines.join(QLatin1Char('\n'));

@@ -149,14 +149,13 @@ void TForm1::CreateCommandComponents() {
     this->*image.member =
         app::MakeImage(this, image.name, image.geometry, image.shown, image.drawn);
 
-  Button3 = app::MakeButton(this, "Button3", QRect(680, 12, 120, 25), QStringLiteral("Sortie"));
-  Button2 = app::MakeButton(this, "Button2", QRect(680, 41, 120, 25), QStringLiteral("Réduire"));
-  ButtonSpara = app::MakeButton(this, "ButtonSpara", QRect(680, 70, 120, 25),
-                                QStringLiteral("Sauvegarder les param."));
-  Buttonweek = app::MakeButton(this, "Buttonweek", QRect(680, 99, 120, 25),
-                               QStringLiteral("Début de semaine"));
-  ButtonHelpknapp = app::MakeButton(this, "ButtonHelpknapp", QRect(680, 128, 120, 25),
-                                    QStringLiteral("Aide  (on/off)"));
+  Button3 = app::MakeButton(this, "Button3", QRect(680, 12, 120, 25), tr("Sortie"));
+  Button2 = app::MakeButton(this, "Button2", QRect(680, 41, 120, 25), tr("Réduire"));
+  ButtonSpara =
+      app::MakeButton(this, "ButtonSpara", QRect(680, 70, 120, 25), tr("Sauvegarder les param."));
+  Buttonweek = app::MakeButton(this, "Buttonweek", QRect(680, 99, 120, 25), tr("Début de semaine"));
+  ButtonHelpknapp =
+      app::MakeButton(this, "ButtonHelpknapp", QRect(680, 128, 120, 25), tr("Aide  (on/off)"));
   // The substitute font sets "Sauvegarder les param." edge to edge; a little
   // tighter, it keeps the button's margins.
   for (QPushButton* button : {Button3, Button2, ButtonSpara, Buttonweek, ButtonHelpknapp}) {
@@ -169,8 +168,8 @@ void TForm1::CreateCommandComponents() {
 
   Imagestrack2 = app::MakeImage(this, "Imagestrack2", QRect(686, 282, 10, 7));
   Imagedstrack = app::MakeImage(this, "Imagedstrack", QRect(686, 313, 10, 7));
-  CheckStart = app::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14),
-                                 QStringLiteral("Ouvrir en réduit"));
+  CheckStart =
+      app::MakeCheckBox(this, "CheckStart", QRect(510, 88, 162, 14), tr("Ouvrir en réduit"));
 }
 
 void TForm1::CreateStaticTexts() {
@@ -185,28 +184,28 @@ void TForm1::CreateStaticTexts() {
     bool onLightPanel;
   };
   static const TCaption kCaptions[] = {
-      {&TForm1::Label1, "Label1", 311, 87, "Année:", false},
-      {&TForm1::Label2, "Label2", 362, 87, "Mois:", false},
-      {&TForm1::Label4, "Label4", 409, 87, "Jour:", false},
-      {&TForm1::Label11, "Label11", 686, 169, "Lever de la lune:", false},
-      {&TForm1::Label14, "Label14", 686, 201, "Lune au plus haut:", false},
-      {&TForm1::Label13, "Label13", 686, 233, "Coucher de la lune:", false},
-      {&TForm1::Label19, "Label19", 686, 265, "Cycle de la lune", false},
-      {&TForm1::Label22, "Label22", 686, 297, "Distance à la lune", false},
-      {&TForm1::Label16, "Label16", 686, 343, "Lever du soleil:", true},
-      {&TForm1::Label21, "Label21", 686, 374, "Soleil au plus haut:", true},
-      {&TForm1::Label18, "Label18", 686, 406, "Coucher du soleil:", true},
-      {&TForm1::Label5, "Label5", 40, 312, "Nouvelle", false},
-      {&TForm1::Label38, "Label38", 40, 328, "lune:", false},
-      {&TForm1::Label6, "Label6", 40, 352, "Premier", false},
-      {&TForm1::Label7, "Label7", 40, 368, "quartier:", false},
-      {&TForm1::Label8, "Label8", 40, 392, "Pleine", false},
-      {&TForm1::Label39, "Label39", 40, 408, "lune:", false},
-      {&TForm1::Label36, "Label36", 40, 432, "Dernier", false},
-      {&TForm1::Label37, "Label37", 40, 448, "quartier:", false},
+      {&TForm1::Label1, "Label1", 311, 87, QT_TR_NOOP("Année:"), false},
+      {&TForm1::Label2, "Label2", 362, 87, QT_TR_NOOP("Mois:"), false},
+      {&TForm1::Label4, "Label4", 409, 87, QT_TR_NOOP("Jour:"), false},
+      {&TForm1::Label11, "Label11", 686, 169, QT_TR_NOOP("Lever de la lune:"), false},
+      {&TForm1::Label14, "Label14", 686, 201, QT_TR_NOOP("Lune au plus haut:"), false},
+      {&TForm1::Label13, "Label13", 686, 233, QT_TR_NOOP("Coucher de la lune:"), false},
+      {&TForm1::Label19, "Label19", 686, 265, QT_TR_NOOP("Cycle de la lune"), false},
+      {&TForm1::Label22, "Label22", 686, 297, QT_TR_NOOP("Distance à la lune"), false},
+      {&TForm1::Label16, "Label16", 686, 343, QT_TR_NOOP("Lever du soleil:"), true},
+      {&TForm1::Label21, "Label21", 686, 374, QT_TR_NOOP("Soleil au plus haut:"), true},
+      {&TForm1::Label18, "Label18", 686, 406, QT_TR_NOOP("Coucher du soleil:"), true},
+      {&TForm1::Label5, "Label5", 40, 312, QT_TR_NOOP("Nouvelle"), false},
+      {&TForm1::Label38, "Label38", 40, 328, QT_TR_NOOP("lune:"), false},
+      {&TForm1::Label6, "Label6", 40, 352, QT_TR_NOOP("Premier"), false},
+      {&TForm1::Label7, "Label7", 40, 368, QT_TR_NOOP("quartier:"), false},
+      {&TForm1::Label8, "Label8", 40, 392, QT_TR_NOOP("Pleine"), false},
+      {&TForm1::Label39, "Label39", 40, 408, QT_TR_NOOP("lune:"), false},
+      {&TForm1::Label36, "Label36", 40, 432, QT_TR_NOOP("Dernier"), false},
+      {&TForm1::Label37, "Label37", 40, 448, QT_TR_NOOP("quartier:"), false},
   };
   for (const TCaption& c : kCaptions)
-    this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
+    this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, tr(c.text), true,
                                      c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
   CreateNoticeAndLinks();
 
@@ -232,8 +231,7 @@ void TForm1::CreateNoticeAndLinks() {
   // substitute font runs past the credit line.
   Label10 = app::MakeLabel(
       this, "Label10", 314, 448,
-      QString::fromUtf8(kCaption) +
-          QStringLiteral(" \u00b7 \u00a9 2026 les auteurs, logiciel libre (GPL v3+)"));
+      QString::fromUtf8(kCaption) + tr(" · © 2026 les auteurs, logiciel libre (GPL v3+)"));
   FitWithin(Label10, 676);
 
   const auto makeLine = [this](const char* name, int x, int y, const QString& text,
@@ -267,7 +265,7 @@ void TForm1::CreateNoticeAndLinks() {
   };
 
   // "Credit: " and the picture source's address, which UrlLabel2 shows.
-  const QString credit = QStringLiteral("Credit: ");
+  const QString credit = tr("Crédit: ");
   const QString pictureSite = Shown(kPictureSiteUrl);
   Label15 = makeLine("Label15", 678, 448, credit + pictureSite, {{credit, 0}});
   UrlLabel2 = makeLink("UrlLabel2", 0, 448, pictureSite, kPictureSiteUrl);
@@ -283,8 +281,8 @@ void TForm1::CreateNoticeAndLinks() {
 
   // "Site: " address, three blanks, "Email: " address; the links stand at
   // their design places unless a longer address needs the room.
-  const QString site = QStringLiteral("Site: ");
-  const QString email = QStringLiteral("   Email: ");
+  const QString site = tr("Site: ");
+  const QString email = tr("   Email: ");
   const QString makerSite = Shown(kMakerSiteUrl);
   UrlLabel1 = makeLink("UrlLabel1", 314, 461, makerSite, kMakerSiteUrl);
   UrlLabel3 = makeLink("UrlLabel3", 457, 461, kMakerMail, QStringLiteral("mailto:") + kMakerMail);
@@ -299,7 +297,7 @@ void TForm1::CreateNoticeAndLinks() {
   for (TUrlLabel* link : {UrlLabel1, UrlLabel2, UrlLabel3}) link->raise();
 
   Label42 = app::MakeLabel(this, "Label42", std::max(612, UrlLabel3->geometry().right() + 8), 461,
-                           QStringLiteral("Version française: équipe Selvane"), false);
+                           tr("Version française: équipe Selvane"), false);
   FitWithin(Label42, 799);
 }
 
@@ -308,30 +306,37 @@ void TForm1::CreateHelpPanel() {
   app::FillBackground(PanelHelp, Qt::black);
 
   const auto text = [this](const char* name, int x, int y, const char* utf8) {
-    return app::MakeLabel(PanelHelp, name, x, y, QString::fromUtf8(utf8), false);
+    return app::MakeLabel(PanelHelp, name, x, y, tr(utf8), false);
   };
-  Label23 = app::MakeLabel(PanelHelp, "Label23", 8, 5, QStringLiteral("AIDE"), true, Qt::white, 13);
-  Label25 = text("Label25", 8, 24, "Comment obtenir les bonnes informations de la lune et du");
-  Label40 = text("Label40", 8, 38, "soleil en fonction de votre localisation:");
-  Label26 = text("Label26", 8, 56,
-                 "1. choisir votre fuseau horaire (suivant les chiffres sous la carte)");
-  Label33 = text("Label33", 10, 72, "exemples: new york:-4, grande bretagne:0, moscou:+3");
-  Label27 = text("Label27", 8, 88, "2. Cocher +0.5h (+30 min) si vous êtes par exemple: ");
-  Label28 =
-      text("Label28", 20, 104, "au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez.");
+  Label23 = app::MakeLabel(PanelHelp, "Label23", 8, 5, tr("AIDE"), true, Qt::white, 13);
+  Label25 = text("Label25", 8, 24,
+                 QT_TR_NOOP("Comment obtenir les bonnes informations de la lune et du"));
+  Label40 = text("Label40", 8, 38, QT_TR_NOOP("soleil en fonction de votre localisation:"));
+  Label26 =
+      text("Label26", 8, 56,
+           QT_TR_NOOP("1. choisir votre fuseau horaire (suivant les chiffres sous la carte)"));
+  Label33 =
+      text("Label33", 10, 72, QT_TR_NOOP("exemples: new york:-4, grande bretagne:0, moscou:+3"));
+  Label27 =
+      text("Label27", 8, 88, QT_TR_NOOP("2. Cocher +0.5h (+30 min) si vous êtes par exemple: "));
+  Label28 = text("Label28", 20, 104,
+                 QT_TR_NOOP("au cent. de l'austr., l'inde, la birmanie, l'afgan. ou le venez."));
   Label28->setAutoFillBackground(true);
-  Label29 =
-      text("Label29", 8, 120, "3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été");
-  Label24 = text("Label24", 8, 136, "4. Cliquer sur la carte là où vous habitez");
-  Label30 = text("Label30", 8, 152, "5. Regarder dans un atlas ou chercher sur internet ");
-  Label31 =
-      text("Label31", 20, 168, "et renseigner la latitude et la longitude à gauche de la carte");
-  Label32 = text("Label32", 8, 184, "6. Cliquer sur \"sauvegarder les paramètres\"");
-  Label12 = text("Label12", 8, 214, "Bouton \"Début de semaine\":");
-  Label20 = text("Label20", 8, 230, "La semaine commence soit dimanche ou lundi suivant les pays");
-  Label34 = text("Label34", 8, 259, "Cocher \"Meilleurs jours de pêche\":");
-  Label35 = text("Label35", 8, 275, "Affiche le calendrier de pêche (les meilleurs jours de pêche");
-  Label41 = text("Label41", 7, 291, "sont marqués en vert)");
+  Label29 = text("Label29", 8, 120,
+                 QT_TR_NOOP("3. Cocher heure d'été (ajouter 1h) si vous êtes en heure d'été"));
+  Label24 = text("Label24", 8, 136, QT_TR_NOOP("4. Cliquer sur la carte là où vous habitez"));
+  Label30 =
+      text("Label30", 8, 152, QT_TR_NOOP("5. Regarder dans un atlas ou chercher sur internet "));
+  Label31 = text("Label31", 20, 168,
+                 QT_TR_NOOP("et renseigner la latitude et la longitude à gauche de la carte"));
+  Label32 = text("Label32", 8, 184, QT_TR_NOOP("6. Cliquer sur \"sauvegarder les paramètres\""));
+  Label12 = text("Label12", 8, 214, QT_TR_NOOP("Bouton \"Début de semaine\":"));
+  Label20 = text("Label20", 8, 230,
+                 QT_TR_NOOP("La semaine commence soit dimanche ou lundi suivant les pays"));
+  Label34 = text("Label34", 8, 259, QT_TR_NOOP("Cocher \"Meilleurs jours de pêche\":"));
+  Label35 = text("Label35", 8, 275,
+                 QT_TR_NOOP("Affiche le calendrier de pêche (les meilleurs jours de pêche"));
+  Label41 = text("Label41", 7, 291, QT_TR_NOOP("sont marqués en vert)"));
   for (QLabel* label : {Label25, Label40, Label12, Label34}) Underline(label);
   // The sans that stands in for the design font runs wider; the longest lines
   // are drawn a little tighter so that they end inside the panel.
@@ -372,11 +377,11 @@ class TRestWatch : public QObject {
 void TForm1::CreateTray() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  Open1 = PopupMenu1->addAction(QStringLiteral("Ouvert"));
+  Open1 = PopupMenu1->addAction(tr("Ouvert"));
   Open1->setObjectName(QStringLiteral("Open1"));
   N1 = PopupMenu1->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
-  Close1 = PopupMenu1->addAction(QStringLiteral("Sortie"));
+  Close1 = PopupMenu1->addAction(tr("Sortie"));
   Close1->setObjectName(QStringLiteral("Close1"));
 
   Traymoon = new TTrayIcon(this);

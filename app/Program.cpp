@@ -26,9 +26,9 @@ namespace {
 // offscreen platform has no one to close it.
 void ReportNoGuard(const QString& why) {
   const QString text =
-      QStringLiteral(
-          "Selvane cannot make sure that it runs only once in this folder, so it does "
-          "not start.\n%1.")
+      QCoreApplication::translate("app::Program",
+                                  "Selvane ne peut pas s'assurer qu'il ne tourne qu'une fois dans "
+                                  "ce dossier, il ne démarre donc pas.\n%1.")
           .arg(why);
   std::fprintf(stderr, "selvane: %s\n", text.toLocal8Bit().constData());
   if (TForm1::MessageFunction) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,16 +44,23 @@ QString WhyNotPrivate(const QString& path) {
   const QByteArray native = QFile::encodeName(path);
   if (lstat(native.constData(), &info) != 0)
     return QStringLiteral("%1: %2").arg(path, SystemError());
-  if (S_ISLNK(info.st_mode)) return QStringLiteral("%1 is a link, not a folder").arg(path);
-  if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 is not a folder").arg(path);
-  if (info.st_uid != geteuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+  if (S_ISLNK(info.st_mode))
+    return QCoreApplication::translate("app::TSingleInstance", "%1 est un lien, pas un dossier")
+        .arg(path);
+  if (!S_ISDIR(info.st_mode))
+    return QCoreApplication::translate("app::TSingleInstance", "%1 n'est pas un dossier").arg(path);
+  if (info.st_uid != geteuid())
+    return QCoreApplication::translate("app::TSingleInstance",
+                                       "%1 appartient à un autre utilisateur")
+        .arg(path);
   if ((info.st_mode & 07777) != kPrivateMode) {
-    return QStringLiteral("%1 has mode %2, not 0700")
+    return QCoreApplication::translate("app::TSingleInstance", "%1 a le mode %2, et non 0700")
         .arg(path)
         .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
   }
   if (access(native.constData(), W_OK | X_OK) != 0) {
-    return QStringLiteral("%1 cannot be written: %2").arg(path, SystemError());
+    return QCoreApplication::translate("app::TSingleInstance", "%1 ne peut pas être écrit : %2")
+        .arg(path, SystemError());
   }
   return {};
 }
@@ -64,9 +72,13 @@ QString WhyForeign(const QString& path, mode_t type) {
   if (lstat(QFile::encodeName(path).constData(), &info) != 0) {
     return errno == ENOENT ? QString() : QStringLiteral("%1: %2").arg(path, SystemError());
   }
-  if (info.st_uid != geteuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+  if (info.st_uid != geteuid())
+    return QCoreApplication::translate("app::TSingleInstance",
+                                       "%1 appartient à un autre utilisateur")
+        .arg(path);
   if (type != 0 && (info.st_mode & S_IFMT) != type) {
-    return QStringLiteral("%1 is not a lock file").arg(path);
+    return QCoreApplication::translate("app::TSingleInstance", "%1 n'est pas un fichier de verrou")
+        .arg(path);
   }
   return {};
 }
@@ -79,10 +91,14 @@ bool IsOwnSocket(const QString& path) {
 
 QString LockErrorText(QLockFile::LockError error) {
   switch (error) {
-    case QLockFile::PermissionError: return QStringLiteral("permission denied");
+    case QLockFile::PermissionError:
+      return QCoreApplication::translate("app::TSingleInstance", "permission refusée");
     case QLockFile::UnknownError:
-      return QStringLiteral("it could not be written; the folder may be full");
-    default: return QStringLiteral("error %1").arg(static_cast<int>(error));
+      return QCoreApplication::translate(
+          "app::TSingleInstance", "il n'a pas pu être écrit ; le dossier est peut-être plein");
+    default:
+      return QCoreApplication::translate("app::TSingleInstance", "erreur %1")
+          .arg(static_cast<int>(error));
   }
 }
 
@@ -122,9 +138,9 @@ QStringList TSingleInstance::Directories(QString* why) {
   QStringList reasons;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (runtime.isEmpty()) {
-    reasons << QStringLiteral("XDG_RUNTIME_DIR is not set");
+    reasons << tr("XDG_RUNTIME_DIR n'est pas défini");
   } else if (!QDir::isAbsolutePath(runtime)) {
-    reasons << QStringLiteral("XDG_RUNTIME_DIR %1 is not an absolute path").arg(runtime);
+    reasons << tr("XDG_RUNTIME_DIR %1 n'est pas un chemin absolu").arg(runtime);
   } else if (const QString reason = WhyNotPrivate(QDir::cleanPath(runtime)); !reason.isEmpty()) {
     reasons << QStringLiteral("XDG_RUNTIME_DIR ") + reason;
   } else {
@@ -182,7 +198,7 @@ bool TSingleInstance::Acquire() {
   QString why;
   const QStringList directories = Directories(&why);
   if (directories.isEmpty()) {
-    return Refuse(QStringLiteral("There is no private folder for the lock: %1").arg(why));
+    return Refuse(tr("Il n'y a pas de dossier privé pour le verrou : %1").arg(why));
   }
   QElapsedTimer clock;
   clock.start();
@@ -193,7 +209,7 @@ bool TSingleInstance::Acquire() {
     for (const QString& directory : directories) {
       const QString lockPath = directory + QLatin1Char('/') + key_ + QStringLiteral(".lock");
       if (const QString foreign = WhyForeign(lockPath, S_IFREG); !foreign.isEmpty()) {
-        return Refuse(QStringLiteral("The lock file is refused: %1").arg(foreign));
+        return Refuse(tr("Le fichier de verrou est refusé : %1").arg(foreign));
       }
       auto place = std::make_unique<TPlace>(lockPath);
       place->directory = directory;
@@ -205,7 +221,7 @@ bool TSingleInstance::Acquire() {
         continue;
       }
       if (place->lock.error() != QLockFile::LockFailedError) {
-        return Refuse(QStringLiteral("The lock file %1 cannot be made: %2")
+        return Refuse(tr("Le fichier de verrou %1 ne peut pas être créé : %2")
                           .arg(lockPath, LockErrorText(place->lock.error())));
       }
       busy = directory;
@@ -215,26 +231,25 @@ bool TSingleInstance::Acquire() {
     places_.clear();
     const QString socketPath = SocketPath(busy, key_);
     if (const QString foreign = WhyForeign(socketPath, 0); !foreign.isEmpty()) {
-      return Refuse(QStringLiteral("The socket is refused: %1").arg(foreign));
+      return Refuse(tr("Le socket est refusé : %1").arg(foreign));
     }
     if (AskAt(socketPath, 2000) != anNoServer) return false;
     // The holder has the lock but does not listen yet, or no longer.
     if (clock.elapsed() >= kWaitForHolderMs) {
-      return Refuse(
-          QStringLiteral("Another Selvane holds this folder (%1) but does not answer").arg(busy));
+      return Refuse(tr("Un autre Selvane tient ce dossier (%1) mais ne répond pas").arg(busy));
     }
     QThread::msleep(kRetryMs);
   }
   for (const auto& place : places_) {
     const QString socketPath = SocketPath(place->directory, key_);
     if (const QString foreign = WhyForeign(socketPath, 0); !foreign.isEmpty()) {
-      return Refuse(QStringLiteral("The socket is refused: %1").arg(foreign));
+      return Refuse(tr("Le socket est refusé : %1").arg(foreign));
     }
     // A socket left by a holder that was killed would refuse the listen.
     QLocalServer::removeServer(socketPath);
     place->server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!place->server.listen(socketPath)) {
-      return Refuse(QStringLiteral("The socket %1 cannot be made: %2")
+      return Refuse(tr("Le socket %1 ne peut pas être créé : %2")
                         .arg(socketPath, place->server.errorString()));
     }
     QLocalServer* server = &place->server;

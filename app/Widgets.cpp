@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -163,7 +164,7 @@ TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
   setFont(underlined);
   SetTextColor(Qt::yellow);
   menu_ = new QMenu(this);
-  copy_ = menu_->addAction(QStringLiteral("Copy"));
+  copy_ = menu_->addAction(QCoreApplication::translate("app::TUrlLabel", "Copier"));
   QObject::connect(copy_, &QAction::triggered, this,
                    [this] { QGuiApplication::clipboard()->setText(text()); });
 }

@@ -10,9 +10,11 @@
 #include <malloc.h>
 #endif
 
+#include "core/WindowLanguage.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/Program.h"
+#include "app/Translation.h"
 
 namespace {
 
@@ -61,6 +63,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
+  // French unless the user's locale asks for English; before the window,
+  // whose texts and dates take their language when they are made.
+  app::UseWindowLanguage(core::WindowLanguage());
   app::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(app::TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.

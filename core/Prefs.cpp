@@ -12,6 +12,7 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 #include "core/OwnFiles.h"
@@ -210,7 +211,12 @@ QString ConversionErrorText(const QString& text) {
   for (QChar& c : quoted) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(u'?');
   }
-  return QStringLiteral("'%1' is not a valid integer value").arg(quoted);
+  return QCoreApplication::translate("core::Prefs", "'%1' n'est pas un nombre entier valide")
+      .arg(quoted);
+}
+
+QString PrefsText(const QString& message) {
+  return QCoreApplication::translate("core::Prefs", message.toUtf8().constData());
 }
 
 bool IsNumericLine(int line) {

@@ -20,10 +20,17 @@ inline constexpr const char* kPrefsFileName = "ovpref.ini";
 inline constexpr qint64 kMaxPrefsBytes = 16 * 1024 * 1024;
 inline constexpr qsizetype kMaxPrefsLines = 128 * 1024;
 
-inline const QString kLoadErrorText = QStringLiteral("An error occurred while loading preferences");
-inline const QString kSaveDoneText = QStringLiteral("Modifications enregistrées");
-inline const QString kSaveErrorText =
-    QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
+// The messages of the load and the save, as written; the window shows them
+// through PrefsText, in its language.
+inline const QString kLoadErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "core::Prefs", "Une erreur s'est produite lors du chargement des paramètres"));
+inline const QString kSaveDoneText =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("core::Prefs", "Modifications enregistrées"));
+inline const QString kSaveErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "core::Prefs", "Une erreur s´est produite, ne peut pas enregistrer les paramètres"));
+// One of the three messages above in the language of the installed
+// translation.
+QString PrefsText(const QString& message);
 
 // Why a load failed.
 enum TLoadFailure : int {

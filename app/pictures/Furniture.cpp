@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -112,9 +113,14 @@ QImage RenderApprox(qreal dpr) {
   return image;
 }
 
-QImage RenderLettering(int which, qreal dpr) {
+// The lettering is in the window's language.
+QString LetteringText(int which) {
+  return which == 31 ? QCoreApplication::translate("app::Pictures", "jours")
+                     : QCoreApplication::translate("app::Pictures", "du mois");
+}
+
+QImage RenderLettering(int which, const QString& text, qreal dpr) {
   const QSize size = which == 31 ? QSize(9, 38) : QSize(11, 50);
-  const QString text = which == 31 ? QStringLiteral("jours") : QStringLiteral("du mois");
   QImage image = NewImage(size, dpr);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -166,7 +172,9 @@ QImage detail::ApproxSignImage(qreal dpr) {
 QImage detail::VerticalLetteringImage(int which, qreal dpr) {
   dpr = SaneDpr(dpr);
   if (which != 31 && which != 32) return {};
-  return Cached(Key("lettering", which, dpr), [=] { return RenderLettering(which, dpr); });
+  const QString text = LetteringText(which);
+  return Cached(Key("lettering", which, dpr) + QLatin1Char('/') + text,
+                [=] { return RenderLettering(which, text, dpr); });
 }
 
 QPixmap WorldMapPicture(qreal dpr) { return ToPixmap(WorldMapImage(dpr)); }

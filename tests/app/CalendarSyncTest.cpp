@@ -418,9 +418,9 @@ TEST_F(FirstStartTest, ToolTipsOnCutEntriesAndPictureButtons) {
   }
   EXPECT_GT(tipped, 0);
   EXPECT_EQ(f.ListBox3->item(20)->toolTip(),
-            QStringLiteral("+8  China, Hong Kong, Irkutsk (Russia), Philippines, Central "
-                           "Indonesia, Western Australia"));
-  EXPECT_TRUE(f.ListBox3->item(16)->toolTip().isEmpty());  // "+4  Samara (Russia) "
+            QStringLiteral("+8  Chine, Hong Kong, Irkoutsk (Russie), Philippines, centre de "
+                           "l'Indonésie, ouest de l'Australie"));
+  EXPECT_TRUE(f.ListBox3->item(16)->toolTip().isEmpty());  // "+4  Samara (Russie) "
 
   for (const QWidget* w :
        {static_cast<QWidget*>(f.exitknapp), static_cast<QWidget*>(f.hideknapp),

@@ -35,11 +35,12 @@ namespace {
 
 using core::TMemospara;
 
-const QString kLoadError = QStringLiteral("An error occurred while loading preferences");
+const QString kLoadError =
+    QStringLiteral("Une erreur s'est produite lors du chargement des paramètres");
 const QString kSaved = QStringLiteral("Modifications enregistrées");
 const QString kSaveError =
     QStringLiteral("Une erreur s´est produite, ne peut pas enregistrer les paramètres");
-const QString kDayError = QStringLiteral("Day error, please choose day manually");
+const QString kDayError = QStringLiteral("Erreur de jour, veuillez choisir le jour manuellement");
 
 using calendar::dowMonday;
 using calendar::dowSunday;
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, BadNumericLineTakesItsDefault) {
   WritePrefs(CrLf(DefaultsWith({{3, "+13"}})));
   TForm1& f = Create();
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("'+13' is not a valid integer value")});
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("'+13' n'est pas un nombre entier valide")});
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox3), 12);
 }
 

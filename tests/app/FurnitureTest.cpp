@@ -459,7 +459,7 @@ TEST_F(FurnitureTest, LinkLookActiveColourAndCopy) {
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     ASSERT_EQ(link->ContextMenu()->actions().size(), 1);
-    EXPECT_EQ(link->CopyAction()->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(link->CopyAction()->text(), QStringLiteral("Copier"));
     QGuiApplication::clipboard()->clear();
     link->CopyAction()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link->text());
@@ -497,9 +497,9 @@ TEST_F(FurnitureTest, LinksLieOverTheirLines) {
   EXPECT_EQ(f.Label15->y(), 448);
   EXPECT_LE(f.Label15->x(), 678);
   EXPECT_GT(f.Label15->x(), f.Label10->geometry().right());
-  EXPECT_EQ(f.Label15->text(), QStringLiteral("Credit: ") + f.UrlLabel2->text());
+  EXPECT_EQ(f.Label15->text(), QStringLiteral("Crédit: ") + f.UrlLabel2->text());
   EXPECT_EQ(f.UrlLabel2->pos(),
-            QPoint(f.Label15->x() + line.horizontalAdvance(QStringLiteral("Credit: ")), 448));
+            QPoint(f.Label15->x() + line.horizontalAdvance(QStringLiteral("Crédit: ")), 448));
 
   // The address parts of the lines are left to the links: the line draws
   // nothing under them but the window's background.

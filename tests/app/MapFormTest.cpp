@@ -390,14 +390,15 @@ TEST_F(MapForm, ZoneFromTheListAndTheTwoBoxes) {
 
 TEST_F(MapForm, ZoneEntriesAsWritten) {
   TForm1& f = Start();
-  EXPECT_EQ(f.ListBox3->item(0)->text(), QStringLiteral("-12 Pacific Ocean nations "));
+  EXPECT_EQ(f.ListBox3->item(0)->text(), QStringLiteral("-12 Nations de l'océan Pacifique "));
   EXPECT_EQ(f.ListBox3->item(3)->text(), QStringLiteral("-9  Alaska, Yukon "));
   EXPECT_EQ(f.ListBox3->item(12)->text(),
-            QStringLiteral("0   UTC, Britain, Ireland, Portugal, Western Africa "));
+            QStringLiteral("0   UTC, Grande-Bretagne, Irlande, Portugal, Afrique de l'Ouest "));
   EXPECT_EQ(f.ListBox3->item(21)->text(),
-            QStringLiteral("+9  Korea, Japan, Eastern Indonesia, Yakutsk (Russia)"));
-  EXPECT_EQ(f.ListBox3->item(22)->text(),
-            QStringLiteral("+10 Papua New Guinea, Eastern Australia, Vladivostok (Russia), "));
+            QStringLiteral("+9  Corée, Japon, est de l'Indonésie, Iakoutsk (Russie)"));
+  EXPECT_EQ(
+      f.ListBox3->item(22)->text(),
+      QStringLiteral("+10 Papouasie-Nouvelle-Guinée, est de l'Australie, Vladivostok (Russie), "));
   EXPECT_EQ(f.Check05->text(), QStringLiteral("+0.5h (+30 min)"));
   EXPECT_EQ(f.Checksommar->text(), QStringLiteral("Heure d'été"));
   EXPECT_EQ(f.ListLat1->count(), 180);

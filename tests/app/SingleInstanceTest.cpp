@@ -170,7 +170,8 @@ TEST_F(RelaunchTest, NoGuardIsSaidInAMessage) {
 
   EXPECT_EQ(app::RunProgram(), 1);
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("runs only once")));
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("ne tourne qu'une fois")))
+      << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains(taken.fileName())) << messages_[0].toStdString();
   EXPECT_EQ(RunningForm(), nullptr);
   EXPECT_TRUE(launches_.isEmpty());
@@ -678,11 +679,15 @@ class InstanceGuardTest : public ProcessTest {
   }
 
   // selvane in the folder under this process's environment, its standard
-  // error kept; under the shell's limits when a shell prefix is given.
-  QProcess& Guarded(const QString& shellPrefix = QString()) {
+  // error kept; under the shell's limits when a shell prefix is given. It
+  // speaks English, whatever the machine's language, unless `french`.
+  QProcess& Guarded(const QString& shellPrefix = QString(), bool french = false) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"),
+               french ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("en_GB.UTF-8"));
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(dir_.path());
     if (shellPrefix.isEmpty()) {
@@ -922,6 +927,20 @@ TEST_F(InstanceGuardTest, NoPrivateFolderIsRefused) {
     clean.start(QStringLiteral("rm"), {QStringLiteral("-rf"), own, runtime});
     clean.waitForFinished(10000);
   }
+}
+
+// The refusal is in the window's language: French for a French desktop.
+TEST_F(InstanceGuardTest, RefusalInFrench) {
+  ASSERT_EQ(mkdir(QFile::encodeName(own_).constData(), 0755), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(own_).constData(), 0755), 0);
+  QProcess& refused = Guarded(QString(), true);
+  ASSERT_TRUE(refused.waitForFinished(20000));
+  EXPECT_EQ(refused.exitCode(), 1);
+  const QString text = QString::fromLocal8Bit(refused.readAllStandardError());
+  EXPECT_TRUE(text.contains(QStringLiteral("ne peut pas s'assurer qu'il ne tourne qu'une fois")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(own_ + QStringLiteral(" a le mode 0755, et non 0700")))
+      << text.toStdString();
 }
 
 // Inside the private folder, a lock file or socket that is not the user's

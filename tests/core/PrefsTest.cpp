@@ -45,7 +45,7 @@ TEST(StrictInt, OptionalMinusAndDigitsOnly) {
 
 TEST(ConversionErrorText, QuotesAShortenedCleanText) {
   EXPECT_EQ(ConversionErrorText(QStringLiteral("5x")),
-            QStringLiteral("'5x' is not a valid integer value"));
+            QStringLiteral("'5x' n'est pas un nombre entier valide"));
   const QString report = ConversionErrorText(QString(100000, QLatin1Char('7')) + QChar(u'\x01'));
   EXPECT_LT(report.size(), 100);
 }

@@ -231,7 +231,7 @@ class PrefsFuzzTest : public WindowTest {
     if (!messages_.isEmpty()) {
       const QString& m = messages_.first();
       EXPECT_TRUE(m == core::kLoadErrorText ||
-                  m.endsWith(QLatin1String("is not a valid integer value")))
+                  m.endsWith(QStringLiteral("n'est pas un nombre entier valide")))
           << m.toStdString();
       EXPECT_LT(m.size(), 200);
     }

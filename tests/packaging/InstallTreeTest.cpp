@@ -86,9 +86,16 @@ TEST_F(InstallTree, DesktopFileIsValidAndStartsTheLauncher) {
   const QMap<QString, QString> keys = DesktopEntry();
   EXPECT_EQ(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
   EXPECT_EQ(keys.value(QStringLiteral("Name")), QStringLiteral("Selvane"));
-  EXPECT_FALSE(keys.value(QStringLiteral("Comment")).isEmpty());
-  EXPECT_FALSE(keys.value(QStringLiteral("Comment[fr]")).isEmpty());
-  EXPECT_NE(keys.value(QStringLiteral("Comment[fr]")), keys.value(QStringLiteral("Comment")));
+  // The menu speaks the desktop's language, English or French.
+  for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+    const QString english = keys.value(QLatin1String(key));
+    const QString french = keys.value(QLatin1String(key) + QStringLiteral("[fr]"));
+    EXPECT_FALSE(english.isEmpty()) << key;
+    EXPECT_FALSE(french.isEmpty()) << key << "[fr]";
+    if (qstrcmp(key, "Name") != 0) {
+      EXPECT_NE(french, english) << key;
+    }
+  }
   EXPECT_EQ(keys.value(QStringLiteral("Icon")), QStringLiteral("selvane"));
   // One main category, so that the menu lists the program once, and no
   // hint either: Astronomy belongs under Science.
@@ -112,6 +119,13 @@ TEST_F(InstallTree, MetainfoIsValidAndNamesTheScreenshot) {
   EXPECT_FALSE(text.contains(QLatin1Char('@'))) << "unconfigured placeholder left";
   EXPECT_TRUE(text.contains(QLatin1String("<project_license>GPL-3.0-or-later</project_license>")));
   EXPECT_TRUE(text.contains(QLatin1String("<metadata_license>CC0-1.0</metadata_license>")));
+  // French beside each English text: the summary, both paragraphs, the caption.
+  for (const char* element : {"<summary", "<p", "<caption"}) {
+    const QString tag = QString::fromLatin1(element);
+    EXPECT_EQ(text.count(tag + QLatin1Char('>')),
+              text.count(tag + QStringLiteral(" xml:lang=\"fr\">")))
+        << element;
+  }
 
   const QString appstream = FindProgram(QStringLiteral("appstreamcli"));
   if (appstream.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";

@@ -271,7 +271,7 @@ TEST_F(Launcher, FirstStartOpensTheWindowQuietlyWithTheDefaults) {
   // message, and the same place and options; only the zone's whole hours
   // may differ, which the launcher writes to agree with the zone list.
   EXPECT_EQ(seen.value(QStringLiteral("empty_start_messages")),
-            QStringLiteral("An error occurred while loading preferences"));
+            QStringLiteral("Une erreur s'est produite lors du chargement des paramètres"));
   for (const char* key : {"zone_index", "place", "boxes", "monday_first", "display_form"})
     EXPECT_EQ(seen.value(QStringLiteral("empty_") + QLatin1String(key)),
               seen.value(QLatin1String(key)))
