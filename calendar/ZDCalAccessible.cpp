@@ -16,8 +16,6 @@ namespace calendar {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TZDCalendar", text); }
-
 // The day number a grid cell shows, 0 for the weekday row and empty cells.
 int DayOfCell(const TZDCalendar& calendar, int col, int row) {
   if (row < 1) return 0;
@@ -27,10 +25,10 @@ int DayOfCell(const TZDCalendar& calendar, int col, int row) {
 
 QString PhaseWords(TDayPhase phase) {
   switch (phase) {
-    case dpNewMoon: return Tr("nouvelle lune");
-    case dpFirstQuarter: return Tr("premier quartier");
-    case dpFullMoon: return Tr("pleine lune");
-    case dpLastQuarter: return Tr("dernier quartier");
+    case dpNewMoon: return QCoreApplication::translate("TZDCalendar", "nouvelle lune");
+    case dpFirstQuarter: return QCoreApplication::translate("TZDCalendar", "premier quartier");
+    case dpFullMoon: return QCoreApplication::translate("TZDCalendar", "pleine lune");
+    case dpLastQuarter: return QCoreApplication::translate("TZDCalendar", "dernier quartier");
     case dpNone: break;
   }
   return {};
@@ -131,7 +129,8 @@ void InstallCalendarAccessibility() {
 
 QString CalendarAccessibleName(const TZDCalendar& calendar) {
   const QDate first(calendar.Year(), calendar.Month(), 1);
-  return Tr("Calendrier, %1").arg(QLocale().toString(first, QStringLiteral("MMMM yyyy")));
+  return QCoreApplication::translate("TZDCalendar", "Calendrier, %1")
+      .arg(QLocale().toString(first, QStringLiteral("MMMM yyyy")));
 }
 
 QString CalendarCellName(const TZDCalendar& calendar, int col, int row) {
@@ -141,7 +140,7 @@ QString CalendarCellName(const TZDCalendar& calendar, int col, int row) {
     return QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::LongFormat);
   }
   const int n = DayOfCell(calendar, col, row);
-  if (n == 0) return Tr("Hors du mois");
+  if (n == 0) return QCoreApplication::translate("TZDCalendar", "Hors du mois");
   return QLocale().toString(QDate(calendar.Year(), calendar.Month(), n), QLocale::LongFormat);
 }
 
@@ -150,10 +149,10 @@ QString CalendarCellDescription(TZDCalendar& calendar, int col, int row) {
   if (n == 0) return {};
   const TCellLook look = calendar.CellLook(col, row);
   QStringList words;
-  if (look.IsToday) words << Tr("aujourd'hui");
-  if (look.HolidayCode > 0) words << Tr("jour férié");
+  if (look.IsToday) words << QCoreApplication::translate("TZDCalendar", "aujourd'hui");
+  if (look.HolidayCode > 0) words << QCoreApplication::translate("TZDCalendar", "jour férié");
   if (calendar.CalendarOptions().Contains(coShowMarks) && calendar.DayMark(n))
-    words << Tr("jour de pêche");
+    words << QCoreApplication::translate("TZDCalendar", "jour de pêche");
   if (const QString phase = PhaseWords(calendar.DayPhase(n)); !phase.isEmpty()) words << phase;
   return words.join(QStringLiteral(", "));
 }

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="fr_FR">
 <context>
+    <name>TZDCalendar</name>
+    <message>
+        <source>nouvelle lune</source>
+        <translation>new moon</translation>
+    </message>
+    <message>
+        <source>premier quartier</source>
+        <translation>first quarter</translation>
+    </message>
+    <message>
+        <source>pleine lune</source>
+        <translation>full moon</translation>
+    </message>
+    <message>
+        <source>dernier quartier</source>
+        <translation>last quarter</translation>
+    </message>
+    <message>
+        <source>Calendrier, %1</source>
+        <translation>Calendar, %1</translation>
+    </message>
+    <message>
+        <source>Hors du mois</source>
+        <translation>Outside the month</translation>
+    </message>
+    <message>
+        <source>aujourd&apos;hui</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>jour férié</source>
+        <translation>public holiday</translation>
+    </message>
+    <message>
+        <source>jour de pêche</source>
+        <translation>fishing day</translation>
+    </message>
+</context>
+<context>
     <name>app::Pictures</name>
     <message>
         <source>jours</source>
