@@ -23,6 +23,7 @@
 #include "calendar/DateTime.h"
 #include "core/Place.h"
 #include "core/Prefs.h"
+#include "almanac/EclipseOutput.h"
 #include "almanac/Help.h"
 #include "almanac/MonthFlags.h"
 #include "almanac/Numbers.h"
@@ -182,7 +183,7 @@ class Session {
     head_.longitudeEast = -*longitudeWest;
     head_.calendarLatitude = static_cast<float>(*latitude);
     head_.calendarLongitudeWest = static_cast<float>(*longitudeWest);
-    if (format_ == OutputFormat::Json) head_.days = true;
+    if (format_ == OutputFormat::Json && !options_.eclipses) head_.days = true;
     FinishHead();
   }
 
@@ -238,7 +239,9 @@ class Session {
                "a table holds either --phases or --seasons; both go into --format json");
     // JSON carries the days beside --phases and --seasons when there is a
     // place for them.
-    head_.days = !options_.phases && !options_.seasons;
+    if (options_.eclipses && (options_.phases || options_.seasons))
+      BadInput("--eclipses", "is a report of its own: give it without --phases and --seasons");
+    head_.days = !options_.phases && !options_.seasons && !options_.eclipses;
     head_.phases = options_.phases;
     head_.seasons = options_.seasons;
   }
@@ -251,10 +254,12 @@ class Session {
     if (!problem.empty())
       throw Stop{kExitFailure, "--ics: cannot write " + Quoted(*options_.icsPath) + ": " + problem};
     const double nowUtc = calendar::SystemNow() + astro::TimeZoneBiasMinutes() / 1440.0;
-    icsStream_ = std::make_unique<IcsStream>(*ics_, nowUtc, "Selvane moon phases");
+    icsStream_ = std::make_unique<IcsStream>(
+        *ics_, nowUtc, options_.eclipses ? "Selvane eclipses" : "Selvane moon phases");
   }
 
   void WriteReport() {
+    if (options_.eclipses) return WriteEclipses();
     writer_ = MakeWriter(format_);
     writer_->Begin(head_);
     if (!Drain()) Unwritable();
@@ -317,6 +322,17 @@ class Session {
     AfterPass();
   }
 
+  void WriteEclipses() {
+    if (icsStream_ && !head_.hasPlace)
+      BadInput("--ics", "eclipses visible from a place need one: give --lat and --lon");
+    const std::vector<EclipseRow> rows = FindEclipses(head_);
+    if (!sink_.Write(EclipseReport(format_, head_, rows)) || !sink_.Flush()) Unwritable();
+    if (icsStream_)
+      for (const EclipseRow& r : rows)
+        if (r.VisibleHere()) icsStream_->Add(EclipseEvent(r));
+    AfterPass();
+  }
+
   void StreamThePhases() {
     const BlockResult r = StreamPhases(head_.range, head_.zone, head_.phasePrecision, threads_,
                                        [&](std::span<const PhaseRow> rows) {
@@ -363,6 +379,11 @@ class Session {
   void FinishIcs() {
     if (!icsStream_) return;
     const std::string& path = *options_.icsPath;
+    if (icsStream_->Events() == 0 && options_.eclipses) {
+      icsStream_->Finish();
+      throw Stop{kExitBadInput, "--ics: the range holds no eclipse visible from the place, so " +
+                                    Quoted(path) + " was not written"};
+    }
     if (icsStream_->Events() == 0) {
       icsStream_->Finish();
       const std::string phases = options_.phases || head_.dayPrecision == Precision::Sky

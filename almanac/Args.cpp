@@ -200,6 +200,10 @@ Problem SetSeasons(const std::string&, Options& o) {
   o.seasons = true;
   return std::nullopt;
 }
+Problem SetEclipses(const std::string&, Options& o) {
+  o.eclipses = true;
+  return std::nullopt;
+}
 Problem SetFishing(const std::string&, Options& o) {
   o.fishing = true;
   return std::nullopt;
@@ -342,6 +346,16 @@ const std::vector<OptionSpec>& OptionTable() {
        "of the range (sky-accurate unless --precision window), with the season each begins "
        "at the place (in JSON: a \"seasons\" array beside the days). Without a place the "
        "zone alone gives the local dates and no season is named."},
+      {"--eclipses", nullptr, nullptr, G::Output, SetEclipses,
+       "Instead of the day table, the lunar and solar eclipses whose greatest instant falls "
+       "in the range, sky-accurate: type (penumbral, partial or total for the moon; partial, "
+       "annular, total or hybrid for the sun), greatest eclipse in UTC to the second, gamma, "
+       "magnitudes; for the moon the contacts P1, U1, U2, U3, U4, P4 and the semi-durations, "
+       "for the sun the point of greatest eclipse. With a place, what it sees: the moon's "
+       "altitude at each contact, or the local type, contacts C1-C4 with the sun's altitude, "
+       "magnitude and obscuration (in JSON: an \"eclipses\" array, a \"local\" object "
+       "for the place). With --ics, the eclipses visible from the place become events at "
+       "their greatest instant. Needs no place; goes with neither --phases nor --seasons."},
       {"--precision", nullptr, "MODE", G::Output, TakePrecision,
        "window: the window's own figures, to the last digit. sky: the sky-accurate figures "
        "of the astronomy library, to the minute of published almanacs, with a day without an "

@@ -15,7 +15,7 @@ set(allowed_almanac astro calendar core almanac)
 set(allowed_tools astro calendar core app)
 
 # The almanac's command line and printing, which its computing stands under.
-set(almanac_upper Almanac Args Help Ics ManPageMain Numbers Output Sink ZoneArgs main)
+set(almanac_upper Almanac Args EclipseOutput Help Ics ManPageMain Numbers Output Sink ZoneArgs main)
 
 set(faults "")
 foreach(floor IN LISTS floors)
