@@ -93,7 +93,7 @@ TEST(SkyLunarEclipses, MatchTheCatalogue) {
   EXPECT_EQ(found.size(), rows.size()) << "every eclipse found, none extra";
   Report greatest{"greatest (min)"}, gamma{"gamma"}, umbral{"umbral magnitude"},
       penumbral{"penumbral magnitude"}, partial{"semi-duration partial (min)"},
-      total{"semi-duration total (min)"};
+      grazing{"semi-duration, grazing (min)"}, total{"semi-duration total (min)"};
   int wrongType = 0, missed = 0;
   for (const auto& row : rows) {
     const TDateTime t = ParseInstant(row[0]);
@@ -111,19 +111,23 @@ TEST(SkyLunarEclipses, MatchTheCatalogue) {
     gamma.Add(e->gamma - Cell(row, 4));
     penumbral.Add(e->penumbralMagnitude - Cell(row, 5));
     umbral.Add(e->umbralMagnitude - Cell(row, 6));
-    partial.Add(e->semiDurationPartialMin - Cell(row, 7));
+    // A grazing eclipse's semi-duration goes as the square root of its umbral
+    // magnitude: at 0.003, the catalogue's rounding of that magnitude alone
+    // (0.0005) is a minute of it, so such eclipses are held apart.
+    (Cell(row, 6) < 0.01 ? grazing : partial).Add(e->semiDurationPartialMin - Cell(row, 7));
     total.Add(e->semiDurationTotalMin - Cell(row, 8));
   }
   std::printf("lunar eclipses 1901-2000: %d missed, %d of another type\n", missed, wrongType);
   // The catalogue's minute is rounded; the rest is the moon's and the sun's
   // positions, whose few arcseconds move the instant by some seconds.
   const usno::Stats g = greatest.Print();
-  EXPECT_LE(g.max, 1.3);
-  EXPECT_LE(g.median, 0.35);
+  EXPECT_LE(g.max, 1.0);
+  EXPECT_LE(g.median, 0.3);
   EXPECT_LE(gamma.Print().max, 0.002);
   EXPECT_LE(umbral.Print().max, 0.003);
   EXPECT_LE(penumbral.Print().max, 0.01);
   EXPECT_LE(partial.Print().max, 1.0);
+  EXPECT_LE(grazing.Print().max, 1.5);
   EXPECT_LE(total.Print().max, 1.0);
 }
 
@@ -155,16 +159,16 @@ TEST(SkySolarEclipses, MatchTheCatalogue) {
   }
   std::printf("solar eclipses 1901-2000: %d missed, %d of another type\n", missed, wrongType);
   EXPECT_LE(wrongType, static_cast<int>(rows.size() * 3 / 100));
-  // The positions' few arcseconds: up to a minute in time, tens of km at
-  // the point of greatest eclipse.
+  // The positions' arcsecond or so: some seconds in time, some km at the
+  // point of greatest eclipse.
   const usno::Stats g = greatest.Print();
-  EXPECT_LE(g.max, 1.0);
-  EXPECT_LE(g.median, 0.3);
+  EXPECT_LE(g.max, 0.7);
+  EXPECT_LE(g.median, 0.2);
   EXPECT_LE(gamma.Print().max, 0.002);
   EXPECT_LE(magnitude.Print().max, 0.003);
   const usno::Stats p = place.Print();
-  EXPECT_GE(p.FractionWithin(20), 0.9);
-  EXPECT_LE(p.max, 35);
+  EXPECT_GE(p.FractionWithin(20), 0.95);
+  EXPECT_LE(p.max, 30);
 }
 
 // Seen from the catalogue's point of greatest eclipse: the same type, the
