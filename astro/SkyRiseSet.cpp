@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "astro/SkyInternal.h"
+#include "astro/SkyTwilight.h"
 
 namespace astro::sky {
 
@@ -86,11 +87,13 @@ struct Sample {
 
 class Tracker {
  public:
-  Tracker(Body body, TDateTime frameInstant, const Observer& observer)
+  // `sunHorizon`: the altitude of the sun's centre at its events.
+  Tracker(Body body, TDateTime frameInstant, const Observer& observer, Extended sunHorizon)
       : body_(body),
         frame_(detail::FrameAt(frameInstant)),
         obs_(observer),
-        rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate) {}
+        rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate),
+        sunHorizon_(sunHorizon) {}
 
   Extended Rate() const { return rate_; }
   void LearnRate(Extended rate) {
@@ -114,7 +117,7 @@ class Tracker {
       const Extended sinAlt = obs_.phi.s * d.s + obs_.phi.c * d.c * h.c;
       const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
       s.altitude = DegArcSin(sinAlt) - kSunParallax * kAuKm / pos.Distance * cosAlt;
-      s.height = s.altitude + kRefraction + kSunSemidiameter;
+      s.height = s.altitude - sunHorizon_;
       return s;
     }
     // The moon seen from the place: its geocentric vector minus the place's,
@@ -143,6 +146,7 @@ class Tracker {
   detail::Frame frame_;
   Observer obs_;
   Extended rate_;
+  Extended sunHorizon_;
 };
 
 // The culmination (hour angle 0 for the upper, 180 for the lower) nearest to
@@ -304,8 +308,8 @@ struct Point {
 
 // The events of at most a day or so of UT.
 void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& obs,
-                     EventSpan& span) {
-  Tracker tracker(body, from + (to - from) / 2, obs);
+                     Extended sunHorizon, EventSpan& span) {
+  Tracker tracker(body, from + (to - from) / 2, obs, sunHorizon);
   const Sample first = tracker.At(from), last = tracker.At(to);
   span.aboveAtStart = first.height >= 0;
 
@@ -395,10 +399,11 @@ void CheckPlace(Extended latitude, Extended longitudeWest) {
     throw E_OutOfAlgorithRange();
 }
 
-}  // namespace
+// Rise and set: the upper limb, lifted by the refraction, on the horizon.
+constexpr Extended kSunRiseSetHorizon = -(kRefraction + kSunSemidiameter);
 
-EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
-                        Extended longitudeWest) {
+EventSpan SpanBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
+                      Extended longitudeWest, Extended sunHorizon) {
   detail::CheckInstant(from);
   detail::CheckInstant(to);
   CheckPlace(latitude, longitudeWest);
@@ -410,10 +415,25 @@ EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitu
   for (int i = 0; i < days; ++i) {
     const TDateTime a = from + i, b = std::min<TDateTime>(from + i + 1, to);
     EventSpan part;
-    EventsOfStretch(body, a, b, obs, part);
+    EventsOfStretch(body, a, b, obs, sunHorizon, part);
     if (i == 0) span.aboveAtStart = part.aboveAtStart;
     span.events.insert(span.events.end(), part.events.begin(), part.events.end());
   }
+  return span;
+}
+
+}  // namespace
+
+EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
+                        Extended longitudeWest) {
+  return SpanBetween(body, from, to, latitude, longitudeWest, kSunRiseSetHorizon);
+}
+
+EventSpan SunAltitudeCrossings(TDateTime from, TDateTime to, Extended altitudeDeg,
+                               Extended latitude, Extended longitudeWest) {
+  if (!(altitudeDeg > -90 && altitudeDeg < 90)) throw E_OutOfAlgorithRange();
+  EventSpan span = SpanBetween(Body::Sun, from, to, latitude, longitudeWest, altitudeDeg);
+  std::erase_if(span.events, [](const BodyEvent& e) { return e.kind == EventKind::Transit; });
   return span;
 }
 
