@@ -200,6 +200,10 @@ Problem SetSeasons(const std::string&, Options& o) {
   o.seasons = true;
   return std::nullopt;
 }
+Problem SetApsides(const std::string&, Options& o) {
+  o.apsides = true;
+  return std::nullopt;
+}
 Problem SetFishing(const std::string&, Options& o) {
   o.fishing = true;
   return std::nullopt;
@@ -334,14 +338,20 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--phases", nullptr, nullptr, G::Output, SetPhases,
        "Instead of the day table, the exact instants of new moon, first quarter, full moon "
        "and last quarter in the range (sky-accurate unless --precision window), beside the "
-       "day on which the window lists each (in JSON: a \"phases\" array beside the days). "
-       "Needs no place: without --lat, --lon and --prefs the zone alone gives the local "
-       "dates."},
+       "day on which the window lists each (in JSON: a \"phases\" array beside the days); "
+       "sky-accurate new and full moons that are supermoons are marked (see APSIDES, "
+       "SUPERMOONS AND TWILIGHT). Needs no place: without --lat, --lon and --prefs the zone "
+       "alone gives the local dates."},
       {"--seasons", nullptr, nullptr, G::Output, SetSeasons,
        "Instead of the day table, the instants of the equinoxes and solstices of each year "
        "of the range (sky-accurate unless --precision window), with the season each begins "
        "at the place (in JSON: a \"seasons\" array beside the days). Without a place the "
        "zone alone gives the local dates and no season is named."},
+      {"--apsides", nullptr, nullptr, G::Output, SetApsides,
+       "Instead of the day table, the moon's perigees and apogees in the range: kind, "
+       "instant and centre-to-centre distance in km (J. Meeus's method, as published "
+       "almanacs give them; in JSON: an \"apsides\" array with kind, instant and "
+       "distance_km). Needs no place."},
       {"--precision", nullptr, "MODE", G::Output, TakePrecision,
        "window: the window's own figures, to the last digit. sky: the sky-accurate figures "
        "of the astronomy library, to the minute of published almanacs, with a day without an "

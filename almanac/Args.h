@@ -40,6 +40,7 @@ struct Options {
   bool wide = false;
   bool phases = false;
   bool seasons = false;
+  bool apsides = false;  // --apsides
   // Unset: the day table (and its --ics days) the window's, --phases and
   // --seasons sky-accurate.
   std::optional<Precision> precision;

@@ -224,6 +224,7 @@ class SkyStep : public DayStep {
     const double to = MidnightUtc(dayNumber + 1, zone_);
     PutBody(r, sky::Body::Moon, tiMoonRise, from, to);
     PutBody(r, sky::Body::Sun, tiSunRise, from, to);
+    FillTwilight(r.twilight, from, to, latitude_, longitudeWest_, zone_);
     // Lit fraction and distance at the local time of day of the date.
     const double ut = r.calendarDate - offsetDays;
     r.moonCycleValue = sky::MoonIlluminatedFraction(ut);
