@@ -286,6 +286,8 @@ class Session {
     settings.placeLongitudeWest = -head_.longitudeEast;
     settings.zone = head_.zone;
     settings.timeOfDayMinutes = head_.timeOfDayMinutes;
+    // The 80-column table has no room for twilight.
+    settings.twilight = head_.days && (format_ != OutputFormat::Table || head_.wide);
     const Precision precision = head_.dayPrecision;
     const DayStepFactory steps = !head_.days                   ? ScanDaySteps(settings, precision)
                                  : precision == Precision::Sky ? SkyDaySteps(settings)
