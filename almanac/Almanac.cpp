@@ -23,6 +23,7 @@
 #include "calendar/DateTime.h"
 #include "core/Place.h"
 #include "core/Prefs.h"
+#include "almanac/Apsides.h"
 #include "almanac/EclipseOutput.h"
 #include "almanac/Help.h"
 #include "almanac/MonthFlags.h"
@@ -237,11 +238,17 @@ class Session {
     if (format_ != OutputFormat::Json && options_.phases && options_.seasons)
       BadInput("--seasons",
                "a table holds either --phases or --seasons; both go into --format json");
+    if (format_ != OutputFormat::Json && options_.apsides && (options_.phases || options_.seasons))
+      BadInput("--apsides",
+               "a table holds one of --phases, --seasons and --apsides; together they go into "
+               "--format json");
     // JSON carries the days beside --phases and --seasons when there is a
     // place for them.
-    if (options_.eclipses && (options_.phases || options_.seasons))
-      BadInput("--eclipses", "is a report of its own: give it without --phases and --seasons");
-    head_.days = !options_.phases && !options_.seasons && !options_.eclipses;
+    if (options_.eclipses && (options_.phases || options_.seasons || options_.apsides))
+      BadInput("--eclipses",
+               "is a report of its own: give it without --phases, --seasons and --apsides");
+    head_.days = !options_.phases && !options_.seasons && !options_.eclipses && !options_.apsides;
+    head_.apsides = options_.apsides;
     head_.phases = options_.phases;
     head_.seasons = options_.seasons;
   }
@@ -268,6 +275,11 @@ class Session {
     if (head_.days || icsDays) StreamTheDays(icsDays);
     if (head_.phases) StreamThePhases();
     if (head_.seasons) StreamTheSeasons();
+    if (head_.apsides) {
+      writer_->Apsides(ApsisRows(head_.range, head_.zone));
+      if (!Drain()) Unwritable();
+    }
+    AddSupermoonEvents();
     writer_->End();
     if (!Drain()) Unwritable();
   }
@@ -280,6 +292,8 @@ class Session {
     settings.placeLongitudeWest = -head_.longitudeEast;
     settings.zone = head_.zone;
     settings.timeOfDayMinutes = head_.timeOfDayMinutes;
+    // The 80-column table has no room for twilight.
+    settings.twilight = head_.days && (format_ != OutputFormat::Table || head_.wide);
     const Precision precision = head_.dayPrecision;
     const DayStepFactory steps = !head_.days                   ? ScanDaySteps(settings, precision)
                                  : precision == Precision::Sky ? SkyDaySteps(settings)
@@ -353,6 +367,16 @@ class Session {
                     return Drain();
                   });
     AfterPass();
+  }
+
+  // Supermoons go into an iCalendar file of sky-accurate phases or days.
+  void AddSupermoonEvents() {
+    if (!icsStream_) return;
+    const bool sky = options_.phases ? head_.phasePrecision == Precision::Sky
+                                     : head_.days && head_.dayPrecision == Precision::Sky;
+    if (!sky) return;
+    for (const PhaseRow& p : SupermoonRows(head_.range, head_.zone))
+      icsStream_->Add(SupermoonEvent(p));
   }
 
   bool IcsWritable() const { return !icsStream_ || icsStream_->Problem().empty(); }
@@ -581,6 +605,19 @@ IcsEvent PhaseEvent(const PhaseRow& p) {
                   LocalMinuteText(p.instant.utc, p.offsetMinutes) +
                   "; the Selvane window lists it on " +
                   (p.windowDay ? IsoDate(*p.windowDay) : std::string("no day nearby")) + ".";
+  return e;
+}
+
+IcsEvent SupermoonEvent(const PhaseRow& row) {
+  const bool full = row.instant.kind == PhaseKind::FullMoon;
+  IcsEvent e;
+  e.date = row.localDate;
+  e.uid = IcsUtcStamp(row.instant.utc) + "-supermoon@almanac.selvane";
+  e.summary = full ? "Supermoon (full moon)" : "Supermoon (new moon)";
+  e.description =
+      Format("%s at %s, %ld km from the earth (perigee %ld km).", full ? "Full moon" : "New moon",
+             LocalMinuteText(row.instant.utc, row.offsetMinutes).c_str(),
+             std::lround(row.moonDistanceKm), std::lround(row.perigeeKm));
   return e;
 }
 

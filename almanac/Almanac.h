@@ -46,6 +46,8 @@ using ListedPhaseDay = std::pair<int, PhaseKind>;  // day number, kind
 std::set<ListedPhaseDay> RepeatedPhaseDays(const DayRange& range, const ZoneSpec& zone);
 // The event of an exact phase instant.
 IcsEvent PhaseEvent(const PhaseRow& p);
+// An all-day event on the local date of a supermoon.
+IcsEvent SupermoonEvent(const PhaseRow& row);
 
 int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 

@@ -204,6 +204,10 @@ Problem SetEclipses(const std::string&, Options& o) {
   o.eclipses = true;
   return std::nullopt;
 }
+Problem SetApsides(const std::string&, Options& o) {
+  o.apsides = true;
+  return std::nullopt;
+}
 Problem SetFishing(const std::string&, Options& o) {
   o.fishing = true;
   return std::nullopt;
@@ -338,9 +342,10 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--phases", nullptr, nullptr, G::Output, SetPhases,
        "Instead of the day table, the exact instants of new moon, first quarter, full moon "
        "and last quarter in the range (sky-accurate unless --precision window), beside the "
-       "day on which the window lists each (in JSON: a \"phases\" array beside the days). "
-       "Needs no place: without --lat, --lon and --prefs the zone alone gives the local "
-       "dates."},
+       "day on which the window lists each (in JSON: a \"phases\" array beside the days); "
+       "sky-accurate new and full moons that are supermoons are marked (see APSIDES, "
+       "SUPERMOONS AND TWILIGHT). Needs no place: without --lat, --lon and --prefs the zone "
+       "alone gives the local dates."},
       {"--seasons", nullptr, nullptr, G::Output, SetSeasons,
        "Instead of the day table, the instants of the equinoxes and solstices of each year "
        "of the range (sky-accurate unless --precision window), with the season each begins "
@@ -355,7 +360,13 @@ const std::vector<OptionSpec>& OptionTable() {
        "altitude at each contact, or the local type, contacts C1-C4 with the sun's altitude, "
        "magnitude and obscuration (in JSON: an \"eclipses\" array, a \"local\" object "
        "for the place). With --ics, the eclipses visible from the place become events at "
-       "their greatest instant. Needs no place; goes with neither --phases nor --seasons."},
+       "their greatest instant. Needs no place; goes with none of --phases, --seasons and "
+       "--apsides."},
+      {"--apsides", nullptr, nullptr, G::Output, SetApsides,
+       "Instead of the day table, the moon's perigees and apogees in the range: kind, "
+       "instant and centre-to-centre distance in km (J. Meeus's method, as published "
+       "almanacs give them; in JSON: an \"apsides\" array with kind, instant and "
+       "distance_km). Needs no place."},
       {"--precision", nullptr, "MODE", G::Output, TakePrecision,
        "window: the window's own figures, to the last digit. sky: the sky-accurate figures "
        "of the astronomy library, to the minute of published almanacs, with a day without an "
@@ -367,7 +378,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "the window lists it (with --precision sky: on the local date of each sky-accurate "
        "instant; with --phases: the exact instants, in UTC, instead). A phase that the "
        "window lists in two months, at their turn, is one event, on the listed day nearest "
-       "its sky-accurate instant. The file is "
+       "its sky-accurate instant. With sky-accurate phases or days each supermoon is also an "
+       "all-day event on its local date. The file is "
        "replaced whole or not at all; an existing file keeps its permissions, and through a "
        "symbolic link the file it names is written, unless another user made the link in a "
        "shared folder with the sticky bit, such as /tmp. A read-only file is "

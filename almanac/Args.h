@@ -41,6 +41,7 @@ struct Options {
   bool phases = false;
   bool seasons = false;
   bool eclipses = false;  // --eclipses: a report of its own
+  bool apsides = false;   // --apsides
   // Unset: the day table (and its --ics days) the window's, --phases and
   // --seasons sky-accurate.
   std::optional<Precision> precision;

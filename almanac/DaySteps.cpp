@@ -208,7 +208,8 @@ class SkyStep : public DayStep {
         phases_(s.zone),
         latitude_(s.placeLatitude),
         longitudeWest_(s.placeLongitudeWest),
-        timeOfDay_(s.timeOfDayMinutes / 1440.0) {}
+        timeOfDay_(s.timeOfDayMinutes / 1440.0),
+        twilight_(s.twilight) {}
 
   void Compute(int dayNumber, DayRecord& r) override {
     namespace sky = astro::sky;
@@ -224,6 +225,7 @@ class SkyStep : public DayStep {
     const double to = MidnightUtc(dayNumber + 1, zone_);
     PutBody(r, sky::Body::Moon, tiMoonRise, from, to);
     PutBody(r, sky::Body::Sun, tiSunRise, from, to);
+    if (twilight_) FillTwilight(r.twilight, from, to, latitude_, longitudeWest_, zone_);
     // Lit fraction and distance at the local time of day of the date.
     const double ut = r.calendarDate - offsetDays;
     r.moonCycleValue = sky::MoonIlluminatedFraction(ut);
@@ -278,6 +280,7 @@ class SkyStep : public DayStep {
   MonthFlags months_;
   double latitude_, longitudeWest_;
   double timeOfDay_;
+  bool twilight_;
 };
 
 class ScanStep : public DayStep {

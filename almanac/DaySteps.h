@@ -24,6 +24,7 @@ struct DaySettings {
   double placeLongitudeWest = 0;
   ZoneSpec zone;
   int timeOfDayMinutes = 0;
+  bool twilight = true;  // the sky step's twilight crossings, which only some outputs show
 };
 
 class DayStep {

@@ -264,6 +264,59 @@ HelpSection Precision() {
           }};
 }
 
+HelpSection ApsidesAndTwilight() {
+  return {"APSIDES, SUPERMOONS AND TWILIGHT",
+          "APSIDES, SUPERMOONS AND TWILIGHT",
+          {
+              Paragraph(R"(
+                  With --apsides there is one row per perigee and apogee of the moon between local
+                  midnight of the first date and local midnight after the last, found by J. Meeus's
+                  method (Astronomical Algorithms, ch. 50), as published almanacs give them:)"),
+              Terms({
+                  {"kind", "perigee or apogee."},
+                  {"instant, local", R"(
+                      The instant to the minute, in universal time (YYYY-MM-DDTHH:MMZ; the table's
+                      UTC column) and in local time with its offset.)"},
+                  {"utc_offset", "The zone's offset at that instant."},
+                  {"distance_km", R"(
+                      The distance between the centres of the earth and the moon, in whole km (in
+                      JSON to the metre).)"},
+              }),
+              Paragraph(R"(
+                  In JSON the rows are an apsides array of objects with these names. --apsides
+                  needs no place.)"),
+              Paragraph(R"(
+                  Supermoon: a new or full moon whose distance from the earth at its instant is at
+                  most the distance of the perigee nearest to it in time plus 10 % of the span
+                  between that perigee and the apogee nearest to the phase. --phases marks it,
+                  when sky-accurate: the table with the word supermoon after the window's day, CSV
+                  with a last column supermoon (1 or 0), JSON with supermoon (true or false) and
+                  distance_km, the moon's distance at the instant. With --ics and sky-accurate
+                  phases or days, each supermoon is also an all-day event on its local date.)"),
+              Paragraph(R"(
+                  Twilight: with --precision sky the day table also gives the instants at which
+                  the centre of the sun crosses these altitudes, geometric (without refraction)
+                  and seen from the place, between local midnight of the date and the next: in
+                  --wide tables, in CSV and in JSON.)"),
+              Terms({
+                  {"astronomical_dawn, astronomical_dusk", "-18 degrees, climbing and sinking."},
+                  {"nautical_dawn, nautical_dusk", "-12 degrees."},
+                  {"civil_dawn, civil_dusk", "-6 degrees."},
+                  {"blue_morning_start, _end; blue_evening_start, _end",
+                   "The blue hour: the sun between -6 and -4 degrees."},
+                  {"golden_morning_start, _end; golden_evening_start, _end",
+                   "The golden hour: the sun between -4 and +6 degrees."},
+              }),
+              Paragraph(R"(
+                  They take the statuses of rise and set: a crossing that does not happen is an
+                  empty field in CSV, null in JSON and "-" in the table; when the sun stays above
+                  or below the altitude all day the table says "above" or "below", and JSON's
+                  _status always_above or always_below (event or none otherwise). The wide table
+                  shows the golden and blue hours as start-end to the minute, each end its time or
+                  its status word.)"),
+          }};
+}
+
 HelpSection TimeZones() {
   return {"TIME ZONES",
           "TIME ZONES",
@@ -366,6 +419,17 @@ HelpSection Examples() {
                   selvane-almanac --year 2025 --lat 34.93S --lon 138.6E \
                   --zone Australia/Adelaide --seasons)"),
               Example(R"(
+                  The moon's perigees and apogees of 2026 as CSV, and the sky-accurate phases of
+                  the year with its supermoons marked.)",
+                      R"(
+                  selvane-almanac --year 2026 --zone UTC --apsides --format csv
+                  selvane-almanac --year 2026 --zone UTC --phases)"),
+              Example(R"(
+                  Twilight and the golden and blue hours of a week in Paris.)",
+                      R"(
+                  selvane-almanac --date 2025-06-18 --days 7 --lat 48.85N --lon 2.35E \
+                  --zone Europe/Paris --precision sky --wide)"),
+              Example(R"(
                   An iCalendar file of the window's phase days and best fishing days of 2026 for the
                   place and zone the window saved.)",
                       "selvane-almanac --year 2026 --prefs ovpref.ini --ics 2026.ics --fishing"),
@@ -375,8 +439,9 @@ HelpSection Examples() {
 HelpSection SeeAlso() { return {"SEE ALSO", "", {Paragraph("selvane(1), selvane-launcher(1)")}}; }
 
 std::vector<HelpSection> MakeDocument() {
-  return {Description(), OptionsSection(), Columns(),    Precision(), TimeZones(),
-          Files(),       Environment(),    ExitStatus(), Examples(),  SeeAlso()};
+  return {Description(),        OptionsSection(), Columns(), Precision(),
+          ApsidesAndTwilight(), TimeZones(),      Files(),   Environment(),
+          ExitStatus(),         Examples(),       SeeAlso()};
 }
 
 std::vector<std::string> Wrap(const std::string& text, size_t width) {

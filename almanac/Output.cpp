@@ -60,6 +60,29 @@ std::string Kilometres(const std::string& distanceText) {
 constexpr const char* kTimeKeys[kTimeCount] = {"moonrise", "moonset", "moon_high",
                                                "sunrise",  "sunset",  "sun_high"};
 
+// The twilight columns of the sky-accurate days: dawn and dusk at each
+// depth, then the golden and blue hours by their ends.
+constexpr int kTwilightShown[] = {twAstronomicalDawn, twNauticalDawn, twCivilDawn,
+                                  twCivilDusk,        twNauticalDusk, twAstronomicalDusk};
+
+// An interval of the wide table: "06:12-06:58", each end as its time to the
+// minute or its status word, one word alone where both ends say the same.
+std::string IntervalCell(const TwilightCells& t, const TwilightInterval& iv) {
+  const auto end = [&](int i) {
+    const size_t k = static_cast<size_t>(i);
+    return t.status[k] == TimeStatus::Event ? t.texts[k].substr(0, 5) : t.texts[k];
+  };
+  const std::string a = end(iv.start), b = end(iv.end);
+  if (a == b && t.status[static_cast<size_t>(iv.start)] != TimeStatus::Event) return a;
+  return a + "-" + b;
+}
+
+// "" for a crossing that does not happen, as for rise and set.
+std::string CrossingCsv(const TwilightCells& t, int i) {
+  const size_t k = static_cast<size_t>(i);
+  return t.status[k] == TimeStatus::Event ? LocalSecondText(t.times[k], t.offsets[k]) : "";
+}
+
 std::string PlaceText(const ReportHead& h) {
   return Format("%.4f%c %.4f%c", std::fabs(h.latitude), h.latitude < 0 ? 'S' : 'N',
                 std::fabs(h.longitudeEast), h.longitudeEast < 0 ? 'W' : 'E');
@@ -121,7 +144,7 @@ std::string TimeCell(const DayRecord& r, TimeIndex i) {
   return r.happens2[i] ? r.texts[i] + "+" : r.texts[i];
 }
 
-std::vector<Column> WideColumns() {
+std::vector<Column> WideColumns(bool twilight) {
   std::vector<Column> c;
   const auto time = [](TimeIndex i) { return [i](const DayRecord& r) { return TimeCell(r, i); }; };
   std::vector<std::string> trends, seasons, signs, stages;
@@ -139,6 +162,29 @@ std::vector<Column> WideColumns() {
   const char* timeHeaders[kTimeCount] = {"Moonrise", "Moonset", "Moon high",
                                          "Sunrise",  "Sunset",  "Sun high"};
   for (TimeIndex i : kShownTimes) c.push_back({timeHeaders[i], false, time(i), {"00:00:00+"}});
+  if (twilight) {
+    const char* headers[] = {"Astro dawn", "Naut dawn", "Civil dawn",
+                             "Civil dusk", "Naut dusk", "Astro dusk"};
+    for (int n = 0; n < 3; ++n) {
+      const int i = kTwilightShown[n];
+      c.push_back({headers[n],
+                   false,
+                   [i](const DayRecord& r) { return r.twilight.texts[static_cast<size_t>(i)]; },
+                   {"00:00:00"}});
+    }
+    for (const TwilightInterval& iv : kTwilightIntervals)
+      c.push_back({iv.header,
+                   false,
+                   [&iv](const DayRecord& r) { return IntervalCell(r.twilight, iv); },
+                   {"00:00-00:00"}});
+    for (int n = 3; n < 6; ++n) {
+      const int i = kTwilightShown[n];
+      c.push_back({headers[n],
+                   false,
+                   [i](const DayRecord& r) { return r.twilight.texts[static_cast<size_t>(i)]; },
+                   {"00:00:00"}});
+    }
+  }
   c.push_back({"Lit", true, [](const DayRecord& r) { return r.cycleText; }, {"100%"}});
   c.push_back({"Distance", true, [](const DayRecord& r) { return r.distanceText; }, {"406000 km"}});
   c.push_back({"Trend", false,
@@ -183,7 +229,7 @@ class TableWriter : public ReportWriter {
   void Begin(const ReportHead& head) override {
     head_ = head;
     zone_.emplace(head.zone);
-    if (head.wide) columns_ = WideColumns();
+    if (head.wide) columns_ = WideColumns(head.dayPrecision == Precision::Sky);
   }
 
   void Days(std::span<const DayRecord> rows) override {
@@ -220,6 +266,10 @@ class TableWriter : public ReportWriter {
         anyAbove_ = anyAbove_ || st == TimeStatus::AlwaysAbove;
         anyBelow_ = anyBelow_ || st == TimeStatus::AlwaysBelow;
       }
+      if (head_.wide && head_.dayPrecision == Precision::Sky)
+        for (TimeStatus st : r.twilight.status)
+          anyTwilightStay_ =
+              anyTwilightStay_ || st == TimeStatus::AlwaysAbove || st == TimeStatus::AlwaysBelow;
       text_ += TrimRight(head_.wide ? WideRow(r) : Row(r)) + "\n";
     }
   }
@@ -235,6 +285,8 @@ class TableWriter : public ReportWriter {
       std::string window = "-";
       if (p.windowDay)
         window = IsoDate(*p.windowDay) + (p.daysOff == 0 ? "" : Format(" (%+d)", p.daysOff));
+      if (p.supermoon) window += "  supermoon";
+      anySupermoon_ = anySupermoon_ || p.supermoon;
       text_ += Format("%-14s %-23s %-18s %s\n", PhaseKindName(p.instant.kind),
                       LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
                       UtcMinuteText(p.instant.utc).c_str(), window.c_str());
@@ -266,6 +318,23 @@ class TableWriter : public ReportWriter {
     if (anySecond_) text_ += "+ after a time: a second such event on the date (in CSV and JSON)\n";
     if (anyAbove_) text_ += "above: up all day, neither rising nor setting\n";
     if (anyBelow_) text_ += "below: down all day, neither rising nor setting\n";
+    if (anyTwilightStay_)
+      text_ +=
+          "above, below in a twilight column: the sun's centre stays above or below that "
+          "altitude all day\n";
+    if (anySupermoon_)
+      text_ +=
+          "supermoon: a new or full moon within a tenth of the perigee-apogee span of the nearest "
+          "perigee\n";
+  }
+
+  void Apsides(std::span<const ApsisRow> rows) override {
+    if (!started_) {
+      Title(Precision::Sky);
+      text_ += PlaceLine(head_) + "\n" + ApsisTableHead();
+      started_ = true;
+    }
+    for (const ApsisRow& a : rows) text_ += ApsisTableLine(a);
   }
 
  private:
@@ -316,6 +385,8 @@ class TableWriter : public ReportWriter {
   bool anyAbove_ = false;
   bool anyBelow_ = false;
   bool anySecond_ = false;
+  bool anyTwilightStay_ = false;
+  bool anySupermoon_ = false;
   std::vector<std::string> skipped_;  // dates skipped since the last row
   int offset_ = 0;
   int year_ = 0;
@@ -335,12 +406,23 @@ class CsvWriter : public ReportWriter {
           "zodiac_sign_code,phase_value,phase_stage,phase_slot,phase_day,fishing,"
           "moonrise_2,moon_high_2,moonset_2,sunrise_2,sun_high_2,sunset_2";
       precision_ = head.dayPrecision;
+      twilight_ = precision_ == Precision::Sky;
+      if (twilight_) {
+        for (int i : kTwilightShown) header += std::string(",") + TwilightKey(i);
+        for (const TwilightInterval& iv : kTwilightIntervals)
+          header += Format(",%s_start,%s_end", iv.key, iv.key);
+      }
     } else if (head.phases) {
       header = "phase,utc,local,utc_offset,window_day,days_off";
       precision_ = head.phasePrecision;
+      supermoon_ = precision_ == Precision::Sky;
+      if (supermoon_) header += ",supermoon";
     } else if (head.seasons) {
       header = "year,event,utc,local,utc_offset,season";
       precision_ = head.seasonPrecision;
+    } else if (head.apsides) {
+      header = ApsisCsvHead();
+      precision_ = Precision::Sky;
     }
     column_ = head.precisionGiven;
     hasPlace_ = head.hasPlace;
@@ -364,6 +446,11 @@ class CsvWriter : public ReportWriter {
         text_ += ",";
         if (d.happens2[i]) text_ += LocalSecondText(d.times2[i], d.timeOffsets2[i]);
       }
+      if (twilight_) {
+        for (int i : kTwilightShown) text_ += "," + CrossingCsv(d.twilight, i);
+        for (const TwilightInterval& iv : kTwilightIntervals)
+          text_ += "," + CrossingCsv(d.twilight, iv.start) + "," + CrossingCsv(d.twilight, iv.end);
+      }
       text_ += "\n";
       EndRow();
     }
@@ -376,6 +463,10 @@ class CsvWriter : public ReportWriter {
           LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
           OffsetText(p.offsetMinutes).c_str(), p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
           p.windowDay ? std::to_string(p.daysOff).c_str() : "");
+      if (supermoon_) {
+        text_.pop_back();
+        text_ += p.supermoon ? ",1\n" : ",0\n";
+      }
       EndRow();
     }
   }
@@ -386,6 +477,13 @@ class CsvWriter : public ReportWriter {
           Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
                  UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
                  OffsetText(s.offsetMinutes).c_str(), hasPlace_ ? SeasonName(s.season).key : "");
+      EndRow();
+    }
+  }
+
+  void Apsides(std::span<const ApsisRow> rows) override {
+    for (const ApsisRow& a : rows) {
+      text_ += ApsisCsvLine(a) + "\n";
       EndRow();
     }
   }
@@ -403,6 +501,8 @@ class CsvWriter : public ReportWriter {
   Precision precision_ = Precision::Window;
   bool column_ = false;
   bool hasPlace_ = true;
+  bool twilight_ = false;
+  bool supermoon_ = false;
 };
 
 // ---- JSON -----------------------------------------------------------------
@@ -480,6 +580,11 @@ class JsonWriter : public ReportWriter {
           "\"last_quarter\": %s, \"fishing\": %s}",
           JsonBool(d.phaseDay[0]), JsonBool(d.phaseDay[1]), JsonBool(d.phaseDay[2]),
           JsonBool(d.phaseDay[3]), JsonBool(d.fishing));
+      if (head_.dayPrecision == Precision::Sky) {
+        text_.pop_back();
+        Twilight(d.twilight);
+        text_ += "}";
+      }
     }
   }
 
@@ -498,6 +603,19 @@ class JsonWriter : public ReportWriter {
           JsonNumber(DeltaT(p.instant.utc)).c_str(),
           p.windowDay ? JsonString(IsoDate(*p.windowDay)).c_str() : "null",
           p.windowDay ? std::to_string(p.daysOff).c_str() : "null");
+      if (head_.phasePrecision == Precision::Sky) {
+        text_.pop_back();
+        text_ += Format(", \"supermoon\": %s, \"distance_km\": %s}", JsonBool(p.supermoon),
+                        JsonNumber(p.moonDistanceKm).c_str());
+      }
+    }
+  }
+
+  void Apsides(std::span<const ApsisRow> rows) override {
+    Open(Section::Apsides, "apsides");
+    for (const ApsisRow& a : rows) {
+      Separate();
+      text_ += "    " + ApsisJsonObject(a);
     }
   }
 
@@ -522,12 +640,13 @@ class JsonWriter : public ReportWriter {
     // Sections asked for but without rows are still there, empty.
     if (head_.phases) Open(Section::Phases, "phases");
     if (head_.seasons) Open(Section::Seasons, "seasons");
+    if (head_.apsides) Open(Section::Apsides, "apsides");
     Close();
     text_ += "\n}\n";
   }
 
  private:
-  enum class Section { None, Days, Phases, Seasons };
+  enum class Section { None, Days, Phases, Seasons, Apsides };
 
   void Separate() {
     text_ += first_ ? "\n" : ",\n";
@@ -540,6 +659,26 @@ class JsonWriter : public ReportWriter {
     text_ += Format(",\n  \"%s\": [", key);
     section_ = s;
     first_ = true;
+  }
+
+  // A crossing as the rise/set keys give an event: local time, Unix
+  // seconds and status.
+  void Crossing(const TwilightCells& t, int i, const std::string& key) {
+    const size_t k = static_cast<size_t>(i);
+    const bool on = t.status[k] == TimeStatus::Event;
+    text_ += ", \"" + key +
+             "\": " + (on ? JsonString(LocalSecondText(t.times[k], t.offsets[k])) : "null");
+    text_ += ", \"" + key + "_unix_seconds\": " +
+             (on ? JsonNumber(UnixSeconds(t.times[k], t.offsets[k])) : "null");
+    text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(t.status[k]));
+  }
+
+  void Twilight(const TwilightCells& t) {
+    for (int i : kTwilightShown) Crossing(t, i, TwilightKey(i));
+    for (const TwilightInterval& iv : kTwilightIntervals) {
+      Crossing(t, iv.start, std::string(iv.key) + "_start");
+      Crossing(t, iv.end, std::string(iv.key) + "_end");
+    }
   }
 
   static std::string CalendarInstant(const DayRecord& d) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "almanac/Apsides.h"
 #include "almanac/Args.h"
 #include "almanac/Records.h"
 #include "almanac/Texts.h"
@@ -22,6 +23,7 @@ class ReportWriter {
   virtual void Days(std::span<const DayRecord> rows) = 0;
   virtual void Phases(std::span<const PhaseRow> rows) = 0;
   virtual void Seasons(std::span<const SeasonRow> rows) = 0;
+  virtual void Apsides(std::span<const ApsisRow> rows) = 0;
   virtual void End() = 0;
 
   // The text made since the last call.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/DateTime.h"
+#include "almanac/Apsides.h"
 #include "almanac/Seasons.h"
 
 namespace almanac {
@@ -113,8 +114,10 @@ BlockResult StreamPhases(const DayRange& range, const ZoneSpec& zone, Precision 
           rows.clear();
           const std::vector<PhaseInstant> instants =
               precision == Precision::Sky ? SkyPhaseInstants(a, b) : FindPhaseInstants(a, b);
-          for (const PhaseInstant& p : instants)
+          for (const PhaseInstant& p : instants) {
             rows.push_back(PairWithWindowDay(p, *zoneRule, *months));
+            if (precision == Precision::Sky) MarkSupermoon(rows.back());
+          }
         };
       },
       sink);

@@ -10,6 +10,7 @@
 
 #include "almanac/Dates.h"
 #include "almanac/Phases.h"
+#include "almanac/Twilight.h"
 #include "almanac/Zone.h"
 
 namespace almanac {
@@ -65,6 +66,8 @@ struct DayRecord {
   std::array<bool, 4> phaseDay{};
   std::array<double, 4> phaseUtc{};
   bool fishing = false;
+  // Sky-accurate days only.
+  TwilightCells twilight;
 };
 
 // An exact phase instant beside the day on which the window lists the same
@@ -75,6 +78,9 @@ struct PhaseRow {
   CivilDate localDate;
   std::optional<CivilDate> windowDay;
   int daysOff = 0;  // windowDay - localDate
+  // Sky-accurate new and full moons: the supermoon rule (astro/SkyApsides.h).
+  bool supermoon = false;
+  double moonDistanceKm = 0, perigeeKm = 0;
 };
 
 // An equinox or solstice. The event numbers follow the astronomy library:
@@ -105,6 +111,7 @@ struct ReportHead {
   bool days = true;
   bool phases = false;
   bool seasons = false;
+  bool apsides = false;
   bool wide = false;
   Precision dayPrecision = Precision::Window;
   Precision phasePrecision = Precision::Sky;

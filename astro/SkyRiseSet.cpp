@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "astro/SkyInternal.h"
+#include "astro/SkyTwilight.h"
 
 namespace astro::sky {
 
@@ -85,13 +86,21 @@ struct Sample {
   Extended height;       // altitude minus that of the centre at rise and set: >= 0 when up
 };
 
+// Where the sun's events are: its centre at `altitude`, or, for rise and set,
+// its upper limb there (the semidiameter taken at the instant's distance).
+struct SunHorizon {
+  Extended altitude;
+  bool upperLimb;
+};
+
 class Tracker {
  public:
-  Tracker(Body body, TDateTime frameInstant, const Observer& observer)
+  Tracker(Body body, TDateTime frameInstant, const Observer& observer, SunHorizon sunHorizon)
       : body_(body),
         frame_(detail::FrameAt(frameInstant)),
         obs_(observer),
-        rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate) {}
+        rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate),
+        sunHorizon_(sunHorizon) {}
 
   Extended Rate() const { return rate_; }
   void LearnRate(Extended rate) {
@@ -116,7 +125,8 @@ class Tracker {
       const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
       const Extended au = pos.Distance / kAuKm;
       s.altitude = DegArcSin(sinAlt) - kSunParallax / au * cosAlt;
-      s.height = s.altitude + kRefraction + kSunSemidiameter / au;
+      s.height =
+          s.altitude - sunHorizon_.altitude + (sunHorizon_.upperLimb ? kSunSemidiameter / au : 0);
       return s;
     }
     // The moon seen from the place: its geocentric vector minus the place's,
@@ -145,6 +155,7 @@ class Tracker {
   detail::Frame frame_;
   Observer obs_;
   Extended rate_;
+  SunHorizon sunHorizon_;
 };
 
 // The culmination (hour angle 0 for the upper, 180 for the lower) nearest to
@@ -306,8 +317,8 @@ struct Point {
 
 // The events of at most a day or so of UT.
 void EventsOfStretch(Body body, TDateTime from, TDateTime to, const Observer& obs,
-                     EventSpan& span) {
-  Tracker tracker(body, from + (to - from) / 2, obs);
+                     SunHorizon sunHorizon, EventSpan& span) {
+  Tracker tracker(body, from + (to - from) / 2, obs, sunHorizon);
   const Sample first = tracker.At(from), last = tracker.At(to);
   span.aboveAtStart = first.height >= 0;
 
@@ -397,10 +408,11 @@ void CheckPlace(Extended latitude, Extended longitudeWest) {
     throw E_OutOfAlgorithRange();
 }
 
-}  // namespace
+// Rise and set: the upper limb, lifted by the refraction, on the horizon.
+constexpr SunHorizon kSunRiseSetHorizon{-kRefraction, true};
 
-EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
-                        Extended longitudeWest) {
+EventSpan SpanBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
+                      Extended longitudeWest, SunHorizon sunHorizon) {
   detail::CheckInstant(from);
   detail::CheckInstant(to);
   CheckPlace(latitude, longitudeWest);
@@ -412,10 +424,26 @@ EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitu
   for (int i = 0; i < days; ++i) {
     const TDateTime a = from + i, b = std::min<TDateTime>(from + i + 1, to);
     EventSpan part;
-    EventsOfStretch(body, a, b, obs, part);
+    EventsOfStretch(body, a, b, obs, sunHorizon, part);
     if (i == 0) span.aboveAtStart = part.aboveAtStart;
     span.events.insert(span.events.end(), part.events.begin(), part.events.end());
   }
+  return span;
+}
+
+}  // namespace
+
+EventSpan EventsBetween(Body body, TDateTime from, TDateTime to, Extended latitude,
+                        Extended longitudeWest) {
+  return SpanBetween(body, from, to, latitude, longitudeWest, kSunRiseSetHorizon);
+}
+
+EventSpan SunAltitudeCrossings(TDateTime from, TDateTime to, Extended altitudeDeg,
+                               Extended latitude, Extended longitudeWest) {
+  if (!(altitudeDeg > -90 && altitudeDeg < 90)) throw E_OutOfAlgorithRange();
+  EventSpan span =
+      SpanBetween(Body::Sun, from, to, latitude, longitudeWest, SunHorizon{altitudeDeg, false});
+  std::erase_if(span.events, [](const BodyEvent& e) { return e.kind == EventKind::Transit; });
   return span;
 }
 

@@ -13,6 +13,8 @@
 
 #include "astro/Astro.h"
 #include "astro/Sky.h"
+#include "astro/SkyApsides.h"
+#include "astro/SkyTwilight.h"
 
 using namespace astro;
 
@@ -185,6 +187,26 @@ void BM_SkyCenturyTwoThreads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SkyCenturyTwoThreads)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// A century of perigees and apogees (2000..2099), one core.
+void BM_ApsidesCentury(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<sky::Apsis> all = sky::ApsidesUT(36526, 36526 + 36525);
+    benchmark::DoNotOptimize(all.data());
+  }
+}
+BENCHMARK(BM_ApsidesCentury)->Unit(benchmark::kMillisecond);
+
+// One day's twilight (five altitudes) at a mid-latitude place.
+void BM_TwilightDay(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const sky::DayTwilight tw =
+        sky::TwilightOfDay(45800.0 + static_cast<double>(i++ % 32), 2, kLat, kLon);
+    benchmark::DoNotOptimize(tw.civil.dawn.ut + tw.goldenHigh.dusk.ut);
+  }
+}
+BENCHMARK(BM_TwilightDay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

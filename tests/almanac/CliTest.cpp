@@ -313,7 +313,7 @@ TEST_F(Almanac, PhaseInstantsBesideTheWindowsDay) {
                     "--format", "csv"});
   ASSERT_EQ(feb.status, 0) << feb.err;
   // Only the phase table: one table per output.
-  const std::string header = "phase,utc,local,utc_offset,window_day,days_off\n";
+  const std::string header = "phase,utc,local,utc_offset,window_day,days_off,supermoon\n";
   ASSERT_EQ(feb.out.rfind(header, 0), 0u) << feb.out;
   auto rows = CsvRows(feb.out);
   ASSERT_EQ(rows.size(), 1u) << feb.out;

@@ -232,11 +232,13 @@ void ExpectOutOfMemoryMessage(const Child& c) {
 }
 
 // Too little to load the libraries is refused before the program runs: by
-// the loader, or by the initializer of libgomp (which Qt Core's hash library
-// pulls in) with a message of its own.
+// the loader (naming a library, or in a narrow band of limits with a bare
+// "out of memory" of its own), or by the initializer of libgomp (which Qt
+// Core's hash library pulls in) with a message of its own.
 bool LoaderRefused(const Child& c) {
   return (c.status == 127 &&
           c.err.find("error while loading shared libraries") != std::string::npos) ||
+         (c.status == 127 && c.err == "out of memory\n") ||
          (c.status == 1 && c.err.rfind("\nlibgomp: Out of memory", 0) == 0) ||
          (c.status == 1 && c.err.rfind("libgomp: Out of memory", 0) == 0);
 }
