@@ -144,7 +144,8 @@ void TImage::keyPressEvent(QKeyEvent* event) {
   if (OnKey && OnKey(*event)) return;
   const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
                      event->key() == Qt::Key_Enter;
-  if (press && focusPolicy() != Qt::NoFocus && OnClick && event->modifiers() == Qt::NoModifier) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (press && plain && focusPolicy() != Qt::NoFocus && OnClick) {
     OnClick();
     return;
   }
@@ -216,7 +217,7 @@ void TUrlLabel::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event-
 
 void TUrlLabel::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier) {
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (OnOpen) OnOpen(Address());
     return;
   }
@@ -439,8 +440,7 @@ namespace {
 // what a click runs.
 class TPressable : public QAccessibleWidget {
  public:
-  TPressable(QWidget* widget, QAccessible::Role role, std::function<void()> press)
-      : QAccessibleWidget(widget, role), press_(std::move(press)) {}
+  TPressable(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
   QString text(QAccessible::Text t) const override {
     QString text = QAccessibleWidget::text(t);
@@ -450,36 +450,58 @@ class TPressable : public QAccessibleWidget {
     return text;
   }
   QStringList actionNames() const override {
-    if (!press_) return QAccessibleWidget::actionNames();
+    if (!Pressable()) return QAccessibleWidget::actionNames();
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
   }
   void doAction(const QString& name) override {
-    if (press_ && name == pressAction()) {
-      if (press_) press_();
+    if (Pressable() && name == pressAction()) {
+      Press();
       return;
     }
     QAccessibleWidget::doAction(name);
   }
 
+ protected:
+  virtual bool Pressable() const { return true; }
+  virtual void Press() = 0;
+};
+
+class TLinkAccessible : public TPressable {
+ public:
+  explicit TLinkAccessible(TUrlLabel* link) : TPressable(link, QAccessible::Link), link_(link) {}
+
+ protected:
+  void Press() override {
+    if (link_->OnOpen) link_->OnOpen(link_->Address());
+  }
+
  private:
-  std::function<void()> press_;
+  TUrlLabel* link_;
+};
+
+// A picture, or a picture button; its role is read when asked, since the
+// window may give the role after the interface was made.
+class TImageAccessible : public TPressable {
+ public:
+  explicit TImageAccessible(TImage* image)
+      : TPressable(image, image->AccessibleRole), image_(image) {}
+
+  QAccessible::Role role() const override { return image_->AccessibleRole; }
+
+ protected:
+  bool Pressable() const override { return image_->AccessibleRole == QAccessible::Button; }
+  void Press() override {
+    if (image_->OnClick) image_->OnClick();
+  }
+
+ private:
+  TImage* image_;
 };
 
 QAccessibleInterface* ComponentInterface(const QString& className, QObject* object) {
   if (className != QLatin1String("QLabel")) return nullptr;
-  if (auto* link = dynamic_cast<TUrlLabel*>(object)) {
-    return new TPressable(link, QAccessible::Link, [link] {
-      if (link->OnOpen) link->OnOpen(link->Address());
-    });
-  }
-  if (auto* image = dynamic_cast<TImage*>(object)) {
-    if (image->AccessibleRole == QAccessible::Button) {
-      return new TPressable(image, QAccessible::Button, [image] {
-        if (image->OnClick) image->OnClick();
-      });
-    }
-    return new TPressable(image, image->AccessibleRole, nullptr);
-  }
+  if (auto* link = dynamic_cast<TUrlLabel*>(object)) return new TLinkAccessible(link);
+  if (auto* image = dynamic_cast<TImage*>(object)) return new TImageAccessible(image);
   return nullptr;
 }
 
