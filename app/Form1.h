@@ -171,9 +171,9 @@ class TForm1 : public QWidget {
   bool HasClosed() const { return closed_; }
 
   // ---- accessibility and keyboard (Form1Access.cpp) -------------------------
-  // Each value with its caption (the first line of a two-line caption); an
+  // Each value with its caption (the first line of a two-line caption);
   // assistive technology reads the value as labelled by it.
-  std::vector<std::pair<QLabel*, QLabel*>> CaptionedValues() const;
+  std::vector<std::pair<QWidget*, QLabel*>> CaptionedValues() const;
   // The second lines of the two-line captions: their first line names them
   // whole, so assistive technology does not list them apart.
   std::array<QLabel*, 4> CaptionSecondLines() const;

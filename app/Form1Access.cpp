@@ -73,7 +73,7 @@ QAccessibleInterface* WindowInterface(const QString& className, QObject* object)
 
 }  // namespace
 
-std::vector<std::pair<QLabel*, QLabel*>> TForm1::CaptionedValues() const {
+std::vector<std::pair<QWidget*, QLabel*>> TForm1::CaptionedValues() const {
   return {{uppgang, Label11},     {hogstupp, Label14},   {nedgang, Label13},
           {OrvikVarde, Label19},  {mandistans, Label22}, {soluppgang, Label16},
           {solhogstupp, Label21}, {solnedgang, Label18}, {newmoon, Label5},
@@ -119,14 +119,16 @@ void TForm1::CreateAccessibility() {
   // Captions: each value is labelled by its caption, a two-line caption
   // under its first line's name.
   for (const auto& [value, caption] : CaptionedValues()) caption->setBuddy(value);
-  Label5->setAccessibleName(tr("Nouvelle lune"));
-  Label6->setAccessibleName(tr("Premier quartier"));
-  Label8->setAccessibleName(tr("Pleine lune"));
-  Label36->setAccessibleName(tr("Dernier quartier"));
+  // The lists and the calendar carry names of their own; their captions
+  // still say what they label.
   Label1->setBuddy(ListBox1);
   Label2->setBuddy(ListBox2);
   Label4->setBuddy(ZDCalendar);
   Label17->setBuddy(ListBox3);
+  Label5->setAccessibleName(tr("Nouvelle lune"));
+  Label6->setAccessibleName(tr("Premier quartier"));
+  Label8->setAccessibleName(tr("Pleine lune"));
+  Label36->setAccessibleName(tr("Dernier quartier"));
 
   const struct {
     QWidget* widget;

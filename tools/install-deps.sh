@@ -3,6 +3,8 @@
 # Installs the Debian packages the build, the tests and the window need;
 # with the Makefile targets as arguments (make.sh passes them), lintian and
 # clang-format too for the test targets, whose tests run them.
+# The test targets also get the AT-SPI bus, Python's AT-SPI client and the
+# session bus that the screen-reader check runs on.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
@@ -14,7 +16,7 @@ packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           libxkbcommon-dev)
 for target in "$@"; do
   case $target in
-    test|test-*) packages+=(lintian clang-format); break ;;
+    test|test-*) packages+=(lintian clang-format at-spi2-core python3-pyatspi dbus); break ;;
   esac
 done
 

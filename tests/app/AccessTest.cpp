@@ -89,7 +89,7 @@ TEST_F(AccessTest, EveryFocusableControlAndEveryPictureHasAName) {
 TEST_F(AccessTest, EveryValueIsLabelledByItsCaptionBeforeIt) {
   TForm1& f = CreateReady();
   const struct {
-    QLabel* value;
+    QWidget* value;
     const char* caption;
   } cases[] = {
       {f.uppgang, "Lever de la lune:"},
