@@ -260,9 +260,8 @@ bool TForm1::mapKey(const QKeyEvent& event) {
   const int step = mods == Qt::ShiftModifier ? 10 : 1;
   // The point as the pointer would give it: a map pixel per degree.
   mapMouseMove(180 - (MouseLong + step * dLong), 90 - (MouseLat + step * dLat));
-  map->setAccessibleDescription(latlongmap->text().trimmed());
-  QAccessibleEvent changed(map, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
+  // The name says where the point is, so that a reader announces each move.
+  map->setAccessibleName(tr("Carte du monde, %1").arg(latlongmap->text().simplified()));
   return true;
 }
 

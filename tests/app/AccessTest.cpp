@@ -320,6 +320,7 @@ TEST_F(AccessTest, MapIsDrivenByKeysAlone) {
     // The keys move the point only; the place stays until Enter.
     EXPECT_EQ(ChosenDegrees(f), start);
     EXPECT_TRUE(f.latlongmap->isVisible());
+    EXPECT_EQ(Name(f.map), QStringLiteral("Carte du monde, ") + f.latlongmap->text().simplified());
     QTest::keyClick(f.map, Qt::Key_Return);
     EXPECT_EQ(ChosenDegrees(f), start + QPoint(c.dLong, c.dLat));
     EXPECT_EQ(f.Memospara.Line(core::plLatDegrees),
@@ -450,6 +451,8 @@ TEST_F(AccessTest, FocusMarkStandsOutAtThreeToOneOnEveryControl) {
 
 TEST_F(AccessTest, MenuKeyOpensTheTrayMenuWhereAControlHasNone) {
   TForm1& f = CreateFocused();
+  // The window system turns the menu key into a keyboard context-menu
+  // event for the control with focus.
   const auto menuKeyOn = [](QWidget* w) {
     const QPoint at = w->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at));
