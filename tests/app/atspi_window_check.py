@@ -58,7 +58,9 @@ def find_app(process, seconds=30.0):
         for app in desktop:
             if app is not None and app.name == "selvane":
                 for frame in app:
-                    if frame is not None and frame.getRoleName() == "frame" and frame.childCount > 40:
+                    if frame is not None and frame.childCount > 40:
+                        check(frame.getRoleName() == "frame",
+                              f"the window is a {frame.getRoleName()!r}, not a frame")
                         return frame
         time.sleep(0.2)
     return None
