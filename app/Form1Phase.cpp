@@ -251,6 +251,16 @@ void TForm1::MarkFishingDays(int year, int month) {
 }
 
 void TForm1::ApplyFishingMarks(const core::TMonthScan& scan) {
+  // The listed phase days go with the marks, for the calendar's reader.
+  const std::pair<const core::TPhaseDays*, calendar::TDayPhase> phases[] = {
+      {&scan.NewMoon, calendar::dpNewMoon},
+      {&scan.FirstQ, calendar::dpFirstQuarter},
+      {&scan.FullMoon, calendar::dpFullMoon},
+      {&scan.LastQ, calendar::dpLastQuarter}};
+  for (int d = 1; d <= scan.Length; ++d) ZDCalendar->SetDayPhase(d, calendar::dpNone);
+  for (const auto& [days, phase] : phases)
+    for (int i = 0; i < days->Count; ++i)
+      ZDCalendar->SetDayPhase(days->Days[static_cast<std::size_t>(i)], phase);
   for (int d = 1; d <= scan.Length; ++d) {
     const core::TDayMark mark = scan.Marks[static_cast<std::size_t>(d)];
     if (mark != core::dmUnchanged) ZDCalendar->SetDayMark(d, mark == core::dmMarked);

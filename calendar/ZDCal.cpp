@@ -1,10 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/ZDCal.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
+#include "calendar/ZDCalAccessible.h"
+
 namespace calendar {
+
+namespace {
+
+double RelativeLuminance(const QColor& c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = c.toRgb();
+  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
+}
+
+// A fish hook, 6 by 9 pixels: the eye at the top, the shank on the right,
+// the bend at the bottom and the point rising on the left with its barb.
+constexpr const char* kHook[] = {
+    "....#.",  //
+    "...#.#",  //
+    "....#.",  //
+    "....#.",  //
+    "#...#.",  //
+    "##..#.",  //
+    "#...#.",  //
+    ".#..#.",  //
+    "..##..",  //
+};
+constexpr int kHookWidth = 6;
+constexpr int kHookHeight = 9;
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ContrastingInk(const QColor& a, const QColor& b) {
+  const QColor black(0, 0, 0), white(255, 255, 255);
+  const double onBlack = std::min(ContrastRatio(black, a), ContrastRatio(black, b));
+  const double onWhite = std::min(ContrastRatio(white, a), ContrastRatio(white, b));
+  return onBlack >= onWhite ? black : white;
+}
 
 TZDCalendar::TZDCalendar(QWidget* parent) : TGridWidget(parent) {
   ShortDayName = [](int weekday) {
@@ -12,13 +60,19 @@ TZDCalendar::TZDCalendar(QWidget* parent) : TGridWidget(parent) {
     const int qtDay = weekday == 0 ? 7 : weekday;
     return QLocale().dayName(qtDay, QLocale::ShortFormat).toStdString();
   };
+  InstallCalendarAccessibility();
   AttachCore(this);
   resize(192, 115);
   ClientResized(width() - 2 * kBorder, height() - 2 * kBorder);
 }
 
 // The model part goes first; the widget part must not reach it afterwards.
-TZDCalendar::~TZDCalendar() { AttachCore(nullptr); }
+// The accessible table reads the model too, so it goes with it: a reader's
+// query while the widget part dies gets a plain widget's interface instead.
+TZDCalendar::~TZDCalendar() {
+  if (accessible_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible_));
+  AttachCore(nullptr);
+}
 
 QColor TZDCalendar::ToQColor(TColor c) const {
   using namespace calendar;
@@ -51,9 +105,44 @@ void TZDCalendar::DrawFocusMark(QPainter& painter, const QRect& cell) const {
     TGridWidget::DrawFocusMark(painter, cell);
     return;
   }
-  painter.setPen(QPen(ToQColor(TextColors().Selected), 1, Qt::DotLine));
+  const QColor ink = ContrastingInk(ToQColor(BackgroundColors().Selected), currentInside_);
+  painter.setPen(QPen(ink, 1));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  painter.drawRect(cell.adjusted(2, 2, -3, -3));
+}
+
+QRect TZDCalendar::MarkCueRect(const QRect& cell) {
+  // Inside the selection frame and the focus ring, clear of centred digits.
+  return QRect(cell.right() - 3 - kHookWidth, cell.top() + 4, kHookWidth, kHookHeight);
+}
+
+template <typename Input>
+void TZDCalendar::AnnouncingMoves(Input input) {
+  const int year = Year(), month = Month(), day = Day();
+  input();
+  if (Year() != year || Month() != month || Day() != day) AnnounceCurrentCell(*this);
+}
+
+void TZDCalendar::keyPressEvent(QKeyEvent* event) {
+  AnnouncingMoves([&] { TGridWidget::keyPressEvent(event); });
+}
+
+void TZDCalendar::mousePressEvent(QMouseEvent* event) {
+  AnnouncingMoves([&] { TGridWidget::mousePressEvent(event); });
+}
+
+void TZDCalendar::mouseReleaseEvent(QMouseEvent* event) {
+  AnnouncingMoves([&] { TGridWidget::mouseReleaseEvent(event); });
+}
+
+void TZDCalendar::focusInEvent(QFocusEvent* event) {
+  TGridWidget::focusInEvent(event);
+  AnnounceCurrentCell(*this);
+}
+
+void TZDCalendar::DoMonthChange() {
+  TZDCalendarModel::DoMonthChange();
+  AnnounceNewMonth(*this);
 }
 
 void TZDCalendar::DrawButtonFrame(QPainter& painter, const QRect& r, bool pushed) const {
@@ -108,9 +197,18 @@ void TZDCalendar::DrawCell(QPainter& painter, int col, int row, const QRect& rec
     r.adjust(2, 2, -2, -2);
     painter.fillRect(r, ToQColor(look.BrushColor));
   }
-  if (look.Fill) painter.fillRect(r, ToQColor(look.BrushColor));
+  const QColor inside = ToQColor(look.BrushColor);
+  if (look.IsCurrent) currentInside_ = inside;
+  if (look.Fill) painter.fillRect(r, inside);
   painter.setPen(ToQColor(look.FontColor));
   painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(look.Text));
+  if (look.MarkCue) {
+    const QColor ink = ContrastingInk(inside, inside);
+    const QRect box = MarkCueRect(rect);
+    for (int y = 0; y < kHookHeight; ++y)
+      for (int x = 0; x < kHookWidth; ++x)
+        if (kHook[y][x] == '#') painter.fillRect(box.left() + x, box.top() + y, 1, 1, ink);
+  }
 }
 
 }  // namespace calendar

@@ -11,6 +11,14 @@
 
 namespace calendar {
 
+class TZDCalendarAccessible;
+
+// Contrast ratio of two colours by their relative luminance (sRGB), from
+// 1 (the same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// Of black and white, the one farther in contrast from both colours.
+QColor ContrastingInk(const QColor& a, const QColor& b);
+
 class TZDCalendar : public TGridWidget, public TZDCalendarModel {
  public:
   explicit TZDCalendar(QWidget* parent = nullptr);
@@ -26,12 +34,31 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
 
   // Paints the push-button face over rect (sunken when pushed).
   void DrawButtonFrame(QPainter& painter, const QRect& rect, bool pushed) const;
+  // The small mark of a marked day, in the top right corner of its cell.
+  static QRect MarkCueRect(const QRect& cell);
 
  protected:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect) override;
-  // Over the 2-pixel selection frame the mark is drawn in the frame's
-  // contrast colour, so that focus stays visible on the framed cell.
+  // The 2-pixel selection frame covers the cell's edge: the focus mark is a
+  // ring just inside it, in black or white, whichever stands out more from
+  // both the frame and the cell's inside.
   void DrawFocusMark(QPainter& painter, const QRect& cell) const override;
+
+  // The date moved by a key or the mouse is announced to a screen reader.
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void DoMonthChange() override;
+
+ private:
+  friend class TZDCalendarAccessible;
+  template <typename Input>
+  void AnnouncingMoves(Input input);
+
+  // The inside colour of the current cell as last painted, for the focus mark.
+  QColor currentInside_;
+  TZDCalendarAccessible* accessible_ = nullptr;
 };
 
 }  // namespace calendar

@@ -195,6 +195,15 @@ void TZDCalendarModel::SetDayMark(int day, bool marked) {
 
 bool TZDCalendarModel::DayMark(int day) const { return day >= 1 && day <= 31 && dayMarks_[day]; }
 
+void TZDCalendarModel::SetDayPhase(int day, TDayPhase phase) {
+  if (day < 1 || day > 31) return;
+  dayPhases_[day] = phase;
+}
+
+TDayPhase TZDCalendarModel::DayPhase(int day) const {
+  return day >= 1 && day <= 31 ? dayPhases_[day] : dpNone;
+}
+
 int TZDCalendarModel::DaysInMonth() const { return DaysPerMonth(Year(), Month()); }
 
 int TZDCalendarModel::CalcHoliday(TGermanState state, double date) const {
@@ -260,6 +269,7 @@ void TZDCalendarModel::DoMonthChange() {
     for (int i = 1; i <= 31; ++i) holidayCodes_[i] = 0;
   if (calendarOptions_.Contains(coAutoDeleteMarks))
     for (int i = 1; i <= 31; ++i) dayMarks_[i] = false;
+  dayPhases_.fill(dpNone);
   monthLength_ = DaysInMonth();
   if (OnMonthChange) OnMonthChange(*this);
 }
@@ -427,6 +437,7 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
     if (plain && calendarOptions_.Contains(coShowMarks) && dayMarks_[n]) {
       look.FontColor = tx.Marked;
       look.BrushColor = bg.Marked;
+      look.MarkCue = true;
     }
   }
   look.Fill = row > 0 && drawStyle_ != cdsButtons;

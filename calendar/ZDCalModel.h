@@ -32,6 +32,9 @@ enum TDayOfWeek : std::uint8_t {
 
 enum TCalendarDrawStyle : std::uint8_t { cdsColorGrid, cdsMonoGrid, cdsButtons };
 
+// The principal phase a day of the shown month is listed for.
+enum TDayPhase : std::uint8_t { dpNone, dpNewMoon, dpFirstQuarter, dpFullMoon, dpLastQuarter };
+
 enum TCalendarOption : std::uint8_t {
   coAutoDeleteMarks,
   coCalcAstroData,
@@ -105,6 +108,9 @@ struct TCellLook {
   TColor FrameColor = clHighlight;
   // Fill the (remaining) rectangle with BrushColor.
   bool Fill = false;
+  // A marked day shown in the marked colours also carries a small mark, so
+  // that the mark does not rest on colour alone.
+  bool MarkCue = false;
   // Flags of the cell, for tests and tooltips.
   bool IsCurrent = false;
   bool IsToday = false;
@@ -165,6 +171,9 @@ class TZDCalendarModel : public TGridCore {
   // Operations.
   void SetDayMark(int day, bool marked);
   bool DayMark(int day) const;
+  // The phase a day is listed for; a change of month clears them all.
+  void SetDayPhase(int day, TDayPhase phase);
+  TDayPhase DayPhase(int day) const;
   virtual int DaysInMonth() const;
   virtual void RefreshMonthData(double zoneHours);
   // Header row: short weekday name; day rows: the day number or "".
@@ -259,7 +268,8 @@ class TZDCalendarModel : public TGridCore {
   std::array<int, 32> holidayCodes_{};
   float longitude_ = 0;
   float latitude_ = 0;
-  std::array<bool, 32> dayMarks_{};  // index 1..31
+  std::array<bool, 32> dayMarks_{};        // index 1..31
+  std::array<TDayPhase, 32> dayPhases_{};  // index 1..31
   int firstCellOffset_ = 0;
   bool saturdayAsSunday_ = false;
   int springStart_ = 0;

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the window need;
 # with the Makefile targets as arguments (make.sh passes them), lintian and
-# clang-format too for the test targets, whose tests run them.
-# The test targets also get the AT-SPI bus, Python's AT-SPI client and the
-# session bus that the screen-reader check runs on.
+# clang-format too for the test targets, whose tests run them, and the
+# session and accessibility buses that the screen-reader tests start, with
+# Python's AT-SPI client that reads the running window.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
@@ -16,7 +16,7 @@ packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           libxkbcommon-dev)
 for target in "$@"; do
   case $target in
-    test|test-*) packages+=(lintian clang-format at-spi2-core python3-pyatspi dbus); break ;;
+    test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core python3-pyatspi); break ;;
   esac
 done
 

@@ -120,6 +120,13 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
     const bool fishingDay =
         n <= scan.Length && scan.Marks[static_cast<std::size_t>(n)] == core::dmMarked;
     EXPECT_EQ(f.ZDCalendar->DayMark(n), fishing && fishingDay) << "day " << n;
+    // The calendar tells a reader the phase days the window lists.
+    calendar::TDayPhase phase = calendar::dpNone;
+    if (scan.NewMoon.Contains(n)) phase = calendar::dpNewMoon;
+    if (scan.FirstQ.Contains(n)) phase = calendar::dpFirstQuarter;
+    if (scan.FullMoon.Contains(n)) phase = calendar::dpFullMoon;
+    if (scan.LastQ.Contains(n)) phase = calendar::dpLastQuarter;
+    EXPECT_EQ(f.ZDCalendar->DayPhase(n), phase) << "day " << n;
   }
 }
 

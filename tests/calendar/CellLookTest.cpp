@@ -70,6 +70,7 @@ TEST_F(CellLookTest, PrecedenceOfDayColoursInColorGrid) {
     EXPECT_TRUE(look.Fill);
     EXPECT_FALSE(look.ButtonFrame);
     EXPECT_FALSE(look.SelectionFrame);
+    EXPECT_EQ(look.MarkCue, c.marked);
     cal.SetDayMark(c.day, false);
   }
 }
@@ -91,6 +92,7 @@ TEST_F(CellLookTest, FramedSelectionKeepsTheDaysColoursInside) {
   EXPECT_EQ(look.FrameColor, bg.Selected);
   EXPECT_EQ(look.BrushColor, bg.Marked);
   EXPECT_EQ(look.FontColor, tx.Marked);
+  EXPECT_TRUE(look.MarkCue);
   EXPECT_TRUE(look.Fill);
 }
 
@@ -106,6 +108,8 @@ TEST_F(CellLookTest, FilledSelectionHidesEveryColourButKeepsBold) {
     EXPECT_EQ(look.BrushColor, bg.Selected);
     EXPECT_EQ(look.FontColor, tx.Selected);
     EXPECT_EQ(look.Bold, day == 21 || day == 1);
+    // The mark's cue goes with its colours, which the selection hides.
+    EXPECT_FALSE(look.MarkCue);
   }
 }
 

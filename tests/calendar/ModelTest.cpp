@@ -311,18 +311,23 @@ TEST_F(CalendarTest, HeaderTextsComeFromTheNameFunction) {
 }
 
 // ---- month change, marks and seasons ------------------------------------------------------
-TEST_F(CalendarTest, MonthChangeClearsMarksAndHolidayCodesByOption) {
+TEST_F(CalendarTest, MonthChangeClearsPhasesAndByOptionMarksAndHolidayCodes) {
   ASSERT_TRUE(cal.CalendarOptions().Contains(coCalcHolidays));
   cal.SetDayMark(3, true);
   cal.SetDayMark(31, true);
   cal.SetDayMark(0, true);  // outside the 31 flags: ignored
   cal.SetDayMark(32, true);
   EXPECT_TRUE(cal.DayMark(3));
+  cal.SetDayPhase(9, dpFullMoon);
+  cal.SetDayPhase(32, dpNewMoon);  // ignored like the marks
+  EXPECT_EQ(cal.DayPhase(32), dpNone);
   cal.CellLook(5, 1);  // records a holiday code: 1 May 2009
   EXPECT_EQ(cal.HolidayCodes()[1], 2);
   cal.SetDay(20);  // same month: marks stay
   EXPECT_TRUE(cal.DayMark(31));
+  EXPECT_EQ(cal.DayPhase(9), dpFullMoon);
   cal.SetMonth(6);
+  EXPECT_EQ(cal.DayPhase(9), dpNone);
   EXPECT_FALSE(cal.DayMark(3));
   EXPECT_FALSE(cal.DayMark(31));
   EXPECT_EQ(cal.HolidayCodes()[1], 0);
@@ -330,8 +335,11 @@ TEST_F(CalendarTest, MonthChangeClearsMarksAndHolidayCodesByOption) {
 
   cal.SetCalendarOptions(cal.CalendarOptions() - coAutoDeleteMarks);
   cal.SetDayMark(3, true);
+  cal.SetDayPhase(9, dpLastQuarter);
   cal.SetMonth(7);
   EXPECT_TRUE(cal.DayMark(3));
+  // A phase belongs to its month whatever the option says.
+  EXPECT_EQ(cal.DayPhase(9), dpNone);
 }
 
 TEST_F(CalendarTest, YearWriteRefreshesWithThePreviousYearsSeasonDays) {

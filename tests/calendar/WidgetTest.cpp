@@ -11,62 +11,14 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 #include <QTest>
 
-#include "calendar/ZDCal.h"
-
-using namespace calendar;
+#include "tests/calendar/WidgetFixture.h"
 
 namespace {
-
-double D(int y, int m, int d, double f = 0) { return EncodeDate(y, m, d) + f; }
-
-class WidgetTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetClock([] { return D(2009, 5, 15, 0.4); });
-    cal = std::make_unique<TZDCalendar>();
-    // As the main window's form sets it up.
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    cal->setFont(font);
-    cal->SetGermanState(gsNone);
-    cal->SetCalendarOptions({coAutoDeleteMarks, coCalcAstroData, coGridLines, coFrameSelection,
-                             coShowMarks, coUseCurrentDate});
-    cal->SetStartOfWeek(dowMonday);
-    cal->SetBackgroundColors(TCalendarColors::MainWindowBackground());
-    cal->SetTextColors(TCalendarColors::MainWindowText());
-    cal->setGeometry(406, 104, 265, 129);
-    cal->move(0, 0);
-    cal->OnClick = [this](TZDCalendarModel& s) {
-      events.push_back("click " + std::to_string(s.Day()));
-    };
-    cal->OnChange = [this](TZDCalendarModel& s) {
-      events.push_back("change " + std::to_string(s.Day()));
-    };
-    cal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cal.get()));
-  }
-  void TearDown() override {
-    cal.reset();
-    SetClock(nullptr);
-  }
-  QPoint CenterOfDay(int n) const {
-    const int c = n - cal->FirstCellOffset();
-    return cal->CellRect(c % 7, c / 7 + 1).center();
-  }
-  QImage Render() const {
-    QImage image(cal->size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    cal->render(&image);
-    return image;
-  }
-
-  std::unique_ptr<TZDCalendar> cal;
-  std::vector<std::string> events;
-};
 
 TEST_F(WidgetTest, GeometryOfTheMainWindowGivesItsCellSize) {
   EXPECT_EQ(cal->DefaultColWidth(), (261 - 6) / 7);
@@ -159,49 +111,109 @@ TEST_F(WidgetTest, PaintShowsFrameMarksAndButtons) {
 }
 
 // The selection frame covers the cell's edge, where a grid draws its focus
-// rectangle: the calendar draws its mark on the frame, in the frame's
-// contrast colour, while it has the keyboard focus, and only then.
-TEST_F(WidgetTest, FocusMarkShowsOnTheFramedCellWhileFocused) {
-  const auto cellOf = [this](int day) {
-    const int c = day - cal->FirstCellOffset();
-    return cal->CellRect(c % 7, c / 7 + 1);
-  };
-  const QColor mark = cal->palette().color(QPalette::HighlightedText);
-  // Pixels of the mark's colour on the inner ring of the frame.
-  const auto markPixels = [&](const QImage& image, const QRect& sel) {
-    int n = 0;
-    for (int x = sel.left() + 1; x < sel.right(); ++x) {
-      n += QColor(image.pixel(x, sel.top() + 1)) == mark;
-      n += QColor(image.pixel(x, sel.bottom() - 1)) == mark;
-    }
-    for (int y = sel.top() + 1; y < sel.bottom(); ++y) {
-      n += QColor(image.pixel(sel.left() + 1, y)) == mark;
-      n += QColor(image.pixel(sel.right() - 1, y)) == mark;
-    }
-    return n;
-  };
-  const QRect sel = cellOf(15);
-  cal->clearFocus();
-  ASSERT_FALSE(cal->hasFocus());
-  EXPECT_EQ(markPixels(Render(), sel), 0);
-
-  cal->activateWindow();
-  cal->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return cal->hasFocus(); }));
-  const QImage focused = Render();
-  // A dotted line: about half the pixels of the ring round the text.
-  EXPECT_GT(markPixels(focused, sel), sel.width() / 2);
-  // The outer ring stays the frame's colour.
+// rectangle: while the calendar has the keyboard focus, and only then, a
+// ring runs just inside the frame. With the offscreen palette (highlight
+// #308cc6, base white) and the marked day's lime the ring is black: 5.7:1
+// against the frame, 21:1 against white, 15.3:1 against lime.
+TEST_F(WidgetTest, FocusMarkStandsOutFromTheFrameAndTheInside) {
+  cal->SetDayMark(20, true);
   const QColor frame = cal->palette().color(QPalette::Highlight);
-  EXPECT_EQ(QColor(focused.pixel(sel.left(), sel.center().y())), frame);
-  const QString dir = QStringLiteral(CALENDAR_SHOT_DIR);
-  ASSERT_TRUE(focused.scaled(focused.size() * 3).save(dir + "/calendar_focus_x3.png"));
+  // The colour all round the ring just inside the frame, or invalid when
+  // the ring is not of one colour.
+  const auto ringColour = [](const QImage& image, const QRect& sel) {
+    const QRect ring = sel.adjusted(2, 2, -2, -2);
+    const QColor first(image.pixel(ring.topLeft()));
+    for (int x = ring.left(); x <= ring.right(); ++x)
+      for (int y : {ring.top(), ring.bottom()})
+        if (QColor(image.pixel(x, y)) != first) return QColor();
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+      for (int x : {ring.left(), ring.right()})
+        if (QColor(image.pixel(x, y)) != first) return QColor();
+    return first;
+  };
+  struct FocusCase {
+    const char* what;
+    int day;
+  };
+  const FocusCase cases[] = {{"plain day", 15}, {"marked day", 20}};
+  for (const FocusCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    cal->SetDay(c.day);
+    const QRect sel = CellOfDay(c.day);
+    cal->clearFocus();
+    ASSERT_FALSE(cal->hasFocus());
+    const QImage unfocused = Render();
+    const QColor inside(unfocused.pixel(sel.left() + 2, sel.center().y()));
+    EXPECT_EQ(QColor(unfocused.pixel(sel.left() + 1, sel.center().y())), frame);
+    // Without the focus the ring's place shows the inside colour.
+    EXPECT_EQ(ringColour(unfocused, sel), inside);
 
+    cal->activateWindow();
+    cal->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cal->hasFocus(); }));
+    const QImage focused = Render();
+    const QColor ring = ringColour(focused, sel);
+    ASSERT_TRUE(ring.isValid());
+    EXPECT_GE(ContrastRatio(ring, frame), 3.0) << ring.name().toStdString();
+    EXPECT_GE(ContrastRatio(ring, inside), 3.0) << inside.name().toStdString();
+    // The frame itself is unchanged, and the day's colour stays inside.
+    EXPECT_EQ(QColor(focused.pixel(sel.left(), sel.center().y())), frame);
+    EXPECT_EQ(QColor(focused.pixel(sel.left() + 3, sel.center().y())), inside);
+    const QString shot = QStringLiteral(CALENDAR_SHOT_DIR "/calendar_focus_%1_x3.png").arg(c.day);
+    ASSERT_TRUE(focused.scaled(focused.size() * 3).save(shot));
+  }
   // The mark goes with the current cell.
   QTest::keyClick(cal.get(), Qt::Key_Right);
   const QImage moved = Render();
-  EXPECT_GT(markPixels(moved, cellOf(16)), sel.width() / 2);
-  EXPECT_NE(QColor(moved.pixel(sel.left(), sel.center().y())), frame);
+  const QRect next = CellOfDay(21);
+  EXPECT_NE(ringColour(moved, next), QColor(moved.pixel(next.left() + 3, next.center().y())));
+  EXPECT_NE(QColor(moved.pixel(CellOfDay(20).left(), CellOfDay(20).center().y())), frame);
+}
+
+TEST(ContrastRatioTest, KnownPairs) {
+  struct Pair {
+    QColor a, b;
+    double ratio;
+  };
+  const Pair pairs[] = {
+      {Qt::black, Qt::white, 21.0},
+      {Qt::white, Qt::white, 1.0},
+      {QColor(128, 128, 128), QColor(0, 255, 0), 2.88},  // the marked day's digits
+      {Qt::black, QColor(0, 255, 0), 15.3},
+      {QColor(0, 0, 255), Qt::white, 8.59},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_NEAR(ContrastRatio(p.a, p.b), p.ratio, 0.01) << p.a.name().toStdString();
+    EXPECT_DOUBLE_EQ(ContrastRatio(p.a, p.b), ContrastRatio(p.b, p.a));
+  }
+  EXPECT_EQ(ContrastingInk(QColor(0, 255, 0), QColor(0, 255, 0)), QColor(Qt::black));
+  EXPECT_EQ(ContrastingInk(QColor(0, 0, 128), QColor(128, 0, 0)), QColor(Qt::white));
+}
+
+// A marked day carries a dark fish hook in its top right corner, on the
+// lime as on the framed selection; an unmarked day has none.
+TEST_F(WidgetTest, MarkedDaysCarryAHookThatDoesNotRestOnColour) {
+  cal->SetDayMark(9, true);
+  cal->SetDayMark(15, true);  // the selected day
+  const QImage image = Render();
+  const auto inkIn = [&](int day) {
+    const QRect box = TZDCalendar::MarkCueRect(CellOfDay(day));
+    const QColor inside(image.pixel(CellOfDay(day).left() + 3, CellOfDay(day).top() + 3));
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        ink += ContrastRatio(QColor(image.pixel(x, y)), inside) >= 3.0;
+    return ink;
+  };
+  EXPECT_GE(inkIn(9), 12);
+  EXPECT_GE(inkIn(15), 12);
+  EXPECT_EQ(inkIn(10), 0);
+  EXPECT_EQ(inkIn(16), 0);
+  // The hook stays clear of the widest digits, and the lime stays lime.
+  const QRect cell = CellOfDay(9);
+  const QRect box = TZDCalendar::MarkCueRect(cell);
+  EXPECT_GT(box.left(), cell.center().x() + QFontMetrics(cal->font()).horizontalAdvance("28") / 2);
+  EXPECT_EQ(QColor(image.pixel(cell.left() + 3, cell.top() + 2)), QColor(0, 255, 0));
 }
 
 TEST_F(WidgetTest, ScreenshotsOfTheThreeStyles) {
