@@ -105,7 +105,7 @@ def read_times(objects):
     return read
 
 
-def read_selected_date(objects):
+def read_selected_date(objects, days):
     tables = [n for n in objects if n.getRoleName() == "table"]
     check(len(tables) == 1, f"{len(tables)} calendar tables")
     if not tables:
@@ -116,11 +116,10 @@ def read_selected_date(objects):
     check(len(selected) == 1, f"{len(selected)} selected calendar cells")
     if not selected:
         return
-    today = datetime.date.today()
     name = selected[0].name
     print("Date choisie :", name)
-    words = f"{today.day} {MONTHS[today.month - 1]} {today.year}"
-    check(words in name, f"the selected cell reads {name!r}, not today ({words})")
+    words = [f"{day.day} {MONTHS[day.month - 1]} {day.year}" for day in days]
+    check(any(w in name for w in words), f"the selected cell reads {name!r}, not today {words}")
 
 
 def count_unnamed(objects):
@@ -164,6 +163,8 @@ def main():
                QT_QPA_PLATFORM="xcb", LANG="fr_FR.UTF-8")
     for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
         env.pop(name, None)
+    # The program's today: the day it starts on, or the next one at midnight.
+    started = datetime.date.today()
     process = subprocess.Popen([args.program], cwd=home, env=env)
     try:
         frame = find_app(process)
@@ -185,7 +186,7 @@ def main():
         if phases:
             print("Image de la phase :", phases[0])
         if args.calendar:
-            read_selected_date(objects)
+            read_selected_date(objects, {started, datetime.date.today()})
         count_unnamed(objects)
         check(press_exit(frame), "no Sortie button with a press action")
         try:
