@@ -4,7 +4,8 @@
 # with the Makefile targets as arguments (make.sh passes them), lintian and
 # clang-format too for the test targets, whose tests run them, and the
 # session and accessibility buses that the screen-reader tests start, with
-# Python's AT-SPI client that reads the running window.
+# Python's AT-SPI client that reads the running window and xdotool that
+# presses its keys.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
@@ -16,7 +17,7 @@ packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           libxkbcommon-dev)
 for target in "$@"; do
   case $target in
-    test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core python3-pyatspi); break ;;
+    test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool); break ;;
   esac
 done
 

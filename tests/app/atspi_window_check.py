@@ -7,7 +7,8 @@ It starts the program in a scratch home and folder, finds it on the bus,
 reads the six times with their captions (through the labelled-by relation),
 optionally the calendar's selected date, counts the focusable objects and
 pictures without a name (there must be none), and ends the program through
-its "Sortie" button's press action.
+its "Sortie" button's press action or, with --keyboard, through the tray
+icon's menu opened by the menu key, after driving the map by keys.
 """
 
 import argparse
@@ -135,6 +136,80 @@ def count_unnamed(objects):
     check(not unnamed, f"{len(unnamed)} unnamed focusable objects or pictures")
 
 
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def wait_for(condition, seconds=5.0):
+    end = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(0.1)
+
+
+def controls(frame):
+    """The window's controls, without the rows and cells of its lists and tables."""
+    for node in frame:
+        if node is None:
+            continue
+        yield node
+        if node.getRoleName() not in ("list", "table"):
+            yield from (child for child in node if child is not None)
+
+
+def focused(frame):
+    for node in controls(frame):
+        if states(node).contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def value_labelled(frame, caption):
+    for node in frame:
+        if node is not None and node.getRoleName() == "label" and caption in labelled_by(node):
+            return node.name
+    return None
+
+
+def drive_map_by_keys(frame):
+    """Tab to the map, one press of Shift+Up and Enter: ten degrees north."""
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Selvane", "windowfocus"],
+                   check=False)
+    for _ in range(40):
+        node = focused(frame)
+        if node is not None and node.getRoleName() == "image" and node.name.startswith("Carte"):
+            break
+        before = node
+        key("Tab")
+        wait_for(lambda: focused(frame) != before, 2)
+    else:
+        check(False, "Tab never reached the map")
+        return
+    print("Focus :", focused(frame).name)
+    place = value_labelled(frame, "Décimales, degrés")
+    lat = int(re.match(r"(\d+)°N", place).group(1))
+    key("shift+Up", "Return")
+    moved = wait_for(lambda: value_labelled(frame, "Décimales, degrés") != place)
+    now = value_labelled(frame, "Décimales, degrés")
+    print(f"Shift+Haut, Entrée : {place} -> {now}")
+    check(moved and now.startswith(f"{lat + 10}°N"), f"the map's keys moved {place!r} to {now!r}")
+
+
+def exit_through_tray_menu(process):
+    """The menu key opens the tray icon's menu; its last item ends the program."""
+    key("Menu")
+    # The keys after it go to the menu once it is open: the program reads them
+    # in order.
+    key("Up", "Return")
+    try:
+        process.wait(timeout=10)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
 def press_exit(frame):
     for node in frame:
         if node is not None and node.getRoleName() == "push button" and node.name == "Sortie":
@@ -151,6 +226,9 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--calendar", action="store_true",
                         help="also read the selected date from the calendar's table")
+    parser.add_argument("--keyboard", action="store_true",
+                        help="also drive the map by keys and end through the tray menu, "
+                             "with xdotool's key presses")
     args = parser.parse_args()
 
     home = tempfile.mkdtemp(prefix="selvane-atspi-")
@@ -188,11 +266,15 @@ def main():
         if args.calendar:
             read_selected_date(objects, {started, datetime.date.today()})
         count_unnamed(objects)
-        check(press_exit(frame), "no Sortie button with a press action")
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            check(False, "Sortie did not end the program")
+        if args.keyboard:
+            drive_map_by_keys(frame)
+            check(exit_through_tray_menu(process), "the tray menu's Sortie did not end the program")
+        else:
+            check(press_exit(frame), "no Sortie button with a press action")
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                check(False, "Sortie did not end the program")
     finally:
         if process.poll() is None:
             process.kill()
