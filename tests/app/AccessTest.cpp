@@ -422,6 +422,7 @@ TEST_F(AccessTest, FocusMarkStandsOutAtThreeToOneOnEveryControl) {
   const QList<QWidget*> chain = TabChain(f);
   QApplication::focusWidget()->clearFocus();
   const QImage before = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (dir) before.save(QString::fromLocal8Bit(dir) + QStringLiteral("/unfocused.png"));
   for (QWidget* w : chain) {
     // The calendar draws its own mark.
     if (w == f.ZDCalendar) continue;

@@ -78,13 +78,17 @@ def states(node):
     return node.getState()
 
 
-def labelled_by(node):
+def related(node, kind):
     names = []
     for relation in node.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+        if relation.getRelationType() == kind:
             for i in range(relation.getNTargets()):
                 names.append(relation.getTarget(i).name)
     return names
+
+
+def labelled_by(node):
+    return related(node, pyatspi.RELATION_LABELLED_BY)
 
 
 def read_times(objects):
@@ -95,11 +99,14 @@ def read_times(objects):
             continue
         for caption in labelled_by(node):
             read.setdefault(caption, node.name)
+    label_for = {node.name: related(node, pyatspi.RELATION_LABEL_FOR)
+                 for node in objects if node.getRoleName() == "label"}
     for caption in CAPTIONS:
         value = read.get(caption)
         check(value is not None, f"no value labelled by {caption!r}")
         if value is None:
             continue
+        check(label_for.get(caption) == [value], f"{caption!r} is no label for {value!r}")
         print(f"{caption} {value}")
         check(bool(TIME.match(value)) or value == NO_EVENT,
               f"{caption!r} reads {value!r}, not a time")
