@@ -56,8 +56,13 @@ class TWindowAccessible : public QAccessibleWidget {
       if (std::find(secondLines.begin(), secondLines.end(), w) != secondLines.end()) continue;
       children.push_back(w);
     }
+    // Pointers are only compared: while the window is built or taken down a
+    // member may not name a live child.
+    const auto has = [&children](const QWidget* w) {
+      return std::find(children.begin(), children.end(), w) != children.end();
+    };
     for (const auto& [value, caption] : form->CaptionedValues()) {
-      if (caption->parentWidget() != form || value->parentWidget() != form) continue;
+      if (!has(caption) || !has(value) || caption == value) continue;
       children.erase(std::find(children.begin(), children.end(), caption));
       children.insert(std::find(children.begin(), children.end(), value), caption);
     }
