@@ -50,6 +50,7 @@ TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 
 TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), instance_(instance) {
   setObjectName(QStringLiteral("Form1"));
+  app::InstallAccessibleComponents();
   Qt::WindowFlags flags =
       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   // A tool window has no task-bar button; without a notification area the
@@ -104,6 +105,7 @@ void TForm1::CreateComponents() {
   CreateTimers();
   CreateToolTips();
   CreateTimesMenu();
+  CreateAccessibility();
 }
 
 void TForm1::CreateTimers() {

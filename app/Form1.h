@@ -10,12 +10,17 @@
 //   Form1Tips.cpp   tool tips of the zone list, the picture buttons and the
 //                   time labels
 //   Form1Times.cpp  the time labels' precision and its context menu
+//   Form1Access.cpp accessible names, captions of the values, keyboard
+//                   focus, Tab order and the keyboard's way to the map and
+//                   the tray menu
 // The components themselves are made by the builders of app/Components.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QIcon>
 #include <QPixmap>
@@ -35,6 +40,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -164,6 +170,23 @@ class TForm1 : public QWidget {
   // The window has closed (by the user or the relaunch), possibly while
   // start-up was still running.
   bool HasClosed() const { return closed_; }
+
+  // ---- accessibility and keyboard (Form1Access.cpp) -------------------------
+  // Each value with its caption (the first line of a two-line caption);
+  // assistive technology reads the value as labelled by it.
+  std::vector<std::pair<QWidget*, QLabel*>> CaptionedValues() const;
+  // The second lines of the two-line captions: their first line names them
+  // whole, so assistive technology does not list them apart.
+  std::array<QLabel*, 4> CaptionSecondLines() const;
+  // What the phase picture shows: the phase's name and the lit part of the
+  // disc ("Lune gibbeuse croissante, 87 %").
+  static QString PhasePictureName(bool waxing, long double litFraction);
+  // A value label that shows nothing (or "-") is named "aucun".
+  static void NameValue(QLabel* value);
+  // The map's keys: an arrow moves the map's point by one degree, ten with
+  // Shift, as the pointer would; Enter and Space then click there.
+  bool mapKey(const QKeyEvent& event);
+  TFocusRing* FocusRing = nullptr;
 
   // ---- state ----------------------------------------------------------------
   core::TMemospara Memospara;
@@ -318,6 +341,9 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The menu key (or Shift+F10) on a control without a menu of its own
+  // opens the tray icon's menu beside it.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Construction of the components, by topic.
@@ -336,6 +362,8 @@ class TForm1 : public QWidget {
   void CreateTimers();
   void CreateToolTips();
   void CreateTimesMenu();
+  void CreateAccessibility();
+  void SetTabOrder();
   void ConnectHandlers();
 
   // Start-up pieces.

@@ -155,6 +155,7 @@ void TForm1::RefreshTimeLabels() {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     labels[i]->setText(texts[i]);
     app::FitToText(labels[i]);
+    NameValue(labels[i]);
     const QString tip = TimeLabelTip(i, TimePrecision, seconds[i], sky[i].Status);
     labels[i]->setToolTip(tip);
     // A wider target than a label that shows "-".

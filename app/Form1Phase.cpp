@@ -202,6 +202,9 @@ void TForm1::Button1Click() {
   TargetSlot = 1;
   ScanMonth();
   TargetSlot = core::TargetSlot(p0, p1);
+  // Every picture the animation passes through stands for the date.
+  const QString pictureName = PhasePictureName(p0 < p1, ZDCalendar->MoonCycleValue());
+  for (int n = 1; n <= core::PictureCount; ++n) ImageNumber(n)->setAccessibleName(pictureName);
 
   if (trayIconDue || HiddenToTray == 1) UpdateTrayIcon(TargetSlot);
   if (StartHiddenPending == 0) Timer1->SetEnabled(true);
@@ -238,6 +241,7 @@ void TForm1::ScanMonth() {
   for (const auto& [label, days] : lists) {
     label->setText(QString::fromStdString(core::PhaseDaysText(*days)));
     app::FitToText(label);
+    NameValue(label);
   }
   ApplyFishingMarks(scan);
 }

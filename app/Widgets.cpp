@@ -2,16 +2,21 @@
 #include "app/Widgets.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -136,6 +141,18 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   if (click && OnClick) OnClick();
 }
 
+void TImage::keyPressEvent(QKeyEvent* event) {
+  if (OnKey && OnKey(*event)) return;
+  const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                     event->key() == Qt::Key_Enter;
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (press && plain && focusPolicy() != Qt::NoFocus && OnClick) {
+    OnClick();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent) {
   auto* layout = new QVBoxLayout(this);
@@ -163,6 +180,7 @@ TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
   underlined.setUnderline(true);
   setFont(underlined);
   SetTextColor(Qt::yellow);
+  setFocusPolicy(Qt::StrongFocus);
   menu_ = new QMenu(this);
   copy_ = menu_->addAction(QCoreApplication::translate("app::TUrlLabel", "Copier"));
   QObject::connect(copy_, &QAction::triggered, this,
@@ -197,6 +215,15 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TUrlLabel::contextMenuEvent(QContextMenuEvent* event) { menu_->popup(event->globalPos()); }
+
+void TUrlLabel::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (OnOpen) OnOpen(Address());
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
 
 // ---- notification-area icon -----------------------------------------------------
 
@@ -334,6 +361,159 @@ bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (OnRestored) OnRestored();
   }
   return QObject::eventFilter(watched, event);
+}
+
+// ---- focus ring ---------------------------------------------------------------------
+
+const QColor TFocusRing::kInner(255, 255, 0);
+const QColor TFocusRing::kOuter(0, 0, 0);
+
+TFocusRing::TFocusRing(QWidget* window) : QFocusFrame(window), window_(window) {
+  setObjectName(QStringLiteral("FocusRing"));
+  hide();
+  QObject::connect(qApp, &QApplication::focusChanged, this,
+                   [this](QWidget*, QWidget* now) { Follow(now); });
+}
+
+bool TFocusRing::Wants(const QWidget* widget) const {
+  if (!widget || widget == window_ || widget->window() != window_) return false;
+  for (const QPointer<QWidget>& excluded : excluded_) {
+    if (excluded && (excluded == widget || excluded->isAncestorOf(widget))) return false;
+  }
+  return true;
+}
+
+void TFocusRing::Follow(QWidget* widget) {
+  if (target_) target_->removeEventFilter(this);
+  target_ = Wants(widget) ? widget : nullptr;
+  if (target_) target_->installEventFilter(this);
+  Place();
+}
+
+void TFocusRing::Place() {
+  if (!target_ || !target_->isVisible()) {
+    hide();
+    return;
+  }
+  QWidget* parent = target_->parentWidget();
+  if (parentWidget() != parent) setParent(parent);
+  const QRect around = target_->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth);
+  setGeometry(around.intersected(parent->rect()));
+  raise();
+  show();
+  update();
+}
+
+bool TFocusRing::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == target_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ZOrderChange: Place(); break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+void TFocusRing::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QRect ring = rect();
+  painter.setPen(Qt::NoPen);
+  const auto frame = [&painter](const QRect& r, const QColor& color) {
+    painter.setBrush(color);
+    painter.drawRect(r.x(), r.y(), r.width(), 1);
+    painter.drawRect(r.x(), r.bottom(), r.width(), 1);
+    painter.drawRect(r.x(), r.y(), 1, r.height());
+    painter.drawRect(r.right(), r.y(), 1, r.height());
+  };
+  frame(ring, kOuter);
+  for (int i = 1; i < kWidth; ++i) frame(ring.adjusted(i, i, -i, -i), kInner);
+}
+
+// ---- assistive technology -------------------------------------------------------------
+
+namespace {
+
+// A component with a press action (a picture button, a link): the action runs
+// what a click runs.
+class TPressable : public QAccessibleWidget {
+ public:
+  TPressable(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && text.isEmpty()) {
+      if (const auto* label = qobject_cast<const QLabel*>(widget())) text = label->text();
+    }
+    return text;
+  }
+  QStringList actionNames() const override {
+    if (!Pressable()) return QAccessibleWidget::actionNames();
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (Pressable() && name == pressAction()) {
+      Press();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+ protected:
+  virtual bool Pressable() const { return true; }
+  virtual void Press() = 0;
+};
+
+class TLinkAccessible : public TPressable {
+ public:
+  explicit TLinkAccessible(TUrlLabel* link) : TPressable(link, QAccessible::Link), link_(link) {}
+
+ protected:
+  void Press() override {
+    if (link_->OnOpen) link_->OnOpen(link_->Address());
+  }
+
+ private:
+  TUrlLabel* link_;
+};
+
+// A picture, or a picture button; its role is read when asked, since the
+// window may give the role after the interface was made.
+class TImageAccessible : public TPressable {
+ public:
+  explicit TImageAccessible(TImage* image)
+      : TPressable(image, image->AccessibleRole), image_(image) {}
+
+  QAccessible::Role role() const override { return image_->AccessibleRole; }
+
+ protected:
+  bool Pressable() const override { return image_->AccessibleRole == QAccessible::Button; }
+  void Press() override {
+    if (image_->OnClick) image_->OnClick();
+  }
+
+ private:
+  TImage* image_;
+};
+
+QAccessibleInterface* ComponentInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String("QLabel")) return nullptr;
+  if (auto* link = dynamic_cast<TUrlLabel*>(object)) return new TLinkAccessible(link);
+  if (auto* image = dynamic_cast<TImage*>(object)) return new TImageAccessible(image);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleComponents() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&ComponentInterface);
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace app

@@ -7,17 +7,21 @@
 
 #include <functional>
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QColor>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -75,6 +79,11 @@ class TTimer : public QObject {
 // A picture with the pointer events of the window's picture components; a
 // picture without a pixmap is a transparent hit area. Coordinates are local
 // pixels.
+//
+// A picture that takes focus is clicked by Space and Enter as well; OnKey
+// sees every key first and takes the ones it handles. Assistive technology
+// sees it in AccessibleRole (a picture, or a button whose press action is a
+// click).
 class TImage : public QLabel {
  public:
   explicit TImage(QWidget* parent = nullptr);
@@ -83,11 +92,14 @@ class TImage : public QLabel {
   std::function<void(int x, int y)> OnMouseMove;
   std::function<void(int x, int y)> OnMouseUp;
   std::function<void()> OnClick;
+  std::function<bool(const QKeyEvent& event)> OnKey;
+  QAccessible::Role AccessibleRole = QAccessible::Graphic;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool pressed_ = false;
@@ -112,7 +124,8 @@ class TRadioGroup : public QGroupBox {
 // (press and release on the label) hands URL, or the caption when URL is
 // empty, to OnOpen; while the left button is held the text takes
 // ActiveColor. Its context menu has one item, "Copy", which copies the
-// caption to the clipboard.
+// caption to the clipboard. It takes focus, Enter opens it as a click does,
+// and assistive technology sees a link.
 class TUrlLabel : public QLabel {
  public:
   explicit TUrlLabel(QWidget* parent = nullptr);
@@ -131,6 +144,7 @@ class TUrlLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetTextColor(const QColor& color);
@@ -219,5 +233,41 @@ class TTrayIcon : public QObject {
   QSystemTrayIcon* tray_ = nullptr;
   QTimer poll_;
 };
+
+// The keyboard focus mark of a window's controls: a ring round the control
+// that has focus, one pixel of black outside two of yellow, so that one of
+// the two stands out against any ground at 4.4:1 or more. Where the
+// control fills its parent the ring lies just inside the control's edge. A
+// focus frame, so that assistive technology does not list it among the
+// window's objects.
+class TFocusRing : public QFocusFrame {
+ public:
+  static constexpr int kWidth = 3;
+  static const QColor kInner;
+  static const QColor kOuter;
+
+  explicit TFocusRing(QWidget* window);
+
+  // Controls that draw their own mark (and their children) get no ring.
+  void Exclude(QWidget* widget) { excluded_.append(widget); }
+  QWidget* Target() const { return target_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Follow(QWidget* widget);
+  void Place();
+  bool Wants(const QWidget* widget) const;
+
+  QWidget* window_;
+  QPointer<QWidget> target_;
+  QList<QPointer<QWidget>> excluded_;
+};
+
+// Assistive technology's view of the window's own components (pictures,
+// picture buttons, links); installed once by the window.
+void InstallAccessibleComponents();
 
 }  // namespace app

@@ -3,7 +3,9 @@
 # Installs the Debian packages the build, the tests and the window need;
 # with the Makefile targets as arguments (make.sh passes them), lintian and
 # clang-format too for the test targets, whose tests run them, and the
-# session and accessibility buses that the screen-reader tests start.
+# session and accessibility buses that the screen-reader tests start, with
+# Python's AT-SPI client that reads the running window and xdotool that
+# presses its keys.
 # Does nothing when all of them are present; safe to run again.
 set -euo pipefail
 
@@ -16,7 +18,7 @@ packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           libxkbcommon-dev qt6-l10n-tools)
 for target in "$@"; do
   case $target in
-    test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core); break ;;
+    test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool); break ;;
   esac
 done
 

@@ -458,6 +458,126 @@
         <source>Afficher la phase de la lune</source>
         <translation>Show moonphase</translation>
     </message>
+    <message>
+        <source>Nouvelle lune</source>
+        <translation>New moon</translation>
+    </message>
+    <message>
+        <source>Pleine lune</source>
+        <translation>Full moon</translation>
+    </message>
+    <message>
+        <source>Premier quartier</source>
+        <translation>First quarter</translation>
+    </message>
+    <message>
+        <source>Dernier quartier</source>
+        <translation>Last quarter</translation>
+    </message>
+    <message>
+        <source>Premier croissant</source>
+        <translation>Waxing crescent</translation>
+    </message>
+    <message>
+        <source>Dernier croissant</source>
+        <translation>Waning crescent</translation>
+    </message>
+    <message>
+        <source>Lune gibbeuse croissante</source>
+        <translation>Waxing gibbous moon</translation>
+    </message>
+    <message>
+        <source>Lune gibbeuse décroissante</source>
+        <translation>Waning gibbous moon</translation>
+    </message>
+    <message>
+        <source>%1, %2 %</source>
+        <translation>%1, %2%</translation>
+    </message>
+    <message>
+        <source>aucun</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Année</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Mois</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Fuseau horaire</source>
+        <translation>Time zone</translation>
+    </message>
+    <message>
+        <source>Latitude, degrés</source>
+        <translation>Latitude, degrees</translation>
+    </message>
+    <message>
+        <source>Latitude, centièmes de degré</source>
+        <translation>Latitude, hundredths of a degree</translation>
+    </message>
+    <message>
+        <source>Latitude, minutes</source>
+        <translation>Latitude, minutes</translation>
+    </message>
+    <message>
+        <source>Longitude, degrés</source>
+        <translation>Longitude, degrees</translation>
+    </message>
+    <message>
+        <source>Longitude, centièmes de degré</source>
+        <translation>Longitude, hundredths of a degree</translation>
+    </message>
+    <message>
+        <source>Longitude, minutes</source>
+        <translation>Longitude, minutes</translation>
+    </message>
+    <message>
+        <source>Fond de la fenêtre</source>
+        <translation>Window background</translation>
+    </message>
+    <message>
+        <source>Phase de la lune</source>
+        <translation>Moon phase</translation>
+    </message>
+    <message>
+        <source>Carte du monde</source>
+        <translation>World map</translation>
+    </message>
+    <message>
+        <source>Lieu choisi</source>
+        <translation>Chosen place</translation>
+    </message>
+    <message>
+        <source>Ligne du pointeur</source>
+        <translation>Pointer line</translation>
+    </message>
+    <message>
+        <source>Repère du lieu choisi</source>
+        <translation>Chosen place marker</translation>
+    </message>
+    <message>
+        <source>Accolade de la latitude</source>
+        <translation>Latitude bracket</translation>
+    </message>
+    <message>
+        <source>Accolade de la longitude</source>
+        <translation>Longitude bracket</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Flèches : déplacer le point d&apos;un degré, de dix avec Maj ; Entrée : choisir ce lieu</source>
+        <translation>Arrows: move the point by one degree, ten with Shift; Enter: choose this place</translation>
+    </message>
+    <message>
+        <source>Carte du monde, %1</source>
+        <translation>World map, %1</translation>
+    </message>
 </context>
 <context>
     <name>app::TSingleInstance</name>
