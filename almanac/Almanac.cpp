@@ -289,9 +289,13 @@ class Session {
         icsDays && !options_.phases && precision == Precision::Window
             ? RepeatedPhaseDays(head_.range, head_.zone)
             : std::set<ListedPhaseDay>();
+    const ReportWriter& writer = *writer_;
+    const DayFormatter format = [&writer](std::span<const DayRecord> rows, std::string& text) {
+      writer.FormatDays(rows, text);
+    };
     const BlockResult r = StreamDays(
-        head_.range, steps, threads_,
-        [&](std::span<const DayRecord> rows) {
+        head_.range, steps, threads_, head_.days ? format : nullptr,
+        [&](std::span<const DayRecord> rows, const std::string& text) {
           if (icsDays) {
             events.clear();
             for (const DayRecord& d : rows) {
@@ -306,7 +310,7 @@ class Session {
             }
             for (const IcsEvent& e : events) icsStream_->Add(e);
           }
-          if (head_.days) writer_->Days(rows);
+          if (head_.days) writer_->AddDays(rows, text);
           done += static_cast<int>(rows.size());
           if (bar_) bar_->Update(done);
           return Drain() && IcsWritable();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The day loop's reuse of lit fractions and its blocks: values read back are
 // the library's for the same instant, consecutive days compute only their
-// new hours, and any number of threads gives the rows of one thread.
+// new hours, and any number of threads gives the rows, and the text, of one
+// thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "astro/Astro.h"
 #include "almanac/LitFractions.h"
+#include "almanac/Output.h"
 #include "almanac/Passes.h"
 
 using namespace almanac;
@@ -176,6 +178,66 @@ TEST(ZoneSkippedDates, StreamDaysMarksThem) {
   EXPECT_EQ(out[1].date, (CivilDate{2011, 12, 30}));
   EXPECT_FALSE(out[2].skipped);
   EXPECT_EQ(out[2].offsetMinutes, 14 * 60);
+}
+
+// Text made block by block on the computing threads is the text of all
+// the rows at once: separators, headers at a year's turn or an offset's
+// change, and skipped dates fall where they did.
+TEST(AlmanacBlocks, TextMadeOnTheThreadsIsTheTextOfOne) {
+  DaySettings s;
+  s.latitude = 48.85f;
+  s.longitudeWest = -2.35f;
+  s.zone = ZoneSpec::Named("Europe/Paris");
+  const struct {
+    const char* name;
+    DayRange range;
+    std::vector<int> skipped;
+  } ranges[] = {
+      {"a year's turn", {CivilDate{2024, 12, 10}, 40}, {}},
+      {"the clock's change and skipped dates",
+       {CivilDate{2025, 3, 20}, 30},
+       {DayNumber({2025, 3, 20}), DayNumber({2025, 3, 29}), DayNumber({2025, 4, 18})}},
+  };
+  const struct {
+    const char* name;
+    OutputFormat format;
+    bool wide;
+  } formats[] = {{"csv", OutputFormat::Csv, false},
+                 {"json", OutputFormat::Json, false},
+                 {"table", OutputFormat::Table, false},
+                 {"wide table", OutputFormat::Table, true}};
+  for (const auto& r : ranges) {
+    for (const auto& f : formats) {
+      ReportHead head;
+      head.zone = s.zone;
+      head.zoneName = "Europe/Paris";
+      head.zoneSource = "--zone";
+      head.range = r.range;
+      head.skipped = r.skipped;
+      head.wide = f.wide;
+      const auto text = [&](int threads, bool byBlock) {
+        std::unique_ptr<ReportWriter> w = MakeWriter(f.format);
+        w->Begin(head);
+        std::vector<DayRecord> all;
+        const ReportWriter& shared = *w;
+        StreamDays(
+            r.range, WindowDaySteps(s), threads,
+            [&](std::span<const DayRecord> rows, std::string& t) { shared.FormatDays(rows, t); },
+            [&](std::span<const DayRecord> rows, const std::string& t) {
+              if (byBlock) w->AddDays(rows, t);
+              all.insert(all.end(), rows.begin(), rows.end());
+              return true;
+            },
+            r.skipped);
+        if (!byBlock) w->Days(all);
+        w->End();
+        return w->TakeText();
+      };
+      const std::string one = text(1, false);
+      EXPECT_EQ(text(5, true), one) << r.name << ", " << f.name;
+      EXPECT_EQ(text(2, true), one) << r.name << ", " << f.name;
+    }
+  }
 }
 
 }  // namespace
