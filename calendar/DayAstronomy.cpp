@@ -12,16 +12,42 @@ namespace {
 
 constexpr long double kKmPerAu = 149597869.0L;
 
-// The lowest of the 24 hourly lit fractions of the whole day of date.
-long double LowestIllumination(double date, const TLitFraction& lit) {
+// The lit fraction k = (1 + cos i) / 2 of a day whose first and last hours
+// both lie in [kMonotonicLow, kMonotonicHigh] runs one way all day, so that
+// its lowest hourly value is one of those two.
+//
+// Why: k in [0.05, 0.95] puts the phase angle i in [25.8, 154.2] degrees.
+// i = 180 - psi to within 0.2 degrees (the sun is over 350 times as far as
+// the moon), psi the moon's angular distance from the sun:
+// cos psi = cos b cos dl, b the moon's latitude (|b| < 5.4 degrees), dl the
+// difference of the longitudes, whose rate dl' exceeds 10.7 degrees a day
+// (|b'| < 1.3). In dpsi/dt = (cos b sin dl dl' + sin b cos dl b') / sin psi
+// the first term wins wherever 10 < psi < 170 (there |sin dl| > 0.146, so
+// the numerator exceeds 1.4 degrees a day): psi runs one way. psi moves by
+// less than 16 degrees a day, so from an end hour at psi > 25.6 (or below
+// 154.4) it stays within (10, 170) for the day's 23 hours, and i and k with
+// it run one way. There k moves by more than 5e-5 an hour, far above the
+// rounding of the series (1e-15): the computed hours are monotonic too, and
+// the two ends give the very value of a scan of all 24.
+constexpr long double kMonotonicLow = 0.05L, kMonotonicHigh = 0.95L;
+
+}  // namespace
+
+long double LowestHourlyLitFraction(double date, const TLitFraction& lit) {
   const double day = std::floor(date);
-  long double lowest = lit(day);
-  for (int h = 1; h < 24; ++h) {
+  const long double first = lit(day);
+  const long double last = lit(day + 23 / 24.0);
+  const auto inside = [](long double k) { return k >= kMonotonicLow && k <= kMonotonicHigh; };
+  if (inside(first) && inside(last)) return std::min(first, last);
+  long double lowest = first;
+  for (int h = 1; h < 23; ++h) {
     const long double v = lit(day + h / 24.0);
     if (v < lowest) lowest = v;
   }
-  return lowest;
+  return std::min(lowest, last);
 }
+
+namespace {
 
 // The same event found from two neighbouring universal days: the one day's
 // figure runs past its end, the other's starts its day. Distinct events of
@@ -152,9 +178,9 @@ void SkyOfDay(TDayAstronomy& day, const TDayQuery& query) {
       };
   const double date = query.Date;
   day.MoonDistance = astro::LunarDistanceKm(date);
-  const long double before = LowestIllumination(date - 1, lit);
-  const long double today = LowestIllumination(date, lit);
-  const long double after = LowestIllumination(date + 1, lit);
+  const long double before = LowestHourlyLitFraction(date - 1, lit);
+  const long double today = LowestHourlyLitFraction(date, lit);
+  const long double after = LowestHourlyLitFraction(date + 1, lit);
   if (before > today)
     day.MoonTrend = after > today ? 0 : 3;
   else
