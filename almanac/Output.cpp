@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "astro/Sky.h"
@@ -364,11 +365,26 @@ class CsvWriter : public ReportWriter {
         text += ",";
         if (d.happens[i]) text += LocalSecondText(d.times[i], d.timeOffsets[i]);
       }
-      text += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d", Percent(d.cycleText).c_str(),
-                     Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
-                     SeasonName(d.season).key, d.season, ZodiacName(d.zodiacSign).key, d.zodiacSign,
-                     d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot, PhaseDayKeys(d).c_str(),
-                     d.fishing ? 1 : 0);
+      const auto field = [&text](const auto& value) {
+        text += ',';
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>)
+          text += std::to_string(value);
+        else
+          text += value;
+      };
+      field(Percent(d.cycleText));
+      field(Kilometres(d.distanceText));
+      field(TrendName(d.moonTrend).key);
+      field(d.moonTrend);
+      field(SeasonName(d.season).key);
+      field(d.season);
+      field(ZodiacName(d.zodiacSign).key);
+      field(d.zodiacSign);
+      field(d.phaseValue);
+      field(StageName(d.phaseSlot).key);
+      field(d.phaseSlot);
+      field(PhaseDayKeys(d));
+      field(d.fishing ? 1 : 0);
       for (TimeIndex i : kShownTimes) {
         text += ",";
         if (d.happens2[i]) text += LocalSecondText(d.times2[i], d.timeOffsets2[i]);
