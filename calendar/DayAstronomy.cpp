@@ -2,6 +2,8 @@
 #include "calendar/DayAstronomy.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <vector>
 
@@ -12,23 +14,33 @@ namespace {
 
 constexpr long double kKmPerAu = 149597869.0L;
 
-// The lit fraction k = (1 + cos i) / 2 of a day whose first and last hours
-// both lie in [kMonotonicLow, kMonotonicHigh] runs one way all day, so that
-// its lowest hourly value is one of those two.
-//
-// Why: k in [0.05, 0.95] puts the phase angle i in [25.8, 154.2] degrees.
-// i = 180 - psi to within 0.2 degrees (the sun is over 350 times as far as
-// the moon), psi the moon's angular distance from the sun:
+// The lowest hourly lit fraction k = (1 + cos i) / 2 of a day, from few of
+// its hours. i = 180 - psi to within 0.2 degrees (the sun is over 350 times
+// as far as the moon), psi the moon's angular distance from the sun:
 // cos psi = cos b cos dl, b the moon's latitude (|b| < 5.4 degrees), dl the
-// difference of the longitudes, whose rate dl' exceeds 10.7 degrees a day
-// (|b'| < 1.3). In dpsi/dt = (cos b sin dl dl' + sin b cos dl b') / sin psi
-// the first term wins wherever 10 < psi < 170 (there |sin dl| > 0.146, so
-// the numerator exceeds 1.4 degrees a day): psi runs one way. psi moves by
-// less than 16 degrees a day, so from an end hour at psi > 25.6 (or below
-// 154.4) it stays within (10, 170) for the day's 23 hours, and i and k with
-// it run one way. There k moves by more than 5e-5 an hour, far above the
-// rounding of the series (1e-15): the computed hours are monotonic too, and
-// the two ends give the very value of a scan of all 24.
+// difference of the longitudes, with 10.7 < dl' < 15.5 degrees a day,
+// |b'| < 1.3, |b''| < 0.28 and |dl''| < 0.33 degrees a day squared.
+//
+// A day whose end hours both lie in [kMonotonicLow, kMonotonicHigh] runs one
+// way: k in [0.05, 0.95] puts i in [25.8, 154.2]. In
+// dpsi/dt = (cos b sin dl dl' + sin b cos dl b') / sin psi the first term
+// wins wherever 10 < psi < 170 (there |sin dl| > 0.146, so the numerator
+// exceeds 1.4 degrees a day); psi moves by less than 16 degrees a day, so
+// from an end hour at psi > 25.6 (or below 154.4) it stays within (10, 170)
+// for the day's 23 hours. There k moves by more than 5e-5 an hour, far above
+// the rounding of the series (1e-15): the computed hours are monotonic too,
+// and the lower end is the lowest.
+//
+// Any other day stays within 42 degrees of a new or a full moon, where
+// |cos psi| > 0.74, so the term -cos b cos dl (b'^2 + dl'^2) of
+// d2(cos psi)/dt2, above 0.74 * 0.187^2 = 0.026 (radians a day) in size,
+// outweighs the others (below 0.007), and the correction of i from the
+// sun's distance (below 4e-4 in the second derivative of k): k is strictly
+// concave all day about a full moon, and strictly convex about a new one,
+// its hourly differences growing by more than 1.5e-5 an hour, again far
+// above the rounding. About a full moon the lowest hour is therefore an end
+// one; about a new moon the hours fall, then rise, and halving the span by
+// the sign of a difference finds the lowest.
 constexpr long double kMonotonicLow = 0.05L, kMonotonicHigh = 0.95L;
 
 }  // namespace
@@ -37,14 +49,28 @@ long double LowestHourlyLitFraction(double date, const TLitFraction& lit) {
   const double day = std::floor(date);
   const long double first = lit(day);
   const long double last = lit(day + 23 / 24.0);
-  const auto inside = [](long double k) { return k >= kMonotonicLow && k <= kMonotonicHigh; };
-  if (inside(first) && inside(last)) return std::min(first, last);
-  long double lowest = first;
-  for (int h = 1; h < 23; ++h) {
-    const long double v = lit(day + h / 24.0);
-    if (v < lowest) lowest = v;
+  if (first >= kMonotonicLow && last >= kMonotonicLow) return std::min(first, last);
+  std::array<long double, 24> value{};
+  std::bitset<24> known;
+  value[0] = first;
+  value[23] = last;
+  known[0] = known[23] = true;
+  const auto at = [&](int h) {
+    if (!known[static_cast<size_t>(h)]) {
+      value[static_cast<size_t>(h)] = lit(day + h / 24.0);
+      known[static_cast<size_t>(h)] = true;
+    }
+    return value[static_cast<size_t>(h)];
+  };
+  int lo = 0, hi = 23;  // the lowest hour lies in [lo, hi]
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (at(mid + 1) < at(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
-  return std::min(lowest, last);
+  return at(lo);
 }
 
 namespace {
