@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -58,6 +60,23 @@ int UsableCores() {
     if (n > 0) return n;
   }
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The threads a run takes unless --jobs says: the usable cores that other
+// programs leave free at the start (a thread more than the cores can run at
+// once costs more than it brings, since the rows go out in order), but at
+// least half of them, which a busy machine still shares out.
+int DefaultThreads() {
+  const int cores = UsableCores();
+  int running = 0;
+  if (std::FILE* f = std::fopen("/proc/stat", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "procs_running %d", &running) == 1) break;
+    std::fclose(f);
+  }
+  const int others = std::max(0, running - 1);  // this one is running too
+  return std::clamp(cores - others, std::max(1, cores / 2), cores);
 }
 
 std::string LineQuoted(const core::TMemospara& lines, int line) {
@@ -258,7 +277,7 @@ class Session {
     writer_ = MakeWriter(format_);
     writer_->Begin(head_);
     if (!Drain()) Unwritable();
-    threads_ = ThreadsThatFit(options_.jobs > 0 ? options_.jobs : UsableCores());
+    threads_ = ThreadsThatFit(options_.jobs > 0 ? options_.jobs : DefaultThreads());
     const bool icsDays = icsStream_ && (!options_.phases || options_.fishing);
     if (head_.days || icsDays) StreamTheDays(icsDays);
     if (head_.phases) StreamThePhases();
