@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -60,6 +62,23 @@ int UsableCores() {
     if (n > 0) return n;
   }
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The threads a run takes unless --jobs says: the usable cores that other
+// programs leave free at the start (a thread more than the cores can run at
+// once costs more than it brings, since the rows go out in order), but at
+// least half of them, which a busy machine still shares out.
+int DefaultThreads() {
+  const int cores = UsableCores();
+  int running = 0;
+  if (std::FILE* f = std::fopen("/proc/stat", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "procs_running %d", &running) == 1) break;
+    std::fclose(f);
+  }
+  const int others = std::max(0, running - 1);  // this one is running too
+  return std::clamp(cores - others, std::max(1, cores / 2), cores);
 }
 
 std::string LineQuoted(const core::TMemospara& lines, int line) {
@@ -270,7 +289,7 @@ class Session {
     writer_ = MakeWriter(format_);
     writer_->Begin(head_);
     if (!Drain()) Unwritable();
-    threads_ = ThreadsThatFit(options_.jobs > 0 ? options_.jobs : UsableCores());
+    threads_ = ThreadsThatFit(options_.jobs > 0 ? options_.jobs : DefaultThreads());
     const bool icsDays = icsStream_ && (!options_.phases || options_.fishing);
     if (head_.days || icsDays) StreamTheDays(icsDays);
     if (head_.phases) StreamThePhases();
@@ -308,9 +327,13 @@ class Session {
         icsDays && !options_.phases && precision == Precision::Window
             ? RepeatedPhaseDays(head_.range, head_.zone)
             : std::set<ListedPhaseDay>();
+    const ReportWriter& writer = *writer_;
+    const DayFormatter format = [&writer](std::span<const DayRecord> rows, std::string& text) {
+      writer.FormatDays(rows, text);
+    };
     const BlockResult r = StreamDays(
-        head_.range, steps, threads_,
-        [&](std::span<const DayRecord> rows) {
+        head_.range, steps, threads_, head_.days ? format : nullptr,
+        [&](std::span<const DayRecord> rows, const std::string& text) {
           if (icsDays) {
             events.clear();
             for (const DayRecord& d : rows) {
@@ -325,7 +348,7 @@ class Session {
             }
             for (const IcsEvent& e : events) icsStream_->Add(e);
           }
-          if (head_.days) writer_->Days(rows);
+          if (head_.days) writer_->AddDays(rows, text);
           done += static_cast<int>(rows.size());
           if (bar_) bar_->Update(done);
           return Drain() && IcsWritable();

@@ -48,7 +48,7 @@ struct Options {
   std::optional<std::string> icsPath;
   bool fishing = false;
   bool force = false;  // --ics replaces a read-only file
-  int jobs = 0;        // 0: every core
+  int jobs = 0;        // 0: the cores left free, at least half
   bool progress = true;
 };
 

@@ -89,7 +89,8 @@ class Runner {
     }
     lock.lock();
     state_[static_cast<size_t>(block % slots_)] = SlotState::Done;
-    writerCv_.notify_one();
+    // The writer waits for the next block in order only.
+    if (block == delivered_) writerCv_.notify_one();
     return true;
   }
 
@@ -127,8 +128,13 @@ class Runner {
         lock.lock();
         state_[static_cast<size_t>(slot)] = SlotState::Free;
         ++delivered_;
-        if (!goOn) stop_ = true;
-        workCv_.notify_all();
+        if (goOn) {
+          // One freed slot lets one more block start.
+          workCv_.notify_one();
+        } else {
+          stop_ = true;
+          workCv_.notify_all();
+        }
         continue;
       }
       int block = 0;

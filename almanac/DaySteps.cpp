@@ -82,9 +82,11 @@ class SkyPhaseDays {
   }
 
  private:
-  // Days of instants asked for before and after the day that needs them:
-  // more than a lunation, and a day's margin for the zone's offset.
-  static constexpr int kBack = 40, kAhead = 40;
+  // Days of instants searched before and after the day that needs them:
+  // twenty days before it, which always hold a new or a full moon for the
+  // trend, and the 32 days of a block from it, each with a day's margin for
+  // the zone's offset.
+  static constexpr int kBack = 21, kAhead = 34;
 
   struct Instant {
     PhaseKind kind;
@@ -93,19 +95,35 @@ class SkyPhaseDays {
   };
 
   // The list holds every instant whose local date lies in [from_, to_]; a
-  // day is served from it while twenty days before it are in it too, which
-  // always hold a new or a full moon for the trend.
+  // day is served from it while the twenty days before it are in it too. The days of a thread run
+  // forward: the list is extended from where its search ended and loses what
+  // lies behind, so that each instant is computed once (each is a function
+  // of its lunation alone, whatever the span searched).
   void Cover(int day) {
-    if (day - kBack / 2 >= from_ && day <= to_) return;
-    list_.clear();
-    for (const PhaseInstant& p : SkyPhaseInstants(day - kBack, day + kAhead))
-      list_.push_back({p.kind, p.utc, LocalDayOf(p.utc, zone_.OffsetMinutesAt(p.utc))});
+    if (day - (kBack - 1) >= from_ && day <= to_) return;
+    const double end = day + kAhead;
+    if (list_.empty() || day - kBack < from_ - 1 || day - kBack > searched_) {
+      list_.clear();
+      Append(day - kBack, end);
+    } else {
+      const double keep = day - kBack;
+      list_.erase(list_.begin(), std::find_if(list_.begin(), list_.end(),
+                                              [keep](const Instant& p) { return p.utc >= keep; }));
+      Append(searched_, end);
+    }
     from_ = day - kBack + 1;
     to_ = day + kAhead - 2;
   }
 
+  void Append(double from, double to) {
+    for (const PhaseInstant& p : SkyPhaseInstants(from, to))
+      list_.push_back({p.kind, p.utc, LocalDayOf(p.utc, zone_.OffsetMinutesAt(p.utc))});
+    searched_ = to;
+  }
+
   ZoneRule zone_;
   std::vector<Instant> list_;
+  double searched_ = 0;  // the end of the span searched
   int from_ = INT_MAX, to_ = INT_MIN;
 };
 

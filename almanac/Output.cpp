@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "astro/Sky.h"
@@ -232,7 +233,14 @@ class TableWriter : public ReportWriter {
     if (head.wide) columns_ = WideColumns(head.dayPrecision == Precision::Sky);
   }
 
-  void Days(std::span<const DayRecord> rows) override {
+  void FormatDays(std::span<const DayRecord> rows, std::string& text) const override {
+    for (const DayRecord& r : rows)
+      if (!r.skipped) text += TrimRight(head_.wide ? WideRow(r) : Row(r)) + "\n";
+  }
+
+  // Each row that is not skipped has its line in the text, in order.
+  void AddDays(std::span<const DayRecord> rows, const std::string& lines) override {
+    size_t line = 0;
     for (const DayRecord& r : rows) {
       if (r.skipped) {
         skipped_.push_back(IsoDate(r.date));
@@ -270,7 +278,9 @@ class TableWriter : public ReportWriter {
         for (TimeStatus st : r.twilight.status)
           anyTwilightStay_ =
               anyTwilightStay_ || st == TimeStatus::AlwaysAbove || st == TimeStatus::AlwaysBelow;
-      text_ += TrimRight(head_.wide ? WideRow(r) : Row(r)) + "\n";
+      const size_t end = lines.find('\n', line) + 1;
+      text_.append(lines, line, end - line);
+      line = end;
     }
   }
 
@@ -429,73 +439,85 @@ class CsvWriter : public ReportWriter {
     text_ += header + (column_ ? ",precision" : "") + "\n";
   }
 
-  void Days(std::span<const DayRecord> rows) override {
+  void FormatDays(std::span<const DayRecord> rows, std::string& text) const override {
     for (const DayRecord& d : rows) {
       if (d.skipped) continue;
-      text_ += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
+      text += IsoDate(d.date) + "," + OffsetText(d.offsetMinutes);
       for (TimeIndex i : kShownTimes) {
-        text_ += ",";
-        if (d.happens[i]) text_ += LocalSecondText(d.times[i], d.timeOffsets[i]);
+        text += ",";
+        if (d.happens[i]) text += LocalSecondText(d.times[i], d.timeOffsets[i]);
       }
-      text_ += Format(",%s,%s,%s,%d,%s,%d,%s,%d,%d,%s,%d,%s,%d", Percent(d.cycleText).c_str(),
-                      Kilometres(d.distanceText).c_str(), TrendName(d.moonTrend).key, d.moonTrend,
-                      SeasonName(d.season).key, d.season, ZodiacName(d.zodiacSign).key,
-                      d.zodiacSign, d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot,
-                      PhaseDayKeys(d).c_str(), d.fishing ? 1 : 0);
+      const auto field = [&text](const auto& value) {
+        text += ',';
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>)
+          text += std::to_string(value);
+        else
+          text += value;
+      };
+      field(Percent(d.cycleText));
+      field(Kilometres(d.distanceText));
+      field(TrendName(d.moonTrend).key);
+      field(d.moonTrend);
+      field(SeasonName(d.season).key);
+      field(d.season);
+      field(ZodiacName(d.zodiacSign).key);
+      field(d.zodiacSign);
+      field(d.phaseValue);
+      field(StageName(d.phaseSlot).key);
+      field(d.phaseSlot);
+      field(PhaseDayKeys(d));
+      field(d.fishing ? 1 : 0);
       for (TimeIndex i : kShownTimes) {
-        text_ += ",";
-        if (d.happens2[i]) text_ += LocalSecondText(d.times2[i], d.timeOffsets2[i]);
+        text += ",";
+        if (d.happens2[i]) text += LocalSecondText(d.times2[i], d.timeOffsets2[i]);
       }
       if (twilight_) {
-        for (int i : kTwilightShown) text_ += "," + CrossingCsv(d.twilight, i);
+        for (int i : kTwilightShown) text += "," + CrossingCsv(d.twilight, i);
         for (const TwilightInterval& iv : kTwilightIntervals)
-          text_ += "," + CrossingCsv(d.twilight, iv.start) + "," + CrossingCsv(d.twilight, iv.end);
+          text += "," + CrossingCsv(d.twilight, iv.start) + "," + CrossingCsv(d.twilight, iv.end);
       }
-      text_ += "\n";
-      EndRow();
+      EndRow(text);
     }
   }
+
+  void AddDays(std::span<const DayRecord>, const std::string& text) override { text_ += text; }
 
   void Phases(std::span<const PhaseRow> rows) override {
     for (const PhaseRow& p : rows) {
       text_ += Format(
-          "%s,%s,%s,%s,%s,%s\n", PhaseKindKey(p.instant.kind), UtcMinuteText(p.instant.utc).c_str(),
+          "%s,%s,%s,%s,%s,%s", PhaseKindKey(p.instant.kind), UtcMinuteText(p.instant.utc).c_str(),
           LocalMinuteText(p.instant.utc, p.offsetMinutes).c_str(),
           OffsetText(p.offsetMinutes).c_str(), p.windowDay ? IsoDate(*p.windowDay).c_str() : "",
           p.windowDay ? std::to_string(p.daysOff).c_str() : "");
-      if (supermoon_) {
-        text_.pop_back();
-        text_ += p.supermoon ? ",1\n" : ",0\n";
-      }
-      EndRow();
+      if (supermoon_) text_ += p.supermoon ? ",1" : ",0";
+      EndRow(text_);
     }
   }
 
   void Seasons(std::span<const SeasonRow> rows) override {
     for (const SeasonRow& s : rows) {
       text_ +=
-          Format("%d,%s,%s,%s,%s,%s\n", s.year, NamesOfSeasonEvent(s.event).key,
+          Format("%d,%s,%s,%s,%s,%s", s.year, NamesOfSeasonEvent(s.event).key,
                  UtcMinuteText(s.utc).c_str(), LocalMinuteText(s.utc, s.offsetMinutes).c_str(),
                  OffsetText(s.offsetMinutes).c_str(), hasPlace_ ? SeasonName(s.season).key : "");
-      EndRow();
+      EndRow(text_);
     }
   }
 
   void Apsides(std::span<const ApsisRow> rows) override {
     for (const ApsisRow& a : rows) {
-      text_ += ApsisCsvLine(a) + "\n";
-      EndRow();
+      text_ += ApsisCsvLine(a);
+      EndRow(text_);
     }
   }
 
   void End() override {}
 
  private:
-  // Each row was written with its line end; the column goes before it.
-  void EndRow() {
-    if (!column_) return;
-    text_.pop_back();
-    text_ += std::string(",") + PrecisionKey(precision_) + "\n";
+  // Ends a row: the precision column, if any, and the line end.
+  void EndRow(std::string& text) const {
+    if (column_) text += std::string(",") + PrecisionKey(precision_);
+    text += '\n';
   }
 
   Precision precision_ = Precision::Window;
@@ -537,55 +559,62 @@ class JsonWriter : public ReportWriter {
     section_ = Section::Days;
   }
 
-  void Days(std::span<const DayRecord> rows) override {
+  // Every row starts with its separator from the row before, as if there
+  // were one; AddDays drops it before the first row.
+  void FormatDays(std::span<const DayRecord> rows, std::string& text) const override {
     for (const DayRecord& d : rows) {
       if (d.skipped) continue;
-      Separate();
-      text_ += "    {\"date\": " + JsonString(IsoDate(d.date));
-      text_ += ", \"utc_offset\": " + JsonString(OffsetText(d.offsetMinutes));
-      text_ += ", \"utc_offset_minutes\": " + std::to_string(d.offsetMinutes);
-      text_ += ", \"calendar_instant\": " + JsonString(CalendarInstant(d));
+      text += ",\n    {\"date\": " + JsonString(IsoDate(d.date));
+      text += ", \"utc_offset\": " + JsonString(OffsetText(d.offsetMinutes));
+      text += ", \"utc_offset_minutes\": " + std::to_string(d.offsetMinutes);
+      text += ", \"calendar_instant\": " + JsonString(CalendarInstant(d));
       for (TimeIndex i : kShownTimes) {
         const std::string key = kTimeKeys[i];
         const bool on = d.happens[i];
-        text_ += ", \"" + key +
-                 "\": " + (on ? JsonString(LocalSecondText(d.times[i], d.timeOffsets[i])) : "null");
-        text_ += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
-        text_ += ", \"" + key + "_unix_seconds\": " +
-                 (on ? JsonNumber(UnixSeconds(d.times[i], d.timeOffsets[i])) : "null");
+        text += ", \"" + key +
+                "\": " + (on ? JsonString(LocalSecondText(d.times[i], d.timeOffsets[i])) : "null");
+        text += ", \"" + key + "_text\": " + JsonString(d.texts[i]);
+        text += ", \"" + key + "_unix_seconds\": " +
+                (on ? JsonNumber(UnixSeconds(d.times[i], d.timeOffsets[i])) : "null");
         if (head_.dayPrecision == Precision::Sky)
-          text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(d.status[i]));
+          text += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(d.status[i]));
         const bool second = d.happens2[i];
-        text_ += ", \"" + key + "_2\": " +
-                 (second ? JsonString(LocalSecondText(d.times2[i], d.timeOffsets2[i])) : "null");
-        text_ += ", \"" + key + "_2_unix_seconds\": " +
-                 (second ? JsonNumber(UnixSeconds(d.times2[i], d.timeOffsets2[i])) : "null");
+        text += ", \"" + key + "_2\": " +
+                (second ? JsonString(LocalSecondText(d.times2[i], d.timeOffsets2[i])) : "null");
+        text += ", \"" + key + "_2_unix_seconds\": " +
+                (second ? JsonNumber(UnixSeconds(d.times2[i], d.timeOffsets2[i])) : "null");
       }
-      text_ += ", \"lit_percent\": " + Percent(d.cycleText);
-      text_ += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
-      text_ += ", \"distance_km\": " + JsonNumber(d.moonDistance);
-      text_ += ", \"distance_text\": " + JsonString(d.distanceText);
-      text_ += Format(", \"moon_trend\": \"%s\", \"moon_trend_code\": %d",
-                      TrendName(d.moonTrend).key, d.moonTrend);
-      text_ +=
+      text += ", \"lit_percent\": " + Percent(d.cycleText);
+      text += ", \"lit_fraction\": " + JsonNumber(d.moonCycleValue);
+      text += ", \"distance_km\": " + JsonNumber(d.moonDistance);
+      text += ", \"distance_text\": " + JsonString(d.distanceText);
+      text += Format(", \"moon_trend\": \"%s\", \"moon_trend_code\": %d",
+                     TrendName(d.moonTrend).key, d.moonTrend);
+      text +=
           Format(", \"season\": \"%s\", \"season_code\": %d", SeasonName(d.season).key, d.season);
-      text_ += Format(", \"zodiac_sign\": \"%s\", \"zodiac_sign_code\": %d",
-                      ZodiacName(d.zodiacSign).key, d.zodiacSign);
-      text_ += Format(", \"phase_value\": %d, \"phase_stage\": \"%s\", \"phase_slot\": %d",
-                      d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot);
+      text += Format(", \"zodiac_sign\": \"%s\", \"zodiac_sign_code\": %d",
+                     ZodiacName(d.zodiacSign).key, d.zodiacSign);
+      text += Format(", \"phase_value\": %d, \"phase_stage\": \"%s\", \"phase_slot\": %d",
+                     d.phaseValue, StageName(d.phaseSlot).key, d.phaseSlot);
       const std::string keys = PhaseDayKeys(d);
-      text_ += ", \"phase_day\": " + (keys.empty() ? std::string("null") : JsonString(keys));
-      text_ += Format(
+      text += ", \"phase_day\": " + (keys.empty() ? std::string("null") : JsonString(keys));
+      text += Format(
           ", \"new_moon\": %s, \"first_quarter\": %s, \"full_moon\": %s, "
           "\"last_quarter\": %s, \"fishing\": %s}",
           JsonBool(d.phaseDay[0]), JsonBool(d.phaseDay[1]), JsonBool(d.phaseDay[2]),
           JsonBool(d.phaseDay[3]), JsonBool(d.fishing));
       if (head_.dayPrecision == Precision::Sky) {
-        text_.pop_back();
-        Twilight(d.twilight);
-        text_ += "}";
+        text.pop_back();
+        Twilight(d.twilight, text);
+        text += "}";
       }
     }
+  }
+
+  void AddDays(std::span<const DayRecord>, const std::string& text) override {
+    if (text.empty()) return;
+    text_.append(text, first_ ? 1 : 0);
+    first_ = false;
   }
 
   void Phases(std::span<const PhaseRow> rows) override {
@@ -663,21 +692,21 @@ class JsonWriter : public ReportWriter {
 
   // A crossing as the rise/set keys give an event: local time, Unix
   // seconds and status.
-  void Crossing(const TwilightCells& t, int i, const std::string& key) {
+  static void Crossing(const TwilightCells& t, int i, const std::string& key, std::string& text) {
     const size_t k = static_cast<size_t>(i);
     const bool on = t.status[k] == TimeStatus::Event;
-    text_ += ", \"" + key +
-             "\": " + (on ? JsonString(LocalSecondText(t.times[k], t.offsets[k])) : "null");
-    text_ += ", \"" + key + "_unix_seconds\": " +
-             (on ? JsonNumber(UnixSeconds(t.times[k], t.offsets[k])) : "null");
-    text_ += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(t.status[k]));
+    text += ", \"" + key +
+            "\": " + (on ? JsonString(LocalSecondText(t.times[k], t.offsets[k])) : "null");
+    text += ", \"" + key +
+            "_unix_seconds\": " + (on ? JsonNumber(UnixSeconds(t.times[k], t.offsets[k])) : "null");
+    text += ", \"" + key + "_status\": " + JsonString(TimeStatusKey(t.status[k]));
   }
 
-  void Twilight(const TwilightCells& t) {
-    for (int i : kTwilightShown) Crossing(t, i, TwilightKey(i));
+  static void Twilight(const TwilightCells& t, std::string& text) {
+    for (int i : kTwilightShown) Crossing(t, i, TwilightKey(i), text);
     for (const TwilightInterval& iv : kTwilightIntervals) {
-      Crossing(t, iv.start, std::string(iv.key) + "_start");
-      Crossing(t, iv.end, std::string(iv.key) + "_end");
+      Crossing(t, iv.start, std::string(iv.key) + "_start", text);
+      Crossing(t, iv.end, std::string(iv.key) + "_end", text);
     }
   }
 

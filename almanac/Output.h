@@ -20,7 +20,17 @@ class ReportWriter {
  public:
   virtual ~ReportWriter() = default;
   virtual void Begin(const ReportHead& head) = 0;
-  virtual void Days(std::span<const DayRecord> rows) = 0;
+  // A block of day rows in two steps: the text that depends on the rows
+  // alone, which the thread that computed them makes (it reads only what
+  // Begin set, so several threads may call it at once), then what it takes
+  // from the rows before (headers, separators), in order on one thread.
+  virtual void FormatDays(std::span<const DayRecord> rows, std::string& text) const = 0;
+  virtual void AddDays(std::span<const DayRecord> rows, const std::string& text) = 0;
+  void Days(std::span<const DayRecord> rows) {
+    std::string text;
+    FormatDays(rows, text);
+    AddDays(rows, text);
+  }
   virtual void Phases(std::span<const PhaseRow> rows) = 0;
   virtual void Seasons(std::span<const SeasonRow> rows) = 0;
   virtual void Apsides(std::span<const ApsisRow> rows) = 0;

@@ -47,33 +47,53 @@ int DaysPerBlock(int count, int threads) {
 
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
                        const DaySink& sink, std::span<const int> skipped) {
+  return StreamDays(
+      range, steps, threads, nullptr,
+      [&](std::span<const DayRecord> rows, const std::string&) { return sink(rows); }, skipped);
+}
+
+BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
+                       const DayFormatter& format, const FormattedDaySink& sink,
+                       std::span<const int> skipped) {
   const int first = DayNumber(range.first);
   const int count = range.count;
   const int perBlock = DaysPerBlock(count, threads);
   const int blocks = (count + perBlock - 1) / perBlock;
-  return Stream<DayRecord>(
-      blocks, threads,
-      [&](std::vector<std::vector<DayRecord>>& buffers) -> BlockWorker {
-        std::shared_ptr<DayStep> step = steps();
-        return [step, &buffers, first, count, perBlock, skipped](int block, int slot) {
-          std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
-          const int from = block * perBlock;
-          const int to = std::min(count, from + perBlock);
-          rows.resize(static_cast<size_t>(to - from));
-          for (int i = from; i < to; ++i) {
-            DayRecord& row = rows[static_cast<size_t>(i - from)];
-            if (std::binary_search(skipped.begin(), skipped.end(), first + i)) {
-              row = DayRecord();
-              row.dayNumber = first + i;
-              row.date = FromDayNumber(first + i);
-              row.skipped = true;
-              continue;
-            }
-            step->Compute(first + i, row);
-          }
-        };
-      },
-      sink);
+  const size_t slotCount = static_cast<size_t>(SlotsFor(threads));
+  std::vector<std::vector<DayRecord>> buffers(slotCount);
+  std::vector<std::string> texts(slotCount);
+  BlockRun run;
+  run.blocks = blocks;
+  run.threads = threads;
+  run.makeWorker = [&]() -> BlockWorker {
+    std::shared_ptr<DayStep> step = steps();
+    return [step, &buffers, &texts, &format, first, count, perBlock, skipped](int block, int slot) {
+      std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
+      const int from = block * perBlock;
+      const int to = std::min(count, from + perBlock);
+      rows.resize(static_cast<size_t>(to - from));
+      for (int i = from; i < to; ++i) {
+        DayRecord& row = rows[static_cast<size_t>(i - from)];
+        if (std::binary_search(skipped.begin(), skipped.end(), first + i)) {
+          row = DayRecord();
+          row.dayNumber = first + i;
+          row.date = FromDayNumber(first + i);
+          row.skipped = true;
+          continue;
+        }
+        step->Compute(first + i, row);
+      }
+      std::string& text = texts[static_cast<size_t>(slot)];
+      text.clear();
+      if (format) format(std::span<const DayRecord>(rows.data(), rows.size()), text);
+    };
+  };
+  run.deliver = [&](int, int slot) {
+    const std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
+    return sink(std::span<const DayRecord>(rows.data(), rows.size()),
+                texts[static_cast<size_t>(slot)]);
+  };
+  return RunBlocks(run);
 }
 
 PhaseRow PairWithWindowDay(const PhaseInstant& instant, const ZoneRule& zone, MonthFlags& months) {

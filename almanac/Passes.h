@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 #include "almanac/Blocks.h"
 #include "almanac/DaySteps.h"
@@ -37,6 +38,16 @@ using SeasonSink = std::function<bool(std::span<const SeasonRow>)>;
 // skipped, with their date only.
 BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
                        const DaySink& sink, std::span<const int> skipped = {});
+
+// Text made of a block's rows on the thread that computed them (called on
+// several threads at once), handed to the sink with the rows, so that the
+// sink's thread only has to write it.
+using DayFormatter = std::function<void(std::span<const DayRecord>, std::string& text)>;
+using FormattedDaySink = std::function<bool(std::span<const DayRecord>, const std::string& text)>;
+
+BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int threads,
+                       const DayFormatter& format, const FormattedDaySink& sink,
+                       std::span<const int> skipped = {});
 
 // The phase instants from local midnight of the first date to local midnight
 // after the last, each with its local date and the window's day.

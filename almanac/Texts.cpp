@@ -33,6 +33,28 @@ void SplitMinutes(double value, long long& day, int& minutes) {
 
 std::string DateOfDay(long long day) { return IsoDate(FromDayNumber(static_cast<int>(day))); }
 
+// Appends v >= 0 with at least `width` digits, zeros first, as "%0*lld"
+// does: the rows' texts are made by the million.
+void AppendPadded(std::string& out, long long v, int width) {
+  char b[24];
+  int n = 0;
+  do {
+    b[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  while (n < width) b[n++] = '0';
+  while (n > 0) out += b[--n];
+}
+
+// "hh:mm:ss" of the seconds of a day.
+void AppendClock(std::string& out, long long s) {
+  AppendPadded(out, s / 3600, 2);
+  out += ':';
+  AppendPadded(out, s / 60 % 60, 2);
+  out += ':';
+  AppendPadded(out, s % 60, 2);
+}
+
 }  // namespace
 
 std::string Format(const char* fmt, ...) {
@@ -44,23 +66,44 @@ std::string Format(const char* fmt, ...) {
   return buf;
 }
 
-std::string HhMm(int minutes) { return Format("%02d:%02d", minutes / 60, minutes % 60); }
+std::string HhMm(int minutes) {
+  if (minutes < 0) return Format("%02d:%02d", minutes / 60, minutes % 60);
+  std::string out;
+  AppendPadded(out, minutes / 60, 2);
+  out += ':';
+  AppendPadded(out, minutes % 60, 2);
+  return out;
+}
 
-std::string IsoDate(const CivilDate& d) { return Format("%04d-%02d-%02d", d.year, d.month, d.day); }
+std::string IsoDate(const CivilDate& d) {
+  if (d.year < 0 || d.month < 0 || d.day < 0)
+    return Format("%04d-%02d-%02d", d.year, d.month, d.day);
+  std::string out;
+  out.reserve(10);
+  AppendPadded(out, d.year, 4);
+  out += '-';
+  AppendPadded(out, d.month, 2);
+  out += '-';
+  AppendPadded(out, d.day, 2);
+  return out;
+}
 
 std::string LocalSecondText(double localValue, int offsetMinutes) {
   long long day = 0, ms = 0;
   SplitValue(localValue, day, ms);
-  const long long s = ms / 1000;
-  return DateOfDay(day) + Format("T%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60) +
-         OffsetText(offsetMinutes);
+  std::string out = DateOfDay(day);
+  out += 'T';
+  AppendClock(out, ms / 1000);
+  out += OffsetText(offsetMinutes);
+  return out;
 }
 
 std::string ClockSecondText(double localValue) {
   long long day = 0, ms = 0;
   SplitValue(localValue, day, ms);
-  const long long s = ms / 1000;
-  return Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  std::string out;
+  AppendClock(out, ms / 1000);
+  return out;
 }
 
 const char* TimeStatusText(TimeStatus status) {

@@ -110,10 +110,17 @@ int LocalDayOf(double utc, int offsetMinutes) {
 }
 
 std::string OffsetText(int minutes) {
-  char b[16];
   const int a = std::abs(minutes);
-  std::snprintf(b, sizeof b, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
-  return b;
+  const int h = a / 60, m = a % 60;
+  if (h > 99) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%c%02d:%02d", minutes < 0 ? '-' : '+', h, m);
+    return b;
+  }
+  const char text[] = {minutes < 0 ? '-' : '+',         static_cast<char>('0' + h / 10),
+                       static_cast<char>('0' + h % 10), ':',
+                       static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+  return std::string(text, sizeof text);
 }
 
 // The offsets of a zone as a list of changes: from each universal instant on

@@ -85,8 +85,10 @@ std::vector<PhaseInstant> PhaseInstantsUT(TDateTime from, TDateTime to) {
   detail::CheckInstant(to);
   std::vector<PhaseInstant> out;
   if (!(to > from)) return out;
-  // A true phase lies within a day of its mean one: start a lunation early.
-  long k = static_cast<long>(std::floor((JulianDay(from) - kFirstNewMoonJde) / kSynodicMonth)) - 1;
+  // A true phase lies within a day of its mean one (and UT within half a
+  // day of TT): the last quarter before the mean new moon at or before
+  // `from` is over six days before it, so the search starts at that new moon.
+  long k = static_cast<long>(std::floor((JulianDay(from) - kFirstNewMoonJde) / kSynodicMonth));
   for (;; ++k) {
     for (int q = 0; q < 4; ++q) {
       const PhaseKind kind = static_cast<PhaseKind>(q);

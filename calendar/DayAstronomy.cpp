@@ -2,6 +2,8 @@
 #include "calendar/DayAstronomy.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <vector>
 
@@ -12,16 +14,66 @@ namespace {
 
 constexpr long double kKmPerAu = 149597869.0L;
 
-// The lowest of the 24 hourly lit fractions of the whole day of date.
-long double LowestIllumination(double date, const TLitFraction& lit) {
+// The lowest hourly lit fraction k = (1 + cos i) / 2 of a day, from few of
+// its hours. i = 180 - psi to within 0.2 degrees (the sun is over 350 times
+// as far as the moon), psi the moon's angular distance from the sun:
+// cos psi = cos b cos dl, b the moon's latitude (|b| < 5.4 degrees), dl the
+// difference of the longitudes, with 10.7 < dl' < 15.5 degrees a day,
+// |b'| < 1.3, |b''| < 0.28 and |dl''| < 0.33 degrees a day squared.
+//
+// A day whose end hours both lie in [kMonotonicLow, kMonotonicHigh] runs one
+// way: k in [0.05, 0.95] puts i in [25.8, 154.2]. In
+// dpsi/dt = (cos b sin dl dl' + sin b cos dl b') / sin psi the first term
+// wins wherever 10 < psi < 170 (there |sin dl| > 0.146, so the numerator
+// exceeds 1.4 degrees a day); psi moves by less than 16 degrees a day, so
+// from an end hour at psi > 25.6 (or below 154.4) it stays within (10, 170)
+// for the day's 23 hours. There k moves by more than 5e-5 an hour, far above
+// the rounding of the series (1e-15): the computed hours are monotonic too,
+// and the lower end is the lowest.
+//
+// Any other day stays within 42 degrees of a new or a full moon, where
+// |cos psi| > 0.74, so the term -cos b cos dl (b'^2 + dl'^2) of
+// d2(cos psi)/dt2, above 0.74 * 0.187^2 = 0.026 (radians a day) in size,
+// outweighs the others (below 0.007), and the correction of i from the
+// sun's distance (below 4e-4 in the second derivative of k): k is strictly
+// concave all day about a full moon, and strictly convex about a new one,
+// its hourly differences growing by more than 1.5e-5 an hour, again far
+// above the rounding. About a full moon the lowest hour is therefore an end
+// one; about a new moon the hours fall, then rise, and halving the span by
+// the sign of a difference finds the lowest.
+constexpr long double kMonotonicLow = 0.05L, kMonotonicHigh = 0.95L;
+
+}  // namespace
+
+long double LowestHourlyLitFraction(double date, const TLitFraction& lit) {
   const double day = std::floor(date);
-  long double lowest = lit(day);
-  for (int h = 1; h < 24; ++h) {
-    const long double v = lit(day + h / 24.0);
-    if (v < lowest) lowest = v;
+  const long double first = lit(day);
+  const long double last = lit(day + 23 / 24.0);
+  if (first >= kMonotonicLow && last >= kMonotonicLow) return std::min(first, last);
+  std::array<long double, 24> value{};
+  std::bitset<24> known;
+  value[0] = first;
+  value[23] = last;
+  known[0] = known[23] = true;
+  const auto at = [&](int h) {
+    if (!known[static_cast<size_t>(h)]) {
+      value[static_cast<size_t>(h)] = lit(day + h / 24.0);
+      known[static_cast<size_t>(h)] = true;
+    }
+    return value[static_cast<size_t>(h)];
+  };
+  int lo = 0, hi = 23;  // the lowest hour lies in [lo, hi]
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (at(mid + 1) < at(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
-  return lowest;
+  return at(lo);
 }
+
+namespace {
 
 // The same event found from two neighbouring universal days: the one day's
 // figure runs past its end, the other's starts its day. Distinct events of
@@ -152,9 +204,9 @@ void SkyOfDay(TDayAstronomy& day, const TDayQuery& query) {
       };
   const double date = query.Date;
   day.MoonDistance = astro::LunarDistanceKm(date);
-  const long double before = LowestIllumination(date - 1, lit);
-  const long double today = LowestIllumination(date, lit);
-  const long double after = LowestIllumination(date + 1, lit);
+  const long double before = LowestHourlyLitFraction(date - 1, lit);
+  const long double today = LowestHourlyLitFraction(date, lit);
+  const long double after = LowestHourlyLitFraction(date + 1, lit);
   if (before > today)
     day.MoonTrend = after > today ? 0 : 3;
   else

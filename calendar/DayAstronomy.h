@@ -62,6 +62,10 @@ struct TDayAstronomy {
 // days may hand values it has already computed, as long as they are the ones
 // astro::LunarIlluminatedFraction gives for the same instants.
 using TLitFraction = std::function<long double(double instant)>;
+// The lowest of the 24 hourly lit fractions (0h, 1h .. 23h) of the whole
+// day of date, as the trend reads it; most days are asked for their first
+// and last hours only.
+long double LowestHourlyLitFraction(double date, const TLitFraction& lit);
 // The three events of a body for the universal day of an instant, as
 // astro::BodyEventTimes gives them (the same rule for values handed back).
 using TBodyEvents = std::function<astro::TSkyEventTimes(bool isSun, double instant)>;

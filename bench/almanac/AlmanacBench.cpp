@@ -7,7 +7,8 @@
 // taskset -c 0,1); a year on every core within 1.3 times the ideal, the
 // one-thread time divided by the cores, measured in the same iteration; a
 // sky-accurate day at most 3 times a window day, measured in the same
-// iteration.
+// iteration; a century's CSV on 1 to 15 threads and every core, and the
+// speed-up of 15 threads.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "almanac/Output.h"
 #include "almanac/Passes.h"
 #include "almanac/Phases.h"
 
@@ -159,6 +161,78 @@ BENCHMARK(BM_AlmanacYearOnEveryCore)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+
+// A century at one place as the program makes its CSV: the text of each
+// block made on the thread that computed it, the writer only collecting it.
+double CsvSecondsOf(const DayRange& range, int threads, Precision precision) {
+  const DayStepFactory steps =
+      precision == Precision::Sky ? SkyDaySteps(Paris()) : WindowDaySteps(Paris());
+  ReportHead head;
+  head.zone = Paris().zone;
+  head.range = range;
+  head.dayPrecision = precision;
+  std::unique_ptr<ReportWriter> writer = MakeWriter(OutputFormat::Csv);
+  writer->Begin(head);
+  const ReportWriter& shared = *writer;
+  size_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  StreamDays(
+      range, steps, threads,
+      [&](std::span<const DayRecord> rows, std::string& text) { shared.FormatDays(rows, text); },
+      [&](std::span<const DayRecord> rows, const std::string& text) {
+        writer->AddDays(rows, text);
+        bytes += writer->TakeText().size();
+        return true;
+      });
+  benchmark::DoNotOptimize(bytes);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Arguments: the precision (0 window, 1 sky) and the threads (0: every core).
+void BM_AlmanacCenturyCsv(benchmark::State& state) {
+  const DayRange range{CivilDate{2000, 1, 1}, 36525};
+  const Precision precision = state.range(0) == 1 ? Precision::Sky : Precision::Window;
+  const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : UsableCores();
+  for (auto _ : state) state.SetIterationTime(CsvSecondsOf(range, threads, precision));
+  state.SetItemsProcessed(state.iterations() * range.count);
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_AlmanacCenturyCsv)
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 15, 0}})
+    ->ArgNames({"sky", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The same century on 1, 8 and 15 threads and on every core, one after the
+// other in each iteration, so that a shared machine's drift falls on all:
+// speed_up_15 is the one-thread time over the 15-thread one (the target 9),
+// every_core_over_8 the default's time over 8 threads' (at most 1). The time
+// is every core's.
+void BM_AlmanacCenturySpeedUp(benchmark::State& state) {
+  const DayRange range{CivilDate{2000, 1, 1}, 36525};
+  const Precision precision = state.range(0) == 1 ? Precision::Sky : Precision::Window;
+  double one = 0, eight = 0, fifteen = 0, every = 0;
+  for (auto _ : state) {
+    one += CsvSecondsOf(range, 1, precision);
+    eight += CsvSecondsOf(range, 8, precision);
+    fifteen += CsvSecondsOf(range, 15, precision);
+    const double t = CsvSecondsOf(range, UsableCores(), precision);
+    every += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["cores"] = UsableCores();
+  state.counters["speed_up_15"] = one / fifteen;
+  state.counters["every_core_over_8"] = every / eight;
+  state.counters["target_speed_up"] = 9;
+}
+BENCHMARK(BM_AlmanacCenturySpeedUp)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sky")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The zone look-up alone: the offset at noon of every date of a century.
 void BM_ZoneLookupsOfACentury(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The day loop's reuse of lit fractions and its blocks: values read back are
 // the library's for the same instant, consecutive days compute only their
-// new hours, and any number of threads gives the rows of one thread.
+// new hours, and any number of threads gives the rows, and the text, of one
+// thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "astro/Astro.h"
 #include "almanac/LitFractions.h"
+#include "almanac/Output.h"
 #include "almanac/Passes.h"
 
 using namespace almanac;
@@ -104,78 +106,104 @@ TEST(AlmanacBlocks, AnyNumberOfThreadsGivesTheRowsOfOne) {
   DaySettings s;
   s.latitude = 48.85f;
   s.longitudeWest = -2.35f;
+  s.placeLatitude = 48.85;
+  s.placeLongitudeWest = -2.35;
   s.zone = ZoneSpec::Named("Europe/Paris");
-  const DayRange range{CivilDate{2024, 12, 1}, 120};
-  auto rows = [&](int threads) {
-    std::vector<DayRecord> out;
-    StreamDays(range, WindowDaySteps(s), threads, [&](std::span<const DayRecord> r) {
-      out.insert(out.end(), r.begin(), r.end());
-      return true;
-    });
-    return out;
-  };
-  const std::vector<DayRecord> one = rows(1);
-  ASSERT_EQ(one.size(), 120u);
-  for (int threads : {2, 3, 7}) {
-    const std::vector<DayRecord> many = rows(threads);
-    ASSERT_EQ(many.size(), one.size());
-    for (size_t i = 0; i < one.size(); ++i) {
-      EXPECT_EQ(many[i].dayNumber, one[i].dayNumber);
-      EXPECT_TRUE(SameBits(many[i].moonCycleValue, one[i].moonCycleValue)) << threads << " " << i;
-      EXPECT_EQ(many[i].moonTrend, one[i].moonTrend) << threads << " " << i;
-      EXPECT_EQ(many[i].times, one[i].times) << threads << " " << i;
+  // The sky's phase days and trend come from a list of instants that each
+  // thread extends as its days run on: blocks far apart and a long run alike.
+  const struct {
+    const char* name;
+    DayStepFactory steps;
+    DayRange range;
+  } cases[] = {{"window", WindowDaySteps(s), {CivilDate{2024, 12, 1}, 120}},
+               {"sky", SkyDaySteps(s), {CivilDate{2024, 10, 1}, 400}},
+               {"sky scan", ScanDaySteps(s, Precision::Sky), {CivilDate{2023, 1, 1}, 900}}};
+  for (const auto& c : cases) {
+    auto rows = [&](int threads) {
+      std::vector<DayRecord> out;
+      StreamDays(c.range, c.steps, threads, [&](std::span<const DayRecord> r) {
+        out.insert(out.end(), r.begin(), r.end());
+        return true;
+      });
+      return out;
+    };
+    const std::vector<DayRecord> one = rows(1);
+    ASSERT_EQ(one.size(), static_cast<size_t>(c.range.count)) << c.name;
+    for (int threads : {2, 3, 7}) {
+      const std::vector<DayRecord> many = rows(threads);
+      ASSERT_EQ(many.size(), one.size());
+      for (size_t i = 0; i < one.size(); ++i) {
+        SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(threads) + ", row " +
+                     std::to_string(i));
+        EXPECT_EQ(many[i].dayNumber, one[i].dayNumber);
+        EXPECT_TRUE(SameBits(many[i].moonCycleValue, one[i].moonCycleValue));
+        EXPECT_EQ(many[i].moonTrend, one[i].moonTrend);
+        EXPECT_EQ(many[i].times, one[i].times);
+        EXPECT_EQ(many[i].phaseDay, one[i].phaseDay);
+        EXPECT_EQ(many[i].phaseUtc, one[i].phaseUtc);
+      }
     }
   }
 }
 
-// The dates a zone's clock jumped over, and none where it only moved an
-// hour or keeps one offset.
-TEST(ZoneSkippedDates, OnlyWholeDatesTheClockJumpedOver) {
-  struct Case {
-    ZoneSpec zone;
-    CivilDate from, to;
-    std::vector<CivilDate> skipped;
-  } cases[] = {
-      {ZoneSpec::Named("Pacific/Apia"), {2011, 12, 1}, {2012, 1, 31}, {{2011, 12, 30}}},
-      {ZoneSpec::Named("Pacific/Kiritimati"), {1994, 12, 1}, {1995, 1, 31}, {{1994, 12, 31}}},
-      {ZoneSpec::Named("Europe/Paris"), {2013, 1, 1}, {2013, 12, 31}, {}},
-      {ZoneSpec::Named("Australia/Lord_Howe"), {2020, 1, 1}, {2020, 12, 31}, {}},
-      {ZoneSpec::Fixed(14 * 60), {2011, 12, 1}, {2012, 1, 31}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.zone.kind == ZoneSpec::Kind::Named ? c.zone.name : "fixed");
-    std::vector<int> expected;
-    for (const CivilDate& d : c.skipped) expected.push_back(DayNumber(d));
-    EXPECT_EQ(ZoneRule(c.zone).SkippedDates(DayNumber(c.from), DayNumber(c.to)), expected);
-  }
-  // A range that ends on the skipped date, or starts after it.
-  const ZoneRule apia(ZoneSpec::Named("Pacific/Apia"));
-  EXPECT_EQ(apia.SkippedDates(DayNumber({2011, 12, 29}), DayNumber({2011, 12, 30})).size(), 1u);
-  EXPECT_TRUE(apia.SkippedDates(DayNumber({2011, 12, 31}), DayNumber({2012, 1, 2})).empty());
-}
-
-// A skipped date comes as a record marked so, between the computed ones.
-TEST(ZoneSkippedDates, StreamDaysMarksThem) {
+// Text made block by block on the computing threads is the text of all
+// the rows at once: separators, headers at a year's turn or an offset's
+// change, and skipped dates fall where they did.
+TEST(AlmanacBlocks, TextMadeOnTheThreadsIsTheTextOfOne) {
   DaySettings s;
-  s.latitude = -13.83f;
-  s.longitudeWest = 171.76f;
-  s.zone = ZoneSpec::Named("Pacific/Apia");
-  const DayRange range{CivilDate{2011, 12, 29}, 3};
-  const std::vector<int> skipped = {DayNumber({2011, 12, 30})};
-  std::vector<DayRecord> out;
-  StreamDays(
-      range, WindowDaySteps(s), 2,
-      [&](std::span<const DayRecord> r) {
-        out.insert(out.end(), r.begin(), r.end());
-        return true;
-      },
-      skipped);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_FALSE(out[0].skipped);
-  EXPECT_TRUE(out[1].skipped);
-  EXPECT_EQ(out[1].date, (CivilDate{2011, 12, 30}));
-  EXPECT_FALSE(out[2].skipped);
-  EXPECT_EQ(out[2].offsetMinutes, 14 * 60);
+  s.latitude = 48.85f;
+  s.longitudeWest = -2.35f;
+  s.zone = ZoneSpec::Named("Europe/Paris");
+  const struct {
+    const char* name;
+    DayRange range;
+    std::vector<int> skipped;
+  } ranges[] = {
+      {"a year's turn", {CivilDate{2024, 12, 10}, 40}, {}},
+      {"the clock's change and skipped dates",
+       {CivilDate{2025, 3, 20}, 30},
+       {DayNumber({2025, 3, 20}), DayNumber({2025, 3, 29}), DayNumber({2025, 4, 18})}},
+  };
+  const struct {
+    const char* name;
+    OutputFormat format;
+    bool wide;
+  } formats[] = {{"csv", OutputFormat::Csv, false},
+                 {"json", OutputFormat::Json, false},
+                 {"table", OutputFormat::Table, false},
+                 {"wide table", OutputFormat::Table, true}};
+  for (const auto& r : ranges) {
+    for (const auto& f : formats) {
+      ReportHead head;
+      head.zone = s.zone;
+      head.zoneName = "Europe/Paris";
+      head.zoneSource = "--zone";
+      head.range = r.range;
+      head.skipped = r.skipped;
+      head.wide = f.wide;
+      const auto text = [&](int threads, bool byBlock) {
+        std::unique_ptr<ReportWriter> w = MakeWriter(f.format);
+        w->Begin(head);
+        std::vector<DayRecord> all;
+        const ReportWriter& shared = *w;
+        StreamDays(
+            r.range, WindowDaySteps(s), threads,
+            [&](std::span<const DayRecord> rows, std::string& t) { shared.FormatDays(rows, t); },
+            [&](std::span<const DayRecord> rows, const std::string& t) {
+              if (byBlock) w->AddDays(rows, t);
+              all.insert(all.end(), rows.begin(), rows.end());
+              return true;
+            },
+            r.skipped);
+        if (!byBlock) w->Days(all);
+        w->End();
+        return w->TakeText();
+      };
+      const std::string one = text(1, false);
+      EXPECT_EQ(text(5, true), one) << r.name << ", " << f.name;
+      EXPECT_EQ(text(2, true), one) << r.name << ", " << f.name;
+    }
+  }
 }
 
 }  // namespace

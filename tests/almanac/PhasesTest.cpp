@@ -9,6 +9,7 @@
 #include "almanac/MonthFlags.h"
 #include "almanac/Output.h"
 #include "almanac/Passes.h"
+#include "almanac/Texts.h"
 #include "almanac/Zone.h"
 
 using namespace almanac;
@@ -108,6 +109,29 @@ TEST(AlmanacOutput, OffsetTextKeepsEveryMinute) {
                {-210, "-03:30"}, {345, "+05:45"}, {765, "+12:45"},  {-570, "-09:30"},
                {840, "+14:00"},  {-1, "-00:01"}};
   for (const auto& c : cases) EXPECT_EQ(OffsetText(c.minutes), c.text) << c.minutes;
+}
+
+// The texts of a day row: every field zero-padded to its width, the
+// milliseconds rounded and carried into the next day as the window does.
+TEST(AlmanacOutput, RowTextsArePaddedAndCarried) {
+  const double day = DayNumber({2025, 1, 9});
+  const struct {
+    double value;
+    int offset;
+    const char* text;
+  } cases[] = {{day, 60, "2025-01-09T00:00:00+01:00"},
+               {day + 0.5 + 1 / 86400.0, -210, "2025-01-09T12:00:01-03:30"},
+               {day + (86399.9995 / 86400.0), 0, "2025-01-10T00:00:00+00:00"},
+               {day + (86399.4 / 86400.0), 840, "2025-01-09T23:59:59+14:00"},
+               {DayNumber({1600, 1, 1}) + 9 / 24.0, 9, "1600-01-01T09:00:00+00:09"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocalSecondText(c.value, c.offset), c.text) << c.text;
+    EXPECT_EQ(ClockSecondText(c.value), std::string(c.text).substr(11, 8)) << c.text;
+  }
+  EXPECT_EQ(IsoDate({987, 3, 4}), "0987-03-04");
+  EXPECT_EQ(HhMm(0), "00:00");
+  EXPECT_EQ(HhMm(23 * 60 + 59), "23:59");
+  EXPECT_EQ(HhMm(100 * 60 + 5), "100:05");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,12 +135,18 @@ TEST_F(AstroDataTest, EveryLitFractionOfADayGoesThroughTheSource) {
         {c.date, 48.85f, -2.35f, c.zoneHours, {}, source, {}}, cal.SeasonStarts());
     // The trend's hours of the day before, the day and the day after, then
     // the cycle value's instant.
+    // A day whose ends show it monotonic is asked for its ends alone.
     const double whole = std::floor(c.date);
-    std::vector<double> expected;
+    std::vector<double> hours;
     for (int d = -1; d <= 1; ++d)
-      for (int h = 0; h < 24; ++h) expected.push_back((whole + d) + h / 24.0);
-    expected.push_back(whole + c.zoneHours / 24.0);
-    EXPECT_EQ(asked, expected);
+      for (int h = 0; h < 24; ++h) hours.push_back((whole + d) + h / 24.0);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), whole + c.zoneHours / 24.0);
+    for (size_t i = 0; i + 1 < asked.size(); ++i)
+      EXPECT_NE(std::find(hours.begin(), hours.end(), asked[i]), hours.end()) << asked[i];
+    for (int d = -1; d <= 1; ++d)
+      for (double end : {whole + d, whole + d + 23 / 24.0})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), end), asked.end()) << end;
     // The library's values give the calendar's figures to the bit.
     EXPECT_EQ(day.MoonCycleValue, cal.MoonCycleValue());
     EXPECT_EQ(day.MoonTrend, cal.MoonTrend());
@@ -212,6 +219,30 @@ TEST(ZodiacSign, BoundariesByDayOfTheYear) {
       {D(2008, 3, 20), 2},   {D(1750, 1, 21, 0.25), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(calendar::ZodiacSignOf(c.date), c.sign) << c.date;
+}
+
+// Where only a day's end hours are asked for, they still hold the lowest of
+// all 24: every day of a year in three eras, against a scan of every hour.
+TEST(LowestHourlyLitFraction, IsTheLowestOfAllTwentyFourHours) {
+  const TLitFraction lit = [](double t) { return astro::LunarIlluminatedFraction(t); };
+  int shortcuts = 0;
+  for (int year : {1600, 2025, 2999}) {
+    const double first = EncodeDate(year, 1, 1);
+    for (int i = 0; i < 366; ++i) {
+      const double day = first + i;
+      long double low = lit(day);
+      for (int h = 1; h < 24; ++h) low = std::min(low, lit(day + h / 24.0));
+      int asked = 0;
+      const long double got = LowestHourlyLitFraction(day + 0.75, [&](double t) {
+        ++asked;
+        return lit(t);
+      });
+      EXPECT_EQ(got, low) << year << " day " << i;
+      if (asked == 2) ++shortcuts;
+    }
+  }
+  // Most days run one way: two thirds of them.
+  EXPECT_GT(shortcuts, 3 * 366 / 2);
 }
 
 }  // namespace
