@@ -50,6 +50,11 @@ int main(int argc, char* argv[]) {
   // keep them in a heap that does not shrink; a fixed limit returns each to
   // the system when it goes.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Each thread that allocates would get a heap of its own (the picture
+  // thread of the start, Qt's event reader and pool threads), kept for the
+  // program's life though those threads allocate little or have ended: one
+  // heap for all.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   // On X11 each frame handed over in shared memory comes back as an event
   // when the server is done with it: with the dot's bars moving ten times a

@@ -7,11 +7,12 @@
 set -euo pipefail
 
 # libxkbcommon-dev (a few headers): Qt's Gui module looks for it on every
-# configure, and says so at each look when it is missing.
+# configure, and says so at each look when it is missing. libxcb1-dev: the
+# window reads the X11 notification area's events itself.
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           xvfb xauth x11-utils fonts-liberation2 hicolor-icon-theme
           desktop-file-utils dpkg-dev file appstream man-db
-          libxkbcommon-dev)
+          libxkbcommon-dev libxcb1-dev)
 for target in "$@"; do
   case $target in
     test|test-*) packages+=(lintian clang-format); break ;;
