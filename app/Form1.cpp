@@ -99,11 +99,10 @@ void TForm1::CreateComponents() {
   CreateZoneComponents();
   CreateCommandComponents();
   CreateStaticTexts();
-  CreateHelpPanel();
   CreateTray();
   CreateTimers();
-  CreateToolTips();
   CreateTimesMenu();
+  DeferUnseenParts();
 }
 
 void TForm1::CreateTimers() {

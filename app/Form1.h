@@ -10,6 +10,7 @@
 //   Form1Tips.cpp   tool tips of the zone list, the picture buttons and the
 //                   time labels
 //   Form1Times.cpp  the time labels' precision and its context menu
+//   Form1Later.cpp  what is built just after the first frame
 // The components themselves are made by the builders of app/Components.h.
 #pragma once
 
@@ -163,6 +164,9 @@ class TForm1 : public QWidget {
   // The window has closed (by the user or the relaunch), possibly while
   // start-up was still running.
   bool HasClosed() const { return closed_; }
+  // Builds what the first frame does not show (the help panel, the notice
+  // and its links, the tool tips) now, if the first frame has not done it.
+  void FinishBuilding();
 
   // ---- state ----------------------------------------------------------------
   core::TMemospara Memospara;
@@ -336,6 +340,8 @@ class TForm1 : public QWidget {
   void CreateToolTips();
   void CreateTimesMenu();
   void ConnectHandlers();
+  // Has FinishBuilding run just after the first frame.
+  void DeferUnseenParts();
 
   // Start-up pieces.
   void ReportBadNumericLines();
@@ -375,6 +381,7 @@ class TForm1 : public QWidget {
   bool closed_ = false;
   bool starting_ = true;
   bool showAfterStart_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace app

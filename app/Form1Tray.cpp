@@ -208,7 +208,6 @@ void TForm1::CreateStaticTexts() {
   for (const TCaption& c : kCaptions)
     this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, QString::fromUtf8(c.text), true,
                                      c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
-  CreateNoticeAndLinks();
 
   // The phase symbols beside the phase days and the two brackets of the lists.
   struct TPicture {
@@ -466,7 +465,10 @@ void TForm1::Open1Click() {
 
 // ---- buttons, help, week start, start option -------------------------------------------
 
-void TForm1::ButtonHelpknappClick() { PanelHelp->setVisible(PanelHelp->isHidden()); }
+void TForm1::ButtonHelpknappClick() {
+  FinishBuilding();
+  PanelHelp->setVisible(PanelHelp->isHidden());
+}
 
 void TForm1::ButtonweekClick() {
   if (ZDCalendar->StartOfWeek() == dowMonday) {
