@@ -34,14 +34,18 @@ xcb_atom_t Atom(xcb_connection_t* c, const QByteArray& name) {
 
 TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
   // Qt shows its icons over D-Bus while a StatusNotifier watcher is there.
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected()) {
-    auto* watcher = new QDBusServiceWatcher(
-        QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
-        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
-        this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TTrayWatch::Changed);
-    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &TTrayWatch::Changed);
+  // Without an address of the session's bus, asking for it would start a bus
+  // of its own (and wait for it) only to find no watcher there.
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+      auto* watcher = new QDBusServiceWatcher(
+          QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
+          QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+          this);
+      connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TTrayWatch::Changed);
+      connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &TTrayWatch::Changed);
+    }
   }
   // Elsewhere than on X11 the bus is Qt's only source.
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) {

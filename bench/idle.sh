@@ -68,4 +68,4 @@ measure "minimal Qt 800x480 window" "$reference"
 measure "selvane shown" "$selvane"
 WritePrefs "$work" 1
 measure "selvane hidden to the tray" "$selvane"
-echo "targets: VmRSS <= 40 MB; wake-ups <= 16/s shown, <= 2/s hidden"
+echo "targets: VmRSS <= 32 MB; wake-ups <= 16/s shown, <= 0.1/s hidden"
