@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QThreadPool>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -66,6 +67,10 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
+  // Qt converts and scales the large pictures of the start on its pool's
+  // threads; once they are drawn, those threads have nothing more to do and
+  // should not keep their stacks for the default half minute.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   app::PrepareFirstFrame();
   QApplication::setApplicationDisplayName(QString::fromUtf8(app::TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
