@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
+#include <QList>
 
 #ifdef SELVANE_HAVE_XCB
 #include <xcb/xcb.h>
@@ -20,13 +21,19 @@ namespace app {
 namespace {
 
 #ifdef SELVANE_HAVE_XCB
-xcb_atom_t Atom(xcb_connection_t* c, const QByteArray& name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.constData()), nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+// The atoms of `names`, asked for together (one round trip to the server);
+// XCB_ATOM_NONE for one the server did not give.
+QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
+  QVector<xcb_intern_atom_cookie_t> cookies;
+  for (const QByteArray& name : names)
+    cookies << xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.constData());
+  QVector<xcb_atom_t> atoms;
+  for (const xcb_intern_atom_cookie_t cookie : cookies) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    atoms << (reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+    std::free(reply);
+  }
+  return atoms;
 }
 #endif
 
@@ -57,10 +64,13 @@ TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
   auto* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
   connection_ = c;
-  manager_ = Atom(c, QByteArrayLiteral("MANAGER"));
+  QList<QByteArray> names{QByteArrayLiteral("MANAGER")};
   const int screens = xcb_setup_roots_length(xcb_get_setup(c));
   for (int n = 0; n < screens; ++n)
-    selections_ << Atom(c, QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(n));
+    names << QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(n);
+  const QVector<xcb_atom_t> atoms = Atoms(c, names);
+  manager_ = atoms.first();
+  selections_ = atoms.mid(1);
   if (manager_ == XCB_ATOM_NONE || selections_.contains(XCB_ATOM_NONE)) return;
   // Qt listens to the root window's structure events already: a new
   // notification area's MANAGER message arrives with them.
