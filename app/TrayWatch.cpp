@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TrayWatch.h"
 
+#include <memory>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QList>
+#include <QThread>
 
 #ifdef SELVANE_HAVE_XCB
 #include <xcb/xcb.h>
@@ -37,7 +40,21 @@ QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
 }
 #endif
 
+std::unique_ptr<QThread> busThread;
+
 }  // namespace
+
+void StartReachingSessionBus() {
+  EndReachingSessionBus();
+  busThread.reset(QThread::create([] { QDBusConnection::sessionBus(); }));
+  busThread->start();
+}
+
+void EndReachingSessionBus() {
+  if (!busThread) return;
+  busThread->wait();
+  busThread.reset();
+}
 
 TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
   // Qt shows its icons over D-Bus while a StatusNotifier watcher is there.

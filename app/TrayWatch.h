@@ -15,6 +15,14 @@
 
 namespace app {
 
+// The first question whether a notification area exists waits for the
+// session's bus; this reaches the bus on a thread of its own while the
+// window is being built (after the application object is made).
+// EndReachingSessionBus waits for that thread, before the application
+// object goes.
+void StartReachingSessionBus();
+void EndReachingSessionBus();
+
 class TTrayWatch : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "app/Program.h"
+#include "app/TrayWatch.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
   // should not keep their stacks for the default half minute.
   QThreadPool::globalInstance()->setExpiryTimeout(1000);
   app::PrepareFirstFrame();
+  app::StartReachingSessionBus();
   QApplication::setApplicationDisplayName(QString::fromUtf8(app::TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
@@ -83,6 +85,7 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(font);
 
   const int status = app::RunProgram();
+  app::EndReachingSessionBus();
   app::EndPreparing();
   return status;
 }
