@@ -5,7 +5,10 @@
 #include <utility>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,8 +47,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString
   return label;
 }
 
+const QFontMetrics& MetricsOf(const QFont& font) {
+  // The window uses a handful of fonts; each QFontMetrics made anew would
+  // look its font engine up again.
+  static QHash<QFont, QFontMetrics> metrics;
+  // Fonts go before the application's font engines do.
+  static const bool cleared = [] {
+    qAddPostRoutine([] { metrics.clear(); });
+    return true;
+  }();
+  Q_UNUSED(cleared);
+  auto found = metrics.constFind(font);
+  if (found == metrics.constEnd()) {
+    if (metrics.size() >= 64) metrics.clear();
+    found = metrics.insert(font, QFontMetrics(font));
+  }
+  return *found;
+}
+
 void FitToText(QLabel* label) {
-  const QFontMetrics metrics(label->font());
+  const QFontMetrics& metrics = MetricsOf(label->font());
   const QSize size(std::max(1, metrics.horizontalAdvance(label->text())), metrics.height());
   label->resize(size);
 }

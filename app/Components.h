@@ -10,6 +10,8 @@
 #include <QStringList>
 
 class QCheckBox;
+class QFont;
+class QFontMetrics;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -21,6 +23,9 @@ class TImage;
 
 // The window's font size, in pixels.
 constexpr int kFontPx = 11;
+
+// The metrics of a font, made once per font and kept (main thread only).
+const QFontMetrics& MetricsOf(const QFont& font);
 
 // A label at (x, y) sized to its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const QString& text,

@@ -100,12 +100,11 @@ void TForm1::CreateComponents() {
   CreateZoneComponents();
   CreateCommandComponents();
   CreateStaticTexts();
-  CreateHelpPanel();
   CreateTray();
   CreateTimers();
-  CreateToolTips();
   CreateTimesMenu();
   CreateAccessibility();
+  DeferUnseenParts();
 }
 
 void TForm1::CreateTimers() {

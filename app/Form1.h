@@ -13,6 +13,7 @@
 //   Form1Access.cpp accessible names, captions of the values, keyboard
 //                   focus, Tab order and the keyboard's way to the map and
 //                   the tray menu
+//   Form1Later.cpp  what is built just after the first frame
 // The components themselves are made by the builders of app/Components.h.
 #pragma once
 
@@ -170,6 +171,9 @@ class TForm1 : public QWidget {
   // The window has closed (by the user or the relaunch), possibly while
   // start-up was still running.
   bool HasClosed() const { return closed_; }
+  // Builds what the first frame does not show (the help panel, the notice
+  // and its links, the tool tips) now, if the first frame has not done it.
+  void FinishBuilding();
 
   // ---- accessibility and keyboard (Form1Access.cpp) -------------------------
   // Each value with its caption (the first line of a two-line caption);
@@ -365,6 +369,8 @@ class TForm1 : public QWidget {
   void CreateAccessibility();
   void SetTabOrder();
   void ConnectHandlers();
+  // Has FinishBuilding run just after the first frame.
+  void DeferUnseenParts();
 
   // Start-up pieces.
   void ReportBadNumericLines();
@@ -404,6 +410,7 @@ class TForm1 : public QWidget {
   bool closed_ = false;
   bool starting_ = true;
   bool showAfterStart_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace app

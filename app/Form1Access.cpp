@@ -184,7 +184,6 @@ void TForm1::CreateAccessibility() {
       {lastimg, tr("Dernier quartier")},
       {Image31, tr("Accolade de la latitude")},
       {Image32, tr("Accolade de la longitude")},
-      {PanelHelp, tr("Aide")},
   };
   for (const auto& n : names) n.widget->setAccessibleName(n.name);
   for (QLabel* value : TimeLabels()) NameValue(value);
@@ -245,6 +244,9 @@ void TForm1::SetTabOrder() {
   order << Button3 << Button2 << ButtonSpara << Buttonweek << ButtonHelpknapp << uppgang << hogstupp
         << nedgang << Imagestrack2 << Imagedstrack << soluppgang << solhogstupp << solnedgang
         << UrlLabel2 << UrlLabel1 << UrlLabel3;
+  // The links come just after the first frame: until then the order ends
+  // before them.
+  order.removeAll(nullptr);
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 }
 

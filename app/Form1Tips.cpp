@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include "app/Components.h"
 #include "app/Form1.h"
 
 namespace app {
@@ -25,7 +26,7 @@ int EntryRoom(const QListWidget* list) {
 }  // namespace
 
 void TForm1::CreateToolTips() {
-  const QFontMetrics metrics(ListBox3->font());
+  const QFontMetrics& metrics = app::MetricsOf(ListBox3->font());
   const int room = EntryRoom(ListBox3);
   for (int row = 0; row < ListBox3->count(); ++row) {
     QListWidgetItem* item = ListBox3->item(row);

@@ -69,7 +69,7 @@ class TLinkedLine : public QLabel {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const int baseline = QFontMetrics(font()).ascent();
+    const int baseline = app::MetricsOf(font()).ascent();
     for (const Part& part : parts_) painter.drawText(part.x, baseline, part.text);
   }
 
@@ -78,7 +78,7 @@ class TLinkedLine : public QLabel {
 };
 
 int TextWidth(const QWidget* widget, const QString& text) {
-  return QFontMetrics(widget->font()).horizontalAdvance(text);
+  return app::MetricsOf(widget->font()).horizontalAdvance(text);
 }
 
 // Draws a label's text a little tighter when it would run past `right`.
@@ -159,7 +159,7 @@ void TForm1::CreateCommandComponents() {
   // The substitute font sets "Sauvegarder les param." edge to edge; a little
   // tighter, it keeps the button's margins.
   for (QPushButton* button : {Button3, Button2, ButtonSpara, Buttonweek, ButtonHelpknapp}) {
-    const int width = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    const int width = app::MetricsOf(button->font()).horizontalAdvance(button->text());
     if (width <= 112) continue;
     QFont font = button->font();
     font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * 112 / width);
@@ -207,7 +207,6 @@ void TForm1::CreateStaticTexts() {
   for (const TCaption& c : kCaptions)
     this->*c.member = app::MakeLabel(this, c.name, c.x, c.y, tr(c.text), true,
                                      c.onLightPanel ? QColor(Qt::black) : QColor(Qt::white));
-  CreateNoticeAndLinks();
 
   // The phase symbols beside the phase days and the two brackets of the lists.
   struct TPicture {
@@ -471,7 +470,10 @@ void TForm1::Open1Click() {
 
 // ---- buttons, help, week start, start option -------------------------------------------
 
-void TForm1::ButtonHelpknappClick() { PanelHelp->setVisible(PanelHelp->isHidden()); }
+void TForm1::ButtonHelpknappClick() {
+  FinishBuilding();
+  PanelHelp->setVisible(PanelHelp->isHidden());
+}
 
 void TForm1::ButtonweekClick() {
   if (ZDCalendar->StartOfWeek() == dowMonday) {

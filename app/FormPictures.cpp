@@ -135,7 +135,7 @@ QPixmap Picture(const QString& componentName, qreal devicePixelRatio) {
 
 QIcon TrayPicture(int n) { return pictures::TrayPhaseIcon(n); }
 
-QIcon WindowIcon() { return pictures::ApplicationIcon(); }
+QIcon WindowIcon() { return pictures::ApplicationIcon(pictures::kWindowIconLargest); }
 
 TImage* MakeBackground(QWidget* parent) {
   auto* background = new TBackground(parent);

@@ -25,7 +25,8 @@ QPixmap Picture(const QString& componentName, qreal devicePixelRatio);
 // The tray phase icon TrayIcon<n>, n = 1..28: one QIcon with a pixmap per
 // size, from which the notification area takes the one for its pixel size.
 QIcon TrayPicture(int n);
-// The window and application icon, multi-size as well.
+// The window and application icon, multi-size as well, up to the largest
+// size a window or tray icon is shown at.
 QIcon WindowIcon();
 
 // Draws the first frame's pictures that have no text, and reads the icon, on

@@ -236,7 +236,7 @@ bool TTrayIcon::SystemTrayAvailable() {
 TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent), available_(SystemTrayAvailable()) {
   poll_.setInterval(kPollMs);
   QObject::connect(&poll_, &QTimer::timeout, this, [this] { CheckAvailability(); });
-  poll_.start();
+  FollowAvailability();
 }
 
 TTrayIcon::~TTrayIcon() { delete tray_; }

@@ -161,9 +161,10 @@ class TUrlLabel : public QLabel {
 // IconVisible adds or removes the icon. HideApplication hides the main window
 // to the icon; where no notification area exists it minimises the window
 // instead, so that the task-bar button leads back to it. The availability is
-// polled: when a notification area appears later, the icon shows up there
-// and a window minimised in its stead is hidden to it; when it goes away, a
-// hidden window is minimised to the task bar.
+// followed by the desktop's signals (TTrayWatch), or polled where they do
+// not tell every change: when a notification area appears later, the icon
+// shows up there and a window minimised in its stead is hidden to it; when it
+// goes away, a hidden window is minimised to the task bar.
 class TTrayIcon : public QObject {
  public:
   // Whether the desktop has a notification area; replaceable so that tests
@@ -198,9 +199,11 @@ class TTrayIcon : public QObject {
   void HideApplication();
   void ShowApplication();
 
-  // Looks again whether a notification area exists (run by the poll timer,
-  // callable directly).
+  // Looks again whether a notification area exists (run on the desktop's
+  // signal or by the poll timer, callable directly).
   void CheckAvailability();
+  // Whether the availability is asked for every kPollMs.
+  bool Polls() const { return poll_.isActive(); }
 
   // The icon as the notification area shows it (null while hidden or where
   // there is none), and its tip.
@@ -219,6 +222,8 @@ class TTrayIcon : public QObject {
  private:
   void Install();
   void ApplyWindowStyle();
+  // Connects CheckAvailability to the desktop's signals, or starts the poll.
+  void FollowAvailability();
 
   QIcon icon_;
   bool visible_ = false;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QThreadPool>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,6 +16,7 @@
 #include "app/FormPictures.h"
 #include "app/Program.h"
 #include "app/Translation.h"
+#include "app/TrayWatch.h"
 
 namespace {
 
@@ -52,6 +54,11 @@ int main(int argc, char* argv[]) {
   // keep them in a heap that does not shrink; a fixed limit returns each to
   // the system when it goes.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Each thread that allocates would get a heap of its own (the picture
+  // thread of the start, Qt's event reader and pool threads), kept for the
+  // program's life though those threads allocate little or have ended: one
+  // heap for all.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   // On X11 each frame handed over in shared memory comes back as an event
   // when the server is done with it: with the dot's bars moving ten times a
@@ -66,7 +73,12 @@ int main(int argc, char* argv[]) {
   // French unless the user's locale asks for English; before the window,
   // whose texts and dates take their language when they are made.
   app::UseWindowLanguage(core::WindowLanguage());
+  // Qt converts and scales the large pictures of the start on its pool's
+  // threads; once they are drawn, those threads have nothing more to do and
+  // should not keep their stacks for the default half minute.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   app::PrepareFirstFrame();
+  app::StartReachingSessionBus();
   QApplication::setApplicationDisplayName(QString::fromUtf8(app::TForm1::kCaption));
   // The base name of selvane.desktop: Wayland finds the icon through it.
   QGuiApplication::setDesktopFileName(QStringLiteral("selvane"));
@@ -78,6 +90,7 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(font);
 
   const int status = app::RunProgram();
+  app::EndReachingSessionBus();
   app::EndPreparing();
   return status;
 }

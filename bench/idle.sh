@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and wake-ups of the window at rest, beside the minimal Qt window of
-# the same size, on a private Xvfb with a notification area (Debian's
-# trayer) so that the window can hide to the tray as it does on a desktop.
+# the same size holding one label, on a private Xvfb with a notification area
+# (Debian's trayer) so that the window can hide to the tray as it does on a
+# desktop.
 #
 #   shown:  VmRSS and Pss after SETTLE seconds, then the voluntary context
 #           switches of all threads over SPAN seconds (wake-ups per second);
@@ -39,10 +40,11 @@ switches() {
   done
 }
 
-# measure NAME PROGRAM: prints one line of figures.
+# measure NAME PROGRAM [ARG...]: prints one line of figures.
 measure() {
   local name=$1 program=$2
-  (cd "$work" && exec "$program") >"$work/$name.log" 2>&1 &
+  shift 2
+  (cd "$work" && exec "$program" "$@") >"$work/$name.log" 2>&1 &
   local pid=$!
   sleep "$settle"
   local rss pss
@@ -64,8 +66,8 @@ measure() {
 
 echo "after ${settle} s at rest, wake-ups over ${span} s:"
 WritePrefs "$work" 0
-measure "minimal Qt 800x480 window" "$reference"
+measure "one-label Qt 800x480 window" "$reference" --label
 measure "selvane shown" "$selvane"
 WritePrefs "$work" 1
 measure "selvane hidden to the tray" "$selvane"
-echo "targets: VmRSS <= 40 MB; wake-ups <= 16/s shown, <= 2/s hidden"
+echo "targets: VmRSS <= 32 MB; wake-ups <= 16/s shown, <= 0.1/s hidden"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of the window against a minimal Qt window of the same size, on a
+# Start-up of the window against a minimal Qt window of the same size holding
+# one label (startup_reference --label), on a
 # private Xvfb: each program is started in turn, RUNS times, and timed from
 # fork to its first mapped window by bench/startup/MapWatch.cpp.
 #
@@ -31,13 +32,13 @@ median() { awk -v c="$1" '{print $c}' | sort -g | awk '{v[NR] = $1} END {if (NR 
 
 # Warm the font and shader caches so that the first counted run pays nothing extra.
 for _ in 1 2; do
-  (cd "$work" && "${pin[@]}" "$watch" -- "$reference" >/dev/null && "${pin[@]}" "$watch" -- "$selvane" >/dev/null)
+  (cd "$work" && "${pin[@]}" "$watch" -- "$reference" --label >/dev/null && "${pin[@]}" "$watch" -- "$selvane" >/dev/null)
 done
 
 : >"$work/ref.txt"
 : >"$work/ours.txt"
 for ((i = 1; i <= runs; i++)); do
-  (cd "$work" && "${pin[@]}" "$watch" -- "$reference") >>"$work/ref.txt"
+  (cd "$work" && "${pin[@]}" "$watch" -- "$reference" --label) >>"$work/ref.txt"
   (cd "$work" && "${pin[@]}" "$watch" -- "$selvane") >>"$work/ours.txt"
 done
 ref=$(median 1 <"$work/ref.txt")
@@ -45,8 +46,8 @@ ours=$(median 1 <"$work/ours.txt")
 refCpu=$(median 2 <"$work/ref.txt")
 oursCpu=$(median 2 <"$work/ours.txt")
 echo "runs: $runs each, alternately${CPUS:+, on CPUs $CPUS}"
-echo "minimal Qt 800x480 window, wall ms: $(awk '{printf "%s ", $1}' "$work/ref.txt")"
-echo "selvane, wall ms:                   $(awk '{printf "%s ", $1}' "$work/ours.txt")"
+echo "one-label Qt 800x480 window, wall ms: $(awk '{printf "%s ", $1}' "$work/ref.txt")"
+echo "selvane, wall ms:                     $(awk '{printf "%s ", $1}' "$work/ours.txt")"
 awk -v r="$ref" -v o="$ours" -v rc="$refCpu" -v oc="$oursCpu" 'BEGIN {
-  printf "start to first mapped window, medians: selvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f (target <= 2.5, <= 150 ms)\n", o, r, o / r
-  printf "processor time by then, medians:       selvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f\n", oc, rc, oc / rc }'
+  printf "start to first mapped window, medians: selvane %.1f ms, one-label window %.1f ms, ratio %.2f (target <= 1.25)\n", o, r, o / r
+  printf "processor time by then, medians:       selvane %.1f ms, one-label window %.1f ms, ratio %.2f\n", oc, rc, oc / rc }'

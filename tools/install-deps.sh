@@ -12,10 +12,11 @@ set -euo pipefail
 # libxkbcommon-dev (a few headers): Qt's Gui module looks for it on every
 # configure, and says so at each look when it is missing. qt6-l10n-tools:
 # lrelease, which compiles the window's translation at build time.
+# libxcb1-dev: the window reads the X11 notification area's events itself.
 packages=(qt6-base-dev cmake g++ make libgtest-dev libbenchmark-dev
           xvfb xauth x11-utils fonts-liberation2 hicolor-icon-theme
           desktop-file-utils dpkg-dev file appstream man-db
-          libxkbcommon-dev qt6-l10n-tools)
+          libxkbcommon-dev qt6-l10n-tools libxcb1-dev)
 for target in "$@"; do
   case $target in
     test|test-*) packages+=(lintian clang-format dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool); break ;;

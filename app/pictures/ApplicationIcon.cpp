@@ -140,6 +140,7 @@ class IconFilesEngine : public QIconEngine {
 
 void detail::ReadIconFilesAhead() {
   for (int size : kApplicationIconSizes) {
+    if (size > kWindowIconLargest) continue;
     const QString file = IconFile(size);
     QImage image = ReadIconFile(file);
     QMutexLocker lock(&iconReadMutex);
@@ -153,15 +154,17 @@ QPixmap ApplicationIconPixmap(int size, qreal dpr) {
   return ToPixmap(Cached(Key("appicon", size, dpr), [=] { return RenderAppIcon(size, dpr); }));
 }
 
-QIcon ApplicationIcon() {
+QIcon ApplicationIcon(int largest) {
   // The sizes tools/make-icons.sh wrote from ApplicationIconPixmap: reading
   // one costs a fraction of drawing it.
   QList<std::pair<QSize, QString>> files;
   for (int size : kApplicationIconSizes) {
+    if (size > largest) continue;
     const QString file = IconFile(size);
     if (!QFile::exists(file)) {
       QIcon drawn;
-      for (int each : kApplicationIconSizes) drawn.addPixmap(ApplicationIconPixmap(each, 1.0));
+      for (int each : kApplicationIconSizes)
+        if (each <= largest) drawn.addPixmap(ApplicationIconPixmap(each, 1.0));
       return drawn;
     }
     files.append({QSize(size, size), file});

@@ -135,7 +135,11 @@ QPixmap VerticalLetteringPicture(int which, qreal dpr = 1.0);
 // Application and window icon (a moon) in the build's icon sizes, as the
 // icon generator under tools/icons writes them into assets/icons/.
 inline constexpr int kApplicationIconSizes[] = {SELVANE_ICON_SIZES};
-QIcon ApplicationIcon();
+// The largest size a window or tray icon is drawn at (32 px at twice the
+// density); the larger files are for the desktop's menus and stores.
+inline constexpr int kWindowIconLargest = 64;
+// The icon in the build's sizes up to `largest` pixels.
+QIcon ApplicationIcon(int largest = 1 << 16);
 // One size of the application icon, transparent ground.
 QPixmap ApplicationIconPixmap(int size, qreal dpr = 1.0);
 

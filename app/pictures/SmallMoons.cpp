@@ -3,8 +3,11 @@
 // symbols newimg, firstimg, fullimg and lastimg, a slate disc with its lit
 // part drawn as a path that small sizes widen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include <QIconEngine>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -100,10 +103,60 @@ QPixmap TrayPhasePixmap(int imageNumber, int size, qreal dpr) {
                          [=] { return RenderTray(imageNumber, size, dpr); }));
 }
 
+namespace {
+
+constexpr std::array kTraySizes{16, 22, 24, 32, 48, 64};
+
+// A tray phase icon that draws a size only when it is asked for (the
+// notification area wants one or two of them, a window none); the picture
+// cache keeps what was drawn. Each answer is the one a QIcon holding every
+// size would give.
+class TrayPhaseEngine : public QIconEngine {
+ public:
+  explicit TrayPhaseEngine(int imageNumber) : imageNumber_(imageNumber) {}
+
+  QIconEngine* clone() const override { return new TrayPhaseEngine(imageNumber_); }
+  QString key() const override { return QStringLiteral("SelvaneTrayPhase"); }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode == QIcon::Normal && state == QIcon::Off)
+      for (int size : kTraySizes) sizes << QSize(size, size);
+    return sizes;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return IconFor(size).actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return IconFor(size).pixmap(size, 1.0, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    IconFor(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+ private:
+  // The size a full icon would take: the smallest whose area is not
+  // smaller, else the largest; as an icon of that size alone.
+  QIcon IconFor(const QSize& asked) const {
+    const qint64 area = qint64(asked.width()) * asked.height();
+    int best = kTraySizes.back();
+    for (int size : kTraySizes) {
+      if (qint64(size) * size >= area) {
+        best = size;
+        break;
+      }
+    }
+    return QIcon(TrayPhasePixmap(imageNumber_, best, 1.0));
+  }
+
+  int imageNumber_;
+};
+
+}  // namespace
+
 QIcon TrayPhaseIcon(int imageNumber) {
-  QIcon icon;
-  for (int size : {16, 22, 24, 32, 48, 64}) icon.addPixmap(TrayPhasePixmap(imageNumber, size, 1.0));
-  return icon;
+  CheckPhasePictureNumber(imageNumber);
+  return QIcon(new TrayPhaseEngine(imageNumber));
 }
 
 QPixmap PhaseSymbolPicture(PrincipalPhase phase, qreal dpr) {

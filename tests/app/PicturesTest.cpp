@@ -247,6 +247,36 @@ TEST(MapFurniture, DotRingAndTransparentCorners) {
   for (int y = 0; y < 5; ++y) EXPECT_EQ(bar.pixel(1, y), qRgb(255, 255, 255));
 }
 
+// A tray icon draws its sizes only when asked for them, and answers every
+// request as an icon holding all six would.
+TEST(TrayIcons, AnswerAsAnIconWithEverySize) {
+  for (int n : {1, 14, 28}) {
+    const QIcon lazy = pictures::TrayPhaseIcon(n);
+    QIcon full;
+    for (int size : {16, 22, 24, 32, 48, 64}) full.addPixmap(pictures::TrayPhasePixmap(n, size));
+    EXPECT_EQ(lazy.availableSizes(), full.availableSizes()) << n;
+    const struct {
+      QSize size;
+      qreal dpr;
+      QIcon::Mode mode;
+    } asks[] = {
+        {{16, 16}, 1.0, QIcon::Normal}, {{20, 20}, 1.0, QIcon::Normal},
+        {{22, 22}, 2.0, QIcon::Normal}, {{40, 24}, 1.0, QIcon::Normal},
+        {{96, 96}, 1.0, QIcon::Normal}, {{24, 24}, 1.0, QIcon::Disabled},
+    };
+    for (const auto& ask : asks) {
+      const QPixmap a = lazy.pixmap(ask.size, ask.dpr, ask.mode);
+      const QPixmap b = full.pixmap(ask.size, ask.dpr, ask.mode);
+      EXPECT_EQ(a.size(), b.size()) << n << " " << ask.size.width() << "x" << ask.size.height();
+      EXPECT_TRUE(a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                  b.toImage().convertToFormat(QImage::Format_ARGB32))
+          << n << " " << ask.size.width() << "x" << ask.size.height() << " @" << ask.dpr;
+      EXPECT_EQ(lazy.actualSize(ask.size, ask.mode), full.actualSize(ask.size, ask.mode));
+    }
+  }
+  EXPECT_THROW(pictures::TrayPhaseIcon(29), std::out_of_range);
+}
+
 TEST(TrayIcons, EverySizeCrispWithOutlineAndTerminator) {
   for (int n = 1; n <= pictures::kPhasePictureCount; ++n) {
     const QIcon icon = pictures::TrayPhaseIcon(n);

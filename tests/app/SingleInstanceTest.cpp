@@ -12,6 +12,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -36,6 +38,10 @@
 #include "app/Program.h"
 #include "tests/support/TrayFixture.h"
 #include "tests/support/WindowFixture.h"
+
+#ifdef SELVANE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 using app::TForm1;
 using app::TSingleInstance;
@@ -548,6 +554,102 @@ TEST_F(ProcessTest, SecondStartShowsTheFirstAndEnds) {
   // The first one still holds the folder and shows its window on request.
   EXPECT_TRUE(Answers(5000));
 }
+
+#ifdef SELVANE_HAVE_XCB
+// A notification area as the X11 desktop announces one: it takes the
+// screen's tray selection with a window of its own and tells the root window
+// (MANAGER); it goes when that window is destroyed.
+class TFakeNotificationArea {
+ public:
+  explicit TFakeNotificationArea(const QString& display)
+      : c_(xcb_connect(display.toLatin1().constData(), nullptr)) {}
+  ~TFakeNotificationArea() {
+    Leave();
+    xcb_disconnect(c_);
+  }
+
+  bool Arrive() {
+    if (xcb_connection_has_error(c_)) return false;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_atom_t selection = Atom("_NET_SYSTEM_TRAY_S0");
+    const xcb_atom_t manager = Atom("MANAGER");
+    window_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c_, window_, selection, XCB_CURRENT_TIME);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = screen->root;
+    event.type = manager;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = selection;
+    event.data.data32[2] = window_;
+    xcb_send_event(c_, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c_);
+    return true;
+  }
+
+  void Leave() {
+    if (window_ == XCB_WINDOW_NONE) return;
+    xcb_destroy_window(c_, window_);
+    xcb_flush(c_);
+    window_ = XCB_WINDOW_NONE;
+  }
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t window_ = XCB_WINDOW_NONE;
+};
+
+// A window that started hidden without a notification area is minimised; a
+// notification area arriving takes it (the window is no longer on the
+// screen), and its end gives the window back to the task bar, minimised.
+TEST_F(ProcessTest, HiddenWindowFollowsTheNotificationAreaComingAndGoing) {
+  if (!PrivateDisplay::ToolsFound()) {
+    GTEST_SKIP() << "needs Xvfb and x11-utils (xprop, xwininfo, xmessage)";
+  }
+  ASSERT_TRUE(display_.Start());
+  QStringList lines = QuietLines();
+  lines[core::plStartHidden] = QStringLiteral("1");
+  WriteLines(lines);
+
+  QProcess& program = Start(display_.Name());
+  QString window;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        window = display_.WindowOf(program.processId());
+        return !window.isEmpty() && display_.HintedState(window) == QStringLiteral("Iconic") &&
+               display_.Viewable(window);
+      },
+      20000));
+
+  TFakeNotificationArea area(display_.Name());
+  ASSERT_TRUE(area.Arrive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !display_.Viewable(window); }, 10000))
+      << "the window stays on the screen beside the notification area";
+
+  area.Leave();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return display_.Viewable(window) &&
+               display_.HintedState(window) == QStringLiteral("Iconic");
+      },
+      10000))
+      << "state " << display_.HintedState(window).toStdString() << ", viewable "
+      << display_.Viewable(window);
+  EXPECT_EQ(program.state(), QProcess::Running);
+}
+#endif
 
 TEST_F(ProcessTest, AfterAKillTheNextStartRuns) {
   QProcess& first = Start();

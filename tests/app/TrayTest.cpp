@@ -307,6 +307,17 @@ TEST_F(TrayTest, AvailabilityIsPolled) {
   EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, 3 * TTrayIcon::kPollMs));
 }
 
+// Qt's own answer changes only on the desktop's signals, which the icon
+// follows: nothing asks at intervals, also while the window is hidden. An
+// answer put in its place can change at any time and is asked for.
+TEST_F(TrayTest, OnlyAReplacedAnswerIsPolled) {
+  TForm1& f = CreateReady();
+  EXPECT_TRUE(f.Traymoon->Polls());
+  UseRealTray();
+  TTrayIcon real;
+  EXPECT_FALSE(real.Polls());
+}
+
 }  // namespace
 
 #include <QElapsedTimer>

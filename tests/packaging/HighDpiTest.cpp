@@ -141,8 +141,10 @@ TEST_F(HighDpi, IconsAreMultiSize) {
     EXPECT_EQ(pixmap.size(), QSize(32, 32)) << n;
   }
   const QList<QSize> sizes = app::WindowIcon().availableSizes();
-  for (int size : {16, 32, 48, 64, 128, 256})
-    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  for (int size : {16, 32, 48, 64}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  // The desktop's larger sizes come from the installed files, not from the
+  // running window.
+  for (const QSize& size : sizes) EXPECT_LE(size.width(), 64) << size.width();
   EXPECT_FALSE(QApplication::windowIcon().isNull() && form_->windowIcon().isNull());
 }
 

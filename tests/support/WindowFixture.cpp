@@ -61,6 +61,9 @@ QStringList WindowFixture::ReadPrefsLines() {
 
 TForm1& WindowFixture::Create() {
   form_ = std::make_unique<TForm1>();
+  // Whole at once: the tests look at parts that the program builds just
+  // after the first frame.
+  form_->FinishBuilding();
   return *form_;
 }
 

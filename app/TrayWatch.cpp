@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/TrayWatch.h"
+
+#include <memory>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QList>
+#include <QThread>
+
+#ifdef SELVANE_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+#include "app/Widgets.h"
+
+namespace app {
+
+namespace {
+
+#ifdef SELVANE_HAVE_XCB
+// The atoms of `names`, asked for together (one round trip to the server);
+// XCB_ATOM_NONE for one the server did not give.
+QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
+  QVector<xcb_intern_atom_cookie_t> cookies;
+  for (const QByteArray& name : names)
+    cookies << xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.constData());
+  QVector<xcb_atom_t> atoms;
+  for (const xcb_intern_atom_cookie_t cookie : cookies) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    atoms << (reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+    std::free(reply);
+  }
+  return atoms;
+}
+#endif
+
+std::unique_ptr<QThread> busThread;
+
+}  // namespace
+
+void StartReachingSessionBus() {
+  EndReachingSessionBus();
+  busThread.reset(QThread::create([] { QDBusConnection::sessionBus(); }));
+  busThread->start();
+}
+
+void EndReachingSessionBus() {
+  if (!busThread) return;
+  busThread->wait();
+  busThread.reset();
+}
+
+TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
+  // Qt shows its icons over D-Bus while a StatusNotifier watcher is there.
+  // Without an address of the session's bus, asking for it would start a bus
+  // of its own (and wait for it) only to find no watcher there.
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+      auto* watcher = new QDBusServiceWatcher(
+          QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
+          QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+          this);
+      connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TTrayWatch::Changed);
+      connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &TTrayWatch::Changed);
+    }
+  }
+  // Elsewhere than on X11 the bus is Qt's only source.
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    follows_ = true;
+    return;
+  }
+#ifdef SELVANE_HAVE_XCB
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  auto* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  connection_ = c;
+  QList<QByteArray> names{QByteArrayLiteral("MANAGER")};
+  const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+  for (int n = 0; n < screens; ++n)
+    names << QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(n);
+  const QVector<xcb_atom_t> atoms = Atoms(c, names);
+  manager_ = atoms.first();
+  selections_ = atoms.mid(1);
+  if (manager_ == XCB_ATOM_NONE || selections_.contains(XCB_ATOM_NONE)) return;
+  // Qt listens to the root window's structure events already: a new
+  // notification area's MANAGER message arrives with them.
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  filtering_ = true;
+  WatchOwners();
+  follows_ = true;
+#endif
+}
+
+TTrayWatch::~TTrayWatch() {
+  if (filtering_ && QCoreApplication::instance())
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void TTrayWatch::WatchOwners() {
+#ifdef SELVANE_HAVE_XCB
+  auto* c = static_cast<xcb_connection_t*>(connection_);
+  owners_.clear();
+  for (const std::uint32_t selection : selections_) {
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(reply);
+    if (owner == XCB_WINDOW_NONE) continue;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, owner, XCB_CW_EVENT_MASK, &mask);
+    owners_ << owner;
+  }
+  xcb_flush(c);
+#endif
+}
+
+void TTrayWatch::ChangedAfterQt() {
+  // The filter sees an event before Qt does: Qt forgets the notification
+  // area's window only when it handles the event itself.
+  QMetaObject::invokeMethod(this, &TTrayWatch::Changed, Qt::QueuedConnection);
+}
+
+bool TTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+#ifdef SELVANE_HAVE_XCB
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & 0x7f) {
+    case XCB_CLIENT_MESSAGE: {
+      const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
+      if (m->format == 32 && m->type == manager_ && selections_.contains(m->data.data32[1])) {
+        WatchOwners();
+        ChangedAfterQt();
+      }
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (owners_.removeAll(d->window) > 0) ChangedAfterQt();
+      break;
+    }
+    default: break;
+  }
+#else
+  Q_UNUSED(eventType);
+  Q_UNUSED(message);
+#endif
+  return false;
+}
+
+// ---- the tray icon's side --------------------------------------------------------------
+
+void TTrayIcon::FollowAvailability() {
+  // A replaced answer (the tests') can change at any time: it is asked for.
+  if (!AvailableFunction) {
+    auto* watch = new TTrayWatch(this);
+    if (watch->Follows()) {
+      QObject::connect(watch, &TTrayWatch::Changed, this, [this] { CheckAvailability(); });
+      return;
+    }
+    delete watch;
+  }
+  poll_.start();
+}
+
+}  // namespace app
