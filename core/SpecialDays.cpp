@@ -19,23 +19,34 @@ namespace sky = astro::sky;
 
 constexpr double kMinutesPerDay = 1440;
 
-QString Tr(const char* text) { return QCoreApplication::translate("core::SpecialDays", text); }
-
 QString LunarText(sky::LunarEclipseKind kind) {
   switch (kind) {
-    case sky::LunarEclipseKind::Penumbral: return Tr("Éclipse pénombrale de Lune, maximum %1");
-    case sky::LunarEclipseKind::Partial: return Tr("Éclipse partielle de Lune, maximum %1");
-    case sky::LunarEclipseKind::Total: return Tr("Éclipse totale de Lune, maximum %1");
+    case sky::LunarEclipseKind::Penumbral:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse pénombrale de Lune, maximum %1");
+    case sky::LunarEclipseKind::Partial:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse partielle de Lune, maximum %1");
+    case sky::LunarEclipseKind::Total:
+      return QCoreApplication::translate("core::SpecialDays", "Éclipse totale de Lune, maximum %1");
   }
   return {};
 }
 
 QString SolarText(sky::SolarEclipseKind kind) {
   switch (kind) {
-    case sky::SolarEclipseKind::Partial: return Tr("Éclipse partielle de Soleil, maximum %1");
-    case sky::SolarEclipseKind::Annular: return Tr("Éclipse annulaire de Soleil, maximum %1");
-    case sky::SolarEclipseKind::Total: return Tr("Éclipse totale de Soleil, maximum %1");
-    case sky::SolarEclipseKind::Hybrid: return Tr("Éclipse hybride de Soleil, maximum %1");
+    case sky::SolarEclipseKind::Partial:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse partielle de Soleil, maximum %1");
+    case sky::SolarEclipseKind::Annular:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse annulaire de Soleil, maximum %1");
+    case sky::SolarEclipseKind::Total:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse totale de Soleil, maximum %1");
+    case sky::SolarEclipseKind::Hybrid:
+      return QCoreApplication::translate("core::SpecialDays",
+                                         "Éclipse hybride de Soleil, maximum %1");
   }
   return {};
 }
@@ -105,7 +116,8 @@ std::vector<TSpecialEvent> SpecialEventsOf(int year, int month, const TSkyPlace&
         events.Add(TSpecialKind::SolarEclipse, here.greatest, SolarText(here.kind));
       else
         events.Add(TSpecialKind::SolarEclipse, e.greatest,
-                   Tr("%1 (invisible ici)").arg(SolarText(e.kind)));
+                   QCoreApplication::translate("core::SpecialDays", "%1 (invisible ici)")
+                       .arg(SolarText(e.kind)));
     }
     for (const sky::PhaseInstant& p : sky::PhaseInstantsUT(from - 1, to + 1)) {
       if (p.kind != sky::PhaseKind::NewMoon && p.kind != sky::PhaseKind::FullMoon) continue;
@@ -113,7 +125,8 @@ std::vector<TSpecialEvent> SpecialEventsOf(int year, int month, const TSkyPlace&
       if (!t.supermoon) continue;
       const auto thousands = static_cast<qlonglong>(std::llround(t.perigee.distanceKm / 1000));
       events.Add(TSpecialKind::Supermoon, p.ut,
-                 Tr("Super Lune (périgée %1 km)").arg(locale.toString(thousands * 1000)));
+                 QCoreApplication::translate("core::SpecialDays", "Super Lune (périgée %1 km)")
+                     .arg(locale.toString(thousands * 1000)));
     }
   } catch (const astro::E_OutOfAlgorithRange&) {
     return {};
