@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include "calendar/ZDCal.h"
 #include "core/MonthScan.h"
@@ -352,6 +354,29 @@ TEST_F(CalendarSyncTest, SpecialDaysFollowThePlaceAndTheZone) {
     before = text;
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
+// The pointer resting on a day of August 2026 shows that day's eclipse and
+// supermoon; under Xvfb the picture is written where
+// SELVANE_SCREENSHOT_SPECIAL_TIP points.
+TEST_F(CalendarSyncTest, PointerOnASpecialDayShowsItsEvents) {
+  TForm1& f = Start({"", {2026, 8, 10}, true, {}, {}});
+  while (f.Timer1->Enabled()) f.Timer1Timer();
+  const QString expected = QString::fromStdString(f.ZDCalendar->DaySpecial(12));
+  ASSERT_EQ(expected.count(QLatin1Char('\n')), 1) << expected.toStdString();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }));
+  const int c = 12 - f.ZDCalendar->FirstCellOffset();
+  const QPoint cell = f.ZDCalendar->mapTo(&f, f.ZDCalendar->CellRect(c % 7, c / 7 + 1).center());
+  QTest::mouseMove(f.windowHandle(), cell - QPoint(0, 20));
+  QTest::mouseMove(f.windowHandle(), cell);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), expected);
+  if (const char* path = std::getenv("SELVANE_SCREENSHOT_SPECIAL_TIP")) {
+    QTest::qWait(100);
+    f.screen()->grabWindow(0).save(QString::fromLocal8Bit(path));
+  }
+  QToolTip::hideText();
 }
 
 // The picture of the window after Left and Right across the edge of
