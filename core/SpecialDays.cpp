@@ -99,6 +99,9 @@ std::vector<TSpecialEvent> SpecialEventsOf(int year, int month, const TSkyPlace&
                                            double zoneHours, const QLocale& locale) {
   double first = 0;
   if (!calendar::TryEncodeDate(year, month, 1, first)) return {};
+  // The calendar's stand-in position before a place is chosen lies off the
+  // globe.
+  if (!(std::abs(place.Latitude) <= 90) || !(std::abs(place.LongitudeWest) <= 180)) return {};
   // The month's local days in UT; a day more on each side holds an eclipse
   // whose local greatest lies inside the month while its global one does not.
   const double from = first - zoneHours / 24;

@@ -36,7 +36,7 @@ struct TSpecialEvent {
 };
 
 // The events of the month in time order; local = universal + zoneHours.
-// Empty for a month the sky cannot compute.
+// Empty for a month the sky cannot compute and for a place off the globe.
 std::vector<TSpecialEvent> SpecialEventsOf(int year, int month, const TSkyPlace& place,
                                            double zoneHours, const QLocale& locale = QLocale());
 

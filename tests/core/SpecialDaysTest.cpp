@@ -90,6 +90,7 @@ const Case kCases[] = {
      {{TSpecialKind::Supermoon, 23, "Super Lune (périgée 357" + kThin + "000 km)"}}},
     {"a month with nothing", 2026, 10, kParis, {}},
     {"a year beyond the sky's", 3001, 1, kParis, {}},
+    {"a place off the globe", 2026, 8, {150, 150, 2}, {}},
 };
 
 TEST(SpecialDaysTest, EventsOfAMonthAtAPlace) {
