@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "core/MoonAge.h"
 #include "core/Prefs.h"
 #include "core/SkyTimes.h"
+#include "core/SpecialDays.h"
 #include "core/TimeText.h"
 #include "core/UserSettings.h"
 #include "app/Widgets.h"
@@ -385,6 +387,18 @@ class TForm1 : public QWidget {
   // them on a change of month.
   void MarkFishingDays(int year, int month);
   void ApplyFishingMarks(const core::TMonthScan& scan);
+  // The calendar's special days (eclipses, supermoons) for its month, the
+  // place and the zone; a month is computed again only when one of them or
+  // the language changed.
+  void ApplySpecialDays();
+  struct TSpecialDaysKey {
+    int Year = 0, Month = 0;
+    double Latitude = 0, LongitudeWest = 0, Zone = 0;
+    QString Language;
+    bool operator==(const TSpecialDaysKey&) const = default;
+  };
+  std::optional<TSpecialDaysKey> SpecialDaysKey;
+  core::TSpecialDayTexts SpecialDayTexts;
   // The year and month lists select the calendar's year and month.
   void ShowCalendarMonthInLists();
   // Ends every dialog still open, so that a closing window leaves no modal

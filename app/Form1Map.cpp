@@ -274,6 +274,7 @@ void TForm1::mapClick() {
   // Recompute for the zone and rewrite the time labels.
   ZDCalendar->RefreshMonthData(ZoneHours);
   RefreshTimeLabels();
+  ApplySpecialDays();
 }
 
 void TForm1::Timer3Timer() {

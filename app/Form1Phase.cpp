@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -268,6 +269,21 @@ void TForm1::ApplyFishingMarks(const core::TMonthScan& scan) {
   if (!Checkfiske->isChecked()) {
     for (int d = 1; d <= scan.Length; ++d) ZDCalendar->SetDayMark(d, false);
   }
+  ApplySpecialDays();
+}
+
+void TForm1::ApplySpecialDays() {
+  // Sky-accurate whatever the time labels show: these events exist only there.
+  const core::TSkyPlace place = SkyPlace();
+  const TSpecialDaysKey key{ZDCalendar->Year(),  ZDCalendar->Month(), place.Latitude,
+                            place.LongitudeWest, ZoneHours,           QLocale().name()};
+  if (SpecialDaysKey != key) {
+    SpecialDayTexts = core::SpecialDayTextsOf(
+        core::SpecialEventsOf(key.Year, key.Month, place, ZoneHours, QLocale()));
+    SpecialDaysKey = key;
+  }
+  for (int d = 1; d <= 31; ++d)
+    ZDCalendar->SetDaySpecial(d, SpecialDayTexts[static_cast<std::size_t>(d)].toStdString());
 }
 
 void TForm1::CheckfiskeClick() {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QToolTip>
 
 #include "calendar/ZDCalAccessible.h"
 
@@ -38,6 +40,23 @@ constexpr const char* kHook[] = {
 };
 constexpr int kHookWidth = 6;
 constexpr int kHookHeight = 9;
+
+// A five-pointed star, 5 by 5 pixels.
+constexpr const char* kStar[] = {
+    "..#..",  //
+    "#####",  //
+    ".###.",  //
+    ".###.",  //
+    "#...#",  //
+};
+constexpr int kStarSize = 5;
+
+void DrawPixels(QPainter& painter, const char* const* rows, int width, int height,
+                const QPoint& topLeft, const QColor& ink) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (rows[y][x] == '#') painter.fillRect(topLeft.x() + x, topLeft.y() + y, 1, 1, ink);
+}
 
 }  // namespace
 
@@ -116,6 +135,29 @@ QRect TZDCalendar::MarkCueRect(const QRect& cell) {
   return QRect(cell.right() - 3 - kHookWidth, cell.top() + 4, kHookWidth, kHookHeight);
 }
 
+QRect TZDCalendar::SpecialCueRect(const QRect& cell) {
+  return QRect(cell.left() + 4, cell.top() + 4, kStarSize, kStarSize);
+}
+
+bool TZDCalendar::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return TGridWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  int col = 0, row = 0, day = 0;
+  if (CellAt(help->pos(), col, row) && row > 0) {
+    const int n = col + FirstCellOffset() + 7 * (row - 1);
+    if (n >= 1 && n <= DaysInMonth()) day = n;
+  }
+  const std::string& special = DaySpecial(day);
+  if (special.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(special), this,
+                       CellRect(col, row));
+  }
+  return true;
+}
+
 template <typename Input>
 void TZDCalendar::AnnouncingMoves(Input input) {
   const int year = Year(), month = Month(), day = Day();
@@ -179,6 +221,9 @@ void TZDCalendar::DrawCell(QPainter& painter, int col, int row, const QRect& rec
   if (!look.UseColors) {
     // Text only, over the grid's default drawing (which chose the pen).
     painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(look.Text));
+    if (look.SpecialCue)
+      DrawPixels(painter, kStar, kStarSize, kStarSize, SpecialCueRect(rect).topLeft(),
+                 painter.pen().color());
     return;
   }
   if (look.ButtonFrame) {
@@ -202,13 +247,11 @@ void TZDCalendar::DrawCell(QPainter& painter, int col, int row, const QRect& rec
   if (look.Fill) painter.fillRect(r, inside);
   painter.setPen(ToQColor(look.FontColor));
   painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(look.Text));
-  if (look.MarkCue) {
-    const QColor ink = ContrastingInk(inside, inside);
-    const QRect box = MarkCueRect(rect);
-    for (int y = 0; y < kHookHeight; ++y)
-      for (int x = 0; x < kHookWidth; ++x)
-        if (kHook[y][x] == '#') painter.fillRect(box.left() + x, box.top() + y, 1, 1, ink);
-  }
+  const QColor ink = ContrastingInk(inside, inside);
+  if (look.MarkCue)
+    DrawPixels(painter, kHook, kHookWidth, kHookHeight, MarkCueRect(rect).topLeft(), ink);
+  if (look.SpecialCue)
+    DrawPixels(painter, kStar, kStarSize, kStarSize, SpecialCueRect(rect).topLeft(), ink);
 }
 
 }  // namespace calendar

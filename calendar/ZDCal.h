@@ -36,6 +36,9 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
   void DrawButtonFrame(QPainter& painter, const QRect& rect, bool pushed) const;
   // The small mark of a marked day, in the top right corner of its cell.
   static QRect MarkCueRect(const QRect& cell);
+  // The star of a day with special events, in the top left corner, clear of
+  // the hook and of centred digits.
+  static QRect SpecialCueRect(const QRect& cell);
 
  protected:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect) override;
@@ -50,6 +53,9 @@ class TZDCalendar : public TGridWidget, public TZDCalendarModel {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void DoMonthChange() override;
+  // A tool tip over a day cell names the day's special events; other cells
+  // have none.
+  bool event(QEvent* event) override;
 
  private:
   friend class TZDCalendarAccessible;

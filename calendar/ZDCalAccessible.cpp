@@ -154,6 +154,9 @@ QString CalendarCellDescription(TZDCalendar& calendar, int col, int row) {
   if (calendar.CalendarOptions().Contains(coShowMarks) && calendar.DayMark(n))
     words << QCoreApplication::translate("TZDCalendar", "jour de pêche");
   if (const QString phase = PhaseWords(calendar.DayPhase(n)); !phase.isEmpty()) words << phase;
+  // The events' own texts hold commas: one event per clause.
+  const QString special = QString::fromStdString(calendar.DaySpecial(n));
+  if (!special.isEmpty()) words << special.split(QLatin1Char('\n')).join(QStringLiteral("; "));
   return words.join(QStringLiteral(", "));
 }
 

@@ -204,6 +204,17 @@ TDayPhase TZDCalendarModel::DayPhase(int day) const {
   return day >= 1 && day <= 31 ? dayPhases_[day] : dpNone;
 }
 
+void TZDCalendarModel::SetDaySpecial(int day, const std::string& text) {
+  if (day < 1 || day > 31 || daySpecials_[day] == text) return;
+  daySpecials_[day] = text;
+  Invalidate();
+}
+
+const std::string& TZDCalendarModel::DaySpecial(int day) const {
+  static const std::string none;
+  return day >= 1 && day <= 31 ? daySpecials_[day] : none;
+}
+
 int TZDCalendarModel::DaysInMonth() const { return DaysPerMonth(Year(), Month()); }
 
 int TZDCalendarModel::CalcHoliday(TGermanState state, double date) const {
@@ -270,6 +281,7 @@ void TZDCalendarModel::DoMonthChange() {
   if (calendarOptions_.Contains(coAutoDeleteMarks))
     for (int i = 1; i <= 31; ++i) dayMarks_[i] = false;
   dayPhases_.fill(dpNone);
+  for (std::string& text : daySpecials_) text.clear();
   monthLength_ = DaysInMonth();
   if (OnMonthChange) OnMonthChange(*this);
 }
@@ -368,11 +380,12 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
   look.Bold = false;
   const bool current = col == Col() && row == Row();
   look.IsCurrent = current;
+  int n = 0;
   if (drawStyle_ == cdsMonoGrid) {
     look.UseColors = false;
+    look.SpecialCue = row > 0 && ParseDay(look.Text, n) && n > 0 && !daySpecials_[n].empty();
     return look;
   }
-  int n = 0;
   double cellDate = 0;
   int weekday = static_cast<int>(startOfWeek_) + col + 1;
   if (weekday > 7) weekday -= 7;
@@ -440,6 +453,7 @@ TCellLook TZDCalendarModel::CellLook(int col, int row) {
       look.MarkCue = true;
     }
   }
+  look.SpecialCue = n > 0 && !daySpecials_[n].empty();
   look.Fill = row > 0 && drawStyle_ != cdsButtons;
   look.IsToday = today;
   look.IsWeekend = weekend;

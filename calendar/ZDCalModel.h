@@ -111,6 +111,9 @@ struct TCellLook {
   // A marked day shown in the marked colours also carries a small mark, so
   // that the mark does not rest on colour alone.
   bool MarkCue = false;
+  // A day with special events (eclipses, supermoons) carries a small star,
+  // in every draw style.
+  bool SpecialCue = false;
   // Flags of the cell, for tests and tooltips.
   bool IsCurrent = false;
   bool IsToday = false;
@@ -174,6 +177,10 @@ class TZDCalendarModel : public TGridCore {
   // The phase a day is listed for; a change of month clears them all.
   void SetDayPhase(int day, TDayPhase phase);
   TDayPhase DayPhase(int day) const;
+  // The special events of a day, one per line, "" for none; the widget shows
+  // them as the day's tool tip and a mark. A change of month clears them all.
+  void SetDaySpecial(int day, const std::string& text);
+  const std::string& DaySpecial(int day) const;
   virtual int DaysInMonth() const;
   virtual void RefreshMonthData(double zoneHours);
   // Header row: short weekday name; day rows: the day number or "".
@@ -268,8 +275,9 @@ class TZDCalendarModel : public TGridCore {
   std::array<int, 32> holidayCodes_{};
   float longitude_ = 0;
   float latitude_ = 0;
-  std::array<bool, 32> dayMarks_{};        // index 1..31
-  std::array<TDayPhase, 32> dayPhases_{};  // index 1..31
+  std::array<bool, 32> dayMarks_{};          // index 1..31
+  std::array<TDayPhase, 32> dayPhases_{};    // index 1..31
+  std::array<std::string, 32> daySpecials_;  // index 1..31
   int firstCellOffset_ = 0;
   bool saturdayAsSunday_ = false;
   int springStart_ = 0;

@@ -676,4 +676,43 @@
         <translation>An error occurred, the settings cannot be saved</translation>
     </message>
 </context>
+<context>
+    <name>core::SpecialDays</name>
+    <message>
+        <source>Éclipse pénombrale de Lune, maximum %1</source>
+        <translation>Penumbral lunar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse partielle de Lune, maximum %1</source>
+        <translation>Partial lunar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse totale de Lune, maximum %1</source>
+        <translation>Total lunar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse partielle de Soleil, maximum %1</source>
+        <translation>Partial solar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse annulaire de Soleil, maximum %1</source>
+        <translation>Annular solar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse totale de Soleil, maximum %1</source>
+        <translation>Total solar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>Éclipse hybride de Soleil, maximum %1</source>
+        <translation>Hybrid solar eclipse, greatest %1</translation>
+    </message>
+    <message>
+        <source>%1 (invisible ici)</source>
+        <translation>%1 (not visible here)</translation>
+    </message>
+    <message>
+        <source>Super Lune (périgée %1 km)</source>
+        <translation>Supermoon (perigee %1 km)</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include "calendar/ZDCal.h"
 #include "core/MonthScan.h"
 #include "core/MoonAge.h"
 #include "core/Place.h"
+#include "core/SpecialDays.h"
 #include "core/TimeText.h"
 #include "app/Form1.h"
 #include "tests/support/TrayFixture.h"
@@ -95,6 +99,16 @@ QString CycleTextOf(const TForm1& f, double date) {
 }
 
 // Everything the window shows of the date is that of the calendar's date.
+// The calendar's eclipses and supermoons are those of its month at the
+// window's place and zone, in the sky-accurate mode.
+void ExpectSpecialDaysOfTheMonth(const TForm1& f) {
+  const core::TSpecialDayTexts special = core::SpecialDayTextsOf(core::SpecialEventsOf(
+      f.ZDCalendar->Year(), f.ZDCalendar->Month(), f.SkyPlace(), f.ZoneHours));
+  for (int n = 1; n <= 31; ++n)
+    EXPECT_EQ(f.ZDCalendar->DaySpecial(n), special[static_cast<std::size_t>(n)].toStdString())
+        << "day " << n;
+}
+
 void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
   SCOPED_TRACE(where);
   const Date d = CalendarDate(f);
@@ -128,6 +142,7 @@ void ExpectShowsTheCalendarDate(const TForm1& f, const std::string& where) {
     if (scan.LastQ.Contains(n)) phase = calendar::dpLastQuarter;
     EXPECT_EQ(f.ZDCalendar->DayPhase(n), phase) << "day " << n;
   }
+  ExpectSpecialDaysOfTheMonth(f);
 }
 
 // What the refresh writes from the calendar's day: the six times, the lit
@@ -288,6 +303,80 @@ TEST_F(CalendarSyncTest, FishingBoxAfterAMonthChangeByKey) {
   EXPECT_GT(marked, 5);
   f.Checkfiske->setChecked(false);
   ExpectShowsTheCalendarDate(f, "box off");
+}
+
+// The eclipses and supermoons follow the place and the zone as well as the
+// month, whatever precision the time labels show; a day with one carries the
+// star and names them in its tool tip.
+TEST_F(CalendarSyncTest, SpecialDaysFollowThePlaceAndTheZone) {
+  TForm1& f = Start({"", {2026, 8, 10}, true, {}, {}});
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int day;       // a day that lists the August solar eclipse
+    bool changes;  // that day's text
+  } steps[] = {
+      {"start", [] {}, 12, true},
+      {"a month back and forth by key",
+       [&f] {
+         f.ZDCalendar->SetDay(1);
+         QTest::keyClick(f.ZDCalendar, Qt::Key_Left);
+         ASSERT_EQ(f.ZDCalendar->DaySpecial(12), "");
+         QTest::keyClick(f.ZDCalendar, Qt::Key_Right);
+       },
+       12, false},
+      {"Tokyo's zone", [&f] { ChooseEntry(f.ListBox3, 21); }, 13, true},
+      {"the labels in window precision", [&f] { f.WindowTimes->trigger(); }, 13, false},
+      {"Madrid by the map",
+       [&f] {
+         f.MouseOverMap = 1;
+         f.MouseLat = 40;
+         f.MouseLong = 4;
+         f.mapClick();
+       },
+       13, true},
+      {"Madrid's zone", [&f] { ChooseEntry(f.ListBox3, 14); }, 12, true},
+      {"latitude degrees", [&f] { ChooseEntry(f.ListLat1, core::LatitudeIndexOfDegrees(42)); }, 12,
+       true},
+  };
+  QString before;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    ExpectSpecialDaysOfTheMonth(f);
+    const QString text = QString::fromStdString(f.ZDCalendar->DaySpecial(s.day));
+    EXPECT_TRUE(text.contains(QStringLiteral("Soleil"))) << text.toStdString();
+    EXPECT_TRUE(f.ZDCalendar
+                    ->CellLook((s.day - f.ZDCalendar->FirstCellOffset()) % 7,
+                               (s.day - f.ZDCalendar->FirstCellOffset()) / 7 + 1)
+                    .SpecialCue);
+    EXPECT_EQ(text != before, s.changes) << text.toStdString();
+    before = text;
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
+// The pointer resting on a day of August 2026 shows that day's eclipse and
+// supermoon; under Xvfb the picture is written where
+// SELVANE_SCREENSHOT_SPECIAL_TIP points.
+TEST_F(CalendarSyncTest, PointerOnASpecialDayShowsItsEvents) {
+  TForm1& f = Start({"", {2026, 8, 10}, true, {}, {}});
+  while (f.Timer1->Enabled()) f.Timer1Timer();
+  const QString expected = QString::fromStdString(f.ZDCalendar->DaySpecial(12));
+  ASSERT_EQ(expected.count(QLatin1Char('\n')), 1) << expected.toStdString();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&f] { return f.isActiveWindow(); }));
+  const int c = 12 - f.ZDCalendar->FirstCellOffset();
+  const QPoint cell = f.ZDCalendar->mapTo(&f, f.ZDCalendar->CellRect(c % 7, c / 7 + 1).center());
+  QTest::mouseMove(f.windowHandle(), cell - QPoint(0, 20));
+  QTest::mouseMove(f.windowHandle(), cell);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), expected);
+  if (const char* path = std::getenv("SELVANE_SCREENSHOT_SPECIAL_TIP")) {
+    QTest::qWait(100);
+    f.screen()->grabWindow(0).save(QString::fromLocal8Bit(path));
+  }
+  QToolTip::hideText();
 }
 
 // The picture of the window after Left and Right across the edge of

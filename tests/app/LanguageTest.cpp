@@ -27,7 +27,9 @@
 #include <QXmlStreamReader>
 
 #include "calendar/ZDCal.h"
+#include "calendar/ZDCalAccessible.h"
 #include "core/SkyTimes.h"
+#include "core/SpecialDays.h"
 #include "core/WindowLanguage.h"
 #include "app/Form1.h"
 #include "app/Translation.h"
@@ -162,6 +164,30 @@ TEST_F(WindowLanguages, EachWindowSpeaksOnlyItsLanguage) {
       }
     }
     texts << f.ZDCalendar->ShortDayName(1).c_str();
+    // The calendar's cells as a reader hears them, and a month of each kind
+    // of special day, as the calendar's tool tips show them.
+    for (int row = 1; row < f.ZDCalendar->RowCount(); ++row)
+      for (int col = 0; col < f.ZDCalendar->ColCount(); ++col)
+        texts << calendar::CalendarCellDescription(*f.ZDCalendar, col, row);
+    struct SpecialMonth {
+      int year, month;
+      core::TSkyPlace place;
+      double zone;
+    };
+    const SpecialMonth specialMonths[] = {
+        {2023, 4, {48.85, -2.35}, 2},    // hybrid, not seen here
+        {2026, 3, {35.68, -139.69}, 9},  // total lunar
+        {2026, 8, {41.65, 0.88}, 2},     // total solar, supermoon, partial lunar
+        {2026, 8, {48.85, -2.35}, 2},    // partial solar
+        {2027, 2, {48.85, -2.35}, 1},    // annular, penumbral
+    };
+    int specialTexts = 0;
+    for (const SpecialMonth& m : specialMonths)
+      for (const core::TSpecialEvent& e : core::SpecialEventsOf(m.year, m.month, m.place, m.zone)) {
+        texts << e.Text;
+        ++specialTexts;
+      }
+    ASSERT_GE(specialTexts, 9);
     ASSERT_GT(texts.size(), 100);
 
     const std::set<QString> foreign =

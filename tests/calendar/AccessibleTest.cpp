@@ -62,6 +62,9 @@ class AccessibleTest : public WidgetTest {
     cal->SetDayPhase(24, dpFullMoon);
     cal->SetDayPhase(1, dpLastQuarter);
     cal->SetDayPhase(31, dpLastQuarter);
+    cal->SetDaySpecial(24, "Super Lune (périgée 357 000 km)");
+    cal->SetDaySpecial(20,
+                       "Éclipse totale de Lune, maximum 21:12\nSuper Lune (périgée 357 000 km)");
     iface = QAccessible::queryAccessibleInterface(cal.get());
     ASSERT_NE(iface, nullptr);
     table = iface->tableInterface();
@@ -133,10 +136,11 @@ TEST_F(AccessibleTest, CellsSayTheirDateInWordsAndTheirStates) {
       {0, 1, "mardi 1 décembre 2026", "dernier quartier"},
       {1, 2, "mercredi 9 décembre 2026", "nouvelle lune"},
       {2, 2, "mercredi 16 décembre 2026", "premier quartier"},
-      {2, 6, "dimanche 20 décembre 2026", ""},
+      {2, 6, "dimanche 20 décembre 2026",
+       "Éclipse totale de Lune, maximum 21:12; Super Lune (périgée 357 000 km)"},
       {3, 0, "lundi 21 décembre 2026", "aujourd'hui, jour de pêche"},
       {3, 1, "mardi 22 décembre 2026", "jour de pêche"},
-      {3, 3, "jeudi 24 décembre 2026", "pleine lune"},
+      {3, 3, "jeudi 24 décembre 2026", "pleine lune, Super Lune (périgée 357 000 km)"},
       {4, 3, "jeudi 31 décembre 2026", "dernier quartier"},
       {4, 4, "Hors du mois", ""},  // Friday 1 January
       {5, 6, "Hors du mois", ""},

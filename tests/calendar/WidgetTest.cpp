@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QTest>
+#include <QToolTip>
 
 #include "tests/calendar/WidgetFixture.h"
 
@@ -216,10 +217,74 @@ TEST_F(WidgetTest, MarkedDaysCarryAHookThatDoesNotRestOnColour) {
   EXPECT_EQ(QColor(image.pixel(cell.left() + 3, cell.top() + 2)), QColor(0, 255, 0));
 }
 
+// A day with special events carries a star in its top left corner in every
+// draw style, beside the hook of a fishing day and clear of the digits.
+TEST_F(WidgetTest, SpecialDaysCarryAStarInEveryStyle) {
+  cal->SetDaySpecial(9, "Éclipse totale de Lune, maximum 21:12");
+  cal->SetDaySpecial(15, "Super Lune (périgée 357 000 km)");  // the selected day
+  cal->SetDayMark(15, true);
+  for (TCalendarDrawStyle style : {cdsColorGrid, cdsButtons, cdsMonoGrid}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    cal->SetDrawStyle(style);
+    const QImage image = Render();
+    const auto inkIn = [&](int day) {
+      const QRect box = TZDCalendar::SpecialCueRect(CellOfDay(day));
+      const QColor inside(image.pixel(CellOfDay(day).left() + 3, CellOfDay(day).top() + 3));
+      int ink = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          ink += ContrastRatio(QColor(image.pixel(x, y)), inside) >= 3.0;
+      return ink;
+    };
+    EXPECT_GE(inkIn(9), 12);
+    EXPECT_GE(inkIn(15), 12);
+    EXPECT_EQ(inkIn(10), 0);
+    EXPECT_EQ(inkIn(16), 0);
+  }
+  const QRect cell = CellOfDay(9);
+  const QRect star = TZDCalendar::SpecialCueRect(cell);
+  EXPECT_FALSE(star.intersects(TZDCalendar::MarkCueRect(cell)));
+  EXPECT_LT(star.right(),
+            cell.center().x() - QFontMetrics(cal->font()).horizontalAdvance("28") / 2);
+  // Inside the 2-pixel selection frame and the focus ring just inside it.
+  EXPECT_GE(star.left(), cell.left() + 4);
+  EXPECT_GE(star.top(), cell.top() + 4);
+  // A change of month takes the events with it.
+  cal->SetMonth(6);
+  EXPECT_EQ(cal->DaySpecial(9), "");
+}
+
+// The tool tip over a day cell is the day's events; a day without any, an
+// empty cell and a weekday header have none.
+TEST_F(WidgetTest, ToolTipOverADayNamesItsEvents) {
+  cal->SetDaySpecial(9, "Éclipse totale de Lune, maximum 21:12");
+  cal->SetDaySpecial(12,
+                     "Super Lune (périgée 363 000 km)\nÉclipse partielle de Soleil, maximum 20:17");
+  const auto tipAt = [&](const QPoint& p) {
+    QHelpEvent help(QEvent::ToolTip, p, cal->mapToGlobal(p));
+    QApplication::sendEvent(cal.get(), &help);
+    return help.isAccepted();
+  };
+  ASSERT_TRUE(tipAt(CenterOfDay(9)));
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Éclipse totale de Lune, maximum 21:12"));
+  ASSERT_TRUE(tipAt(CellOfDay(12).topLeft() + QPoint(1, 1)));
+  EXPECT_EQ(QToolTip::text(),
+            QStringLiteral(
+                "Super Lune (périgée 363 000 km)\nÉclipse partielle de Soleil, maximum 20:17"));
+  const QPoint none[] = {CenterOfDay(10), cal->CellRect(0, 1).center(),
+                         cal->CellRect(3, 0).center(), cal->CellRect(6, 6).center()};
+  for (const QPoint& p : none) {
+    EXPECT_FALSE(tipAt(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+  }
+}
+
 TEST_F(WidgetTest, ScreenshotsOfTheThreeStyles) {
   cal->SetDayMark(6, true);
   cal->SetDayMark(7, true);
   cal->SetDayMark(22, true);
+  cal->SetDaySpecial(22, "Super Lune (périgée 357 000 km)");
+  cal->SetDaySpecial(12, "Éclipse totale de Lune, maximum 21:12");
   const QString dir = QStringLiteral(CALENDAR_SHOT_DIR);
   ASSERT_TRUE(cal->grab().save(dir + "/calendar.png"));
   QImage big =
