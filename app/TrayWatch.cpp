@@ -46,6 +46,9 @@ std::unique_ptr<QThread> busThread;
 
 void StartReachingSessionBus() {
   EndReachingSessionBus();
+  // Without an address there is no bus to reach: asking would make libdbus
+  // try to launch one for the display.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
   busThread.reset(QThread::create([] { QDBusConnection::sessionBus(); }));
   busThread->start();
 }
