@@ -5,8 +5,10 @@
 // library's series of ch. 47, the nutation from ch. 22, all in dynamical time;
 // both longitudes corrected for nutation, the sun's also for aberration,
 // sidereal time with the nutation.
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "astro/SkyEarthTables.h"
 #include "astro/SkyInternal.h"
@@ -37,12 +39,36 @@ Extended MeanSiderealDeg(TDateTime ut) {
 // One of the Earth's series at tau millennia. The terms run in double: their
 // weights are known to 1e-8 of the unit and add up to 2e8 units, so double's
 // rounding stays some 1e-7 units (1e-15 rad) away from the sum.
+// A term of no phase and no frequency is its weight: cos(0) is exactly 1.
 template <std::size_t N>
 Extended EarthSeries(const tables::EarthTerm (&terms)[N], double tau) {
   Extended sum = 0;
-  for (const tables::EarthTerm& t : terms) sum += t.a * std::cos(t.b + t.c * tau);
+  for (const tables::EarthTerm& t : terms)
+    sum += t.b == 0 && t.c == 0 ? t.a : t.a * std::cos(t.b + t.c * tau);
   return sum;
 }
+
+std::uint64_t Bits(TDateTime t) { return std::bit_cast<std::uint64_t>(t); }
+
+// The frames last made on this thread: a date's searches all ask for the one
+// of its middle, and its lit fraction for the one of its hour.
+struct KnownFrames {
+  static constexpr int kCount = 2;
+  std::uint64_t instant[kCount] = {};
+  bool known[kCount] = {};
+  detail::Frame frame[kCount];
+  int next = 0;
+};
+thread_local KnownFrames knownFrames;
+
+// The moon's distance from the last lit fraction on this thread: the same
+// series at the same instant, asked next for the distance.
+struct KnownDistance {
+  std::uint64_t instant = 0;
+  bool known = false;
+  Extended km = 0;
+};
+thread_local KnownDistance knownDistance;
 
 struct Geometric {
   Extended lon, lat;  // degrees, FK5 ecliptic and mean equinox of date
@@ -92,12 +118,19 @@ void CheckYear(int year) {
 }
 
 Frame FrameAt(TDateTime ut) {
+  KnownFrames& k = knownFrames;
+  for (int i = 0; i < KnownFrames::kCount; ++i)
+    if (k.known[i] && k.instant[i] == Bits(ut)) return k.frame[i];
   Frame f;
   f.deltaTDays = DeltaTSeconds(DecimalYear(ut)) / kSecondsPerDay;
   const Extended T = DynamicalCenturies(f, ut);
   f.nutation = astro::detail::ComputeNutation(T, true);
   const Extended eps = MeanObliquityDeg(T) + f.nutation.deps;
   f.equationOfEquinoxes = f.nutation.dpsi * DegRot(eps).c;
+  k.instant[k.next] = Bits(ut);
+  k.known[k.next] = true;
+  k.frame[k.next] = f;
+  k.next = (k.next + 1) % KnownFrames::kCount;
   return f;
 }
 
@@ -151,6 +184,7 @@ Extended MoonIlluminatedFraction(TDateTime ut) {
   const detail::Frame frame = detail::FrameAt(ut);
   const TSkyPosition sun = detail::SunAt(frame, ut);
   const TSkyPosition moon = detail::MoonAt(frame, ut);
+  knownDistance = {Bits(ut), true, moon.Distance};
   // Phase angle i from the elongation psi (Meeus 48.2, 48.3), as the
   // direction of (Delta - R cos psi, R sin psi); lit fraction (1 + cos i) / 2.
   const Extended cosPsi = DegRot(moon.EclipticLat).c * DegRot(moon.EclipticLon - sun.EclipticLon).c;
@@ -161,6 +195,7 @@ Extended MoonIlluminatedFraction(TDateTime ut) {
 
 Extended MoonDistanceKm(TDateTime ut) {
   detail::CheckInstant(ut);
+  if (knownDistance.known && knownDistance.instant == Bits(ut)) return knownDistance.km;
   detail::Frame frame;  // the distance needs no nutation: Delta T alone
   frame.deltaTDays = DeltaTSeconds(DecimalYear(ut)) / kSecondsPerDay;
   TSkyPosition pos;

@@ -11,7 +11,11 @@
 // with its parallax and semidiameter of that instant; the sun with its
 // parallax and its semidiameter of the day), never an interpolation.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "astro/SkyInternal.h"
 #include "astro/SkyTwilight.h"
@@ -93,10 +97,49 @@ struct SunHorizon {
   bool upperLimb;
 };
 
+// The same value to the bit (NaN never is, and 0 is not -0).
+bool Same(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// The sun's place seen from the observer, which does not depend on the
+// horizon sought: a date's rise and set and its twilight crossings share the
+// frame, the ends and the culminations, and so the same instants. Those of
+// the last frame and place asked on this thread are kept for them.
+struct SunView {
+  TDateTime t;
+  Extended hourAngle, declination, altitude;  // as in Sample
+  Extended au;
+};
+
+class SunViews {
+ public:
+  // The views kept for this frame and place, none if either differs from the
+  // last ones asked.
+  std::vector<SunView>& Of(TDateTime frameInstant, const Observer& obs) {
+    if (!(Bits(frameInstant) == frameInstant_ && Same(obs.latitude, latitude_) &&
+          Same(obs.longitudeWest, longitudeWest_))) {
+      frameInstant_ = Bits(frameInstant);
+      latitude_ = obs.latitude;
+      longitudeWest_ = obs.longitudeWest;
+      views_.clear();
+    }
+    return views_;
+  }
+
+  static std::uint64_t Bits(TDateTime t) { return std::bit_cast<std::uint64_t>(t); }
+
+ private:
+  std::uint64_t frameInstant_ = 0;
+  Extended latitude_ = std::numeric_limits<Extended>::quiet_NaN(), longitudeWest_ = 0;
+  std::vector<SunView> views_;
+};
+
+thread_local SunViews sunViews;
+
 class Tracker {
  public:
   Tracker(Body body, TDateTime frameInstant, const Observer& observer, SunHorizon sunHorizon)
       : body_(body),
+        frameInstant_(frameInstant),
         frame_(detail::FrameAt(frameInstant)),
         obs_(observer),
         rate_(body == Body::Sun ? kSunHourRate : kMoonHourRate),
@@ -109,26 +152,21 @@ class Tracker {
   }
 
   Sample At(TDateTime t) const {
-    const TSkyPosition pos =
-        body_ == Body::Sun ? detail::SunAt(frame_, t) : detail::MoonAt(frame_, t);
-    const Extended hourAngle =
-        detail::ApparentSiderealAt(frame_, t) - obs_.longitudeWest - pos.RightAscension;
-    const Rot h = DegRot(hourAngle), d = DegRot(pos.Declination);
     Sample s;
     s.t = t;
     if (body_ == Body::Sun) {
-      s.hourAngle = Wrap180(hourAngle);
-      s.declination = pos.Declination;
-      // Seen from the surface rather than the centre, the sun stands lower by
-      // its parallax in altitude, the horizontal parallax times cos(altitude).
-      const Extended sinAlt = obs_.phi.s * d.s + obs_.phi.c * d.c * h.c;
-      const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
-      const Extended au = pos.Distance / kAuKm;
-      s.altitude = DegArcSin(sinAlt) - kSunParallax / au * cosAlt;
+      const SunView v = SunAt(t);
+      s.hourAngle = v.hourAngle;
+      s.declination = v.declination;
+      s.altitude = v.altitude;
       s.height =
-          s.altitude - sunHorizon_.altitude + (sunHorizon_.upperLimb ? kSunSemidiameter / au : 0);
+          s.altitude - sunHorizon_.altitude + (sunHorizon_.upperLimb ? kSunSemidiameter / v.au : 0);
       return s;
     }
+    const TSkyPosition pos = detail::MoonAt(frame_, t);
+    const Extended hourAngle =
+        detail::ApparentSiderealAt(frame_, t) - obs_.longitudeWest - pos.RightAscension;
+    const Rot h = DegRot(hourAngle), d = DegRot(pos.Declination);
     // The moon seen from the place: its geocentric vector minus the place's,
     // in earth radii, on axes toward the meridian's equator point, the west
     // and the pole.
@@ -151,7 +189,33 @@ class Tracker {
   }
 
  private:
+  SunView SunAt(TDateTime t) const {
+    // A date's searches make a few dozen; the bound only keeps a long
+    // stretch from growing the list.
+    constexpr std::size_t kMostKept = 256;
+    std::vector<SunView>& kept = sunViews.Of(frameInstant_, obs_);
+    for (const SunView& v : kept)
+      if (SunViews::Bits(v.t) == SunViews::Bits(t)) return v;
+    const TSkyPosition pos = detail::SunAt(frame_, t);
+    const Extended hourAngle =
+        detail::ApparentSiderealAt(frame_, t) - obs_.longitudeWest - pos.RightAscension;
+    const Rot h = DegRot(hourAngle), d = DegRot(pos.Declination);
+    SunView v;
+    v.t = t;
+    v.hourAngle = Wrap180(hourAngle);
+    v.declination = pos.Declination;
+    // Seen from the surface rather than the centre, the sun stands lower by
+    // its parallax in altitude, the horizontal parallax times cos(altitude).
+    const Extended sinAlt = obs_.phi.s * d.s + obs_.phi.c * d.c * h.c;
+    const Extended cosAlt = std::sqrt(std::max<Extended>(0, 1 - sinAlt * sinAlt));
+    v.au = pos.Distance / kAuKm;
+    v.altitude = DegArcSin(sinAlt) - kSunParallax / v.au * cosAlt;
+    if (kept.size() < kMostKept) kept.push_back(v);
+    return v;
+  }
+
   Body body_;
+  TDateTime frameInstant_;
   detail::Frame frame_;
   Observer obs_;
   Extended rate_;

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "astro/Sky.h"
+#include "astro/SkyTwilight.h"
 #include "tests/astro/ClockText.h"
 #include "tests/astro/UsnoSample.h"
 
@@ -456,6 +459,69 @@ TEST(SkyRiseSet, SpanAgreesWithDays) {
     }
   }
   EXPECT_GT(span.events.size(), 110u);  // three events most days
+}
+
+// Positions worked out for one question are kept for the next ones of the
+// same date: whatever was asked before, on whichever thread, every answer is
+// the one given alone, to the bit.
+TEST(SkyRiseSet, AnswersDoNotDependOnWhatWasAskedBefore) {
+  using Answer = std::vector<long double>;
+  const auto events = [](const EventSpan& span) {
+    Answer a{span.aboveAtStart ? 1.0L : 0.0L};
+    for (const BodyEvent& e : span.events) {
+      a.push_back(static_cast<int>(e.kind));
+      a.push_back(e.ut);
+    }
+    return a;
+  };
+  struct Place {
+    long double latitude, longitudeWest;
+  };
+  // Each place next to one on its parallel or on its meridian.
+  const Place places[] = {{48.85L, -2.35L}, {-33.9L, -2.35L}, {-33.9L, 71.0L}, {70, 71.0L}};
+  const TDateTime from = SerialDay(2024, 6, 20) - 1.0 / 12;
+  std::vector<std::function<Answer()>> questions;
+  for (int day = 0; day < 2; ++day) {
+    const TDateTime a = from + day, b = a + 1;
+    // From the same instant, a shorter stretch: a frame of another middle.
+    questions.push_back(
+        [=] { return events(EventsBetween(Body::Sun, a, a + 0.75, 48.85L, -2.35L)); });
+    for (Body body : {Body::Sun, Body::Moon})
+      for (const Place& p : places)
+        questions.push_back(
+            [=] { return events(EventsBetween(body, a, b, p.latitude, p.longitudeWest)); });
+    for (long double altitude : {-18.0L, -6.0L, 6.0L})
+      for (const Place& p : places)
+        questions.push_back([=] {
+          return events(SunAltitudeCrossings(a, b, altitude, p.latitude, p.longitudeWest));
+        });
+    const TDateTime noon = a + 0.5, evening = a + 0.8;
+    questions.push_back([=] { return Answer{MoonIlluminatedFraction(noon)}; });
+    questions.push_back([=] { return Answer{MoonDistanceKm(noon)}; });
+    questions.push_back([=] { return Answer{MoonDistanceKm(evening)}; });
+    questions.push_back([=] { return Answer{MoonIlluminatedFraction(evening)}; });
+    questions.push_back([=] {
+      return Answer{SunPosition(noon).RightAscension, SunPosition(noon).Distance};
+    });
+  }
+
+  std::vector<Answer> alone(questions.size());
+  for (std::size_t i = 0; i < questions.size(); ++i)
+    std::thread([&, i] { alone[i] = questions[i](); }).join();
+
+  const auto askAll = [&](bool backwards) {
+    for (std::size_t k = 0; k < questions.size(); ++k) {
+      const std::size_t i = backwards ? questions.size() - 1 - k : k;
+      const Answer got = questions[i]();
+      ASSERT_EQ(got.size(), alone[i].size()) << "question " << i;
+      for (std::size_t j = 0; j < got.size(); ++j)
+        EXPECT_EQ(got[j], alone[i][j]) << "question " << i << ", figure " << j;
+    }
+  };
+  askAll(false);
+  askAll(true);
+  askAll(false);
+  EXPECT_EQ(alone[1].size(), 7u);  // Paris: a sunrise, a transit and a sunset
 }
 
 TEST(SkyRiseSet, RejectsWhatIsNoPlaceOrDay) {
