@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include "calendar/ZDCal.h"
@@ -51,12 +50,10 @@ TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), instance_(instance) {
   setObjectName(QStringLiteral("Form1"));
   app::InstallAccessibleComponents();
-  Qt::WindowFlags flags =
-      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  // A tool window has no task-bar button; without a notification area the
-  // task-bar button is the only way back to the window, so it stays.
-  if (QSystemTrayIcon::isSystemTrayAvailable()) flags |= Qt::Tool;
-  setWindowFlags(flags);
+  // The tray icon makes it a tool window (no task-bar button) where there is
+  // a notification area to come back from (CreateTray).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(kCaption));
   setWindowIcon(app::WindowIcon());
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

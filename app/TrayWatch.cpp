@@ -2,13 +2,16 @@
 #include "app/TrayWatch.h"
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
+#include <QSystemTrayIcon>
 #include <QThread>
 
 #ifdef SELVANE_HAVE_XCB
@@ -42,13 +45,52 @@ QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
 
 std::unique_ptr<QThread> busThread;
 
+// Whether the session has a bus that libdbus finds without launching one:
+// an address given, or the user's bus socket in the runtime folder.
+bool SessionBusKnown() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+// Qt asks the session's bus for a StatusNotifier watcher first. With no bus
+// to be found, libdbus would launch one for the display (a process waited
+// for) only to find no watcher there: on X11 the answer is then whether a
+// notification area holds the tray selection of Qt's screen, which two
+// round trips to the server tell. Elsewhere, or with a bus, Qt answers.
+std::optional<bool> X11TrayWithoutBus() {
+#ifdef SELVANE_HAVE_XCB
+  if (SessionBusKnown() || QGuiApplication::platformName() != QStringLiteral("xcb"))
+    return std::nullopt;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  auto* c = x11 ? x11->connection() : nullptr;
+  if (!c) return std::nullopt;
+  char* host = nullptr;
+  int display = 0, screen = 0;
+  const int parsed = xcb_parse_display(nullptr, &host, &display, &screen);
+  std::free(host);
+  if (parsed == 0) return std::nullopt;
+  const xcb_atom_t selection =
+      Atoms(c, {QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screen)}).first();
+  if (selection == XCB_ATOM_NONE) return std::nullopt;
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+  if (!reply) return std::nullopt;
+  const bool owned = reply->owner != XCB_WINDOW_NONE;
+  std::free(reply);
+  return owned;
+#else
+  return std::nullopt;
+#endif
+}
+
 }  // namespace
 
 void StartReachingSessionBus() {
   EndReachingSessionBus();
-  // Without an address there is no bus to reach: asking would make libdbus
-  // try to launch one for the display.
-  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  // Without one there is no bus to reach: asking would make libdbus try to
+  // launch one for the display.
+  if (!SessionBusKnown()) return;
   busThread.reset(QThread::create([] { QDBusConnection::sessionBus(); }));
   busThread->start();
 }
@@ -63,7 +105,7 @@ TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
   // Qt shows its icons over D-Bus while a StatusNotifier watcher is there.
   // Without an address of the session's bus, asking for it would start a bus
   // of its own (and wait for it) only to find no watcher there.
-  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+  if (SessionBusKnown()) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
       auto* watcher = new QDBusServiceWatcher(
@@ -158,6 +200,12 @@ bool TTrayWatch::nativeEventFilter(const QByteArray& eventType, void* message, q
 }
 
 // ---- the tray icon's side --------------------------------------------------------------
+
+bool TTrayIcon::SystemTrayAvailable() {
+  if (AvailableFunction) return AvailableFunction();
+  if (const std::optional<bool> x11 = X11TrayWithoutBus()) return *x11;
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void TTrayIcon::FollowAvailability() {
   // A replaced answer (the tests') can change at any time: it is asked for.

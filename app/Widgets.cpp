@@ -229,10 +229,6 @@ void TUrlLabel::keyPressEvent(QKeyEvent* event) {
 
 std::function<bool()> TTrayIcon::AvailableFunction;
 
-bool TTrayIcon::SystemTrayAvailable() {
-  return AvailableFunction ? AvailableFunction() : QSystemTrayIcon::isSystemTrayAvailable();
-}
-
 TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent), available_(SystemTrayAvailable()) {
   poll_.setInterval(kPollMs);
   QObject::connect(&poll_, &QTimer::timeout, this, [this] { CheckAvailability(); });

@@ -651,6 +651,36 @@ TEST_F(ProcessTest, HiddenWindowFollowsTheNotificationAreaComingAndGoing) {
 }
 #endif
 
+// A notification area already there at the start, on a session without a
+// bus: the window that starts hidden goes to it (it leaves the screen rather
+// than being minimised), as Qt's own answer over the X server says.
+TEST_F(ProcessTest, StartHiddenBesideANotificationAreaLeavesTheScreen) {
+  if (!PrivateDisplay::ToolsFound()) {
+    GTEST_SKIP() << "needs Xvfb and x11-utils (xprop, xwininfo, xmessage)";
+  }
+  ASSERT_TRUE(display_.Start());
+  TFakeNotificationArea area(display_.Name());
+  ASSERT_TRUE(area.Arrive());
+  QStringList lines = QuietLines();
+  lines[core::plStartHidden] = QStringLiteral("1");
+  WriteLines(lines);
+
+  QProcess& program = Start(display_.Name());
+  QString window;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        window = display_.WindowOf(program.processId());
+        return !window.isEmpty();
+      },
+      20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !display_.Viewable(window); }, 10000))
+      << "the window stays on the screen beside the notification area";
+  QTest::qWait(500);
+  EXPECT_FALSE(display_.Viewable(window));
+  EXPECT_NE(display_.HintedState(window), QStringLiteral("Iconic"));
+  EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 TEST_F(ProcessTest, AfterAKillTheNextStartRuns) {
   QProcess& first = Start();
   ASSERT_TRUE(Answers());
