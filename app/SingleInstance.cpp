@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,16 +91,18 @@ bool IsOwnSocket(const QString& path) {
          info.st_uid == geteuid();
 }
 
-QString LockErrorText(QLockFile::LockError error) {
+QString LockErrorText(int error) {
   switch (error) {
-    case QLockFile::PermissionError:
-      return QCoreApplication::translate("app::TSingleInstance", "permission refusée");
-    case QLockFile::UnknownError:
+    case EACCES:
+    case EPERM:
+    case EROFS: return QCoreApplication::translate("app::TSingleInstance", "permission refusée");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
       return QCoreApplication::translate(
           "app::TSingleInstance", "il n'a pas pu être écrit ; le dossier est peut-être plein");
-    default:
-      return QCoreApplication::translate("app::TSingleInstance", "erreur %1")
-          .arg(static_cast<int>(error));
+    default: return QCoreApplication::translate("app::TSingleInstance", "erreur %1").arg(error);
   }
 }
 
@@ -213,16 +217,14 @@ bool TSingleInstance::Acquire() {
       }
       auto place = std::make_unique<TPlace>(lockPath);
       place->directory = directory;
-      // Only a holder that no longer runs makes the lock stale; a program
-      // that has run for days keeps it.
-      place->lock.setStaleLockTime(0);
-      if (place->lock.tryLock(0)) {
+      const TLock::TResult locked = place->lock.TryLock();
+      if (locked == TLock::lkHeld) {
         places_.push_back(std::move(place));
         continue;
       }
-      if (place->lock.error() != QLockFile::LockFailedError) {
+      if (locked == TLock::lkFailed) {
         return Refuse(tr("Le fichier de verrou %1 ne peut pas être créé : %2")
-                          .arg(lockPath, LockErrorText(place->lock.error())));
+                          .arg(lockPath, LockErrorText(place->lock.Errno())));
       }
       busy = directory;
       break;
@@ -258,6 +260,61 @@ bool TSingleInstance::Acquire() {
   }
   held_ = true;
   return true;
+}
+
+TSingleInstance::TLock::TResult TSingleInstance::TLock::TryLock() {
+  if (fd_ >= 0) return lkHeld;
+  const QByteArray native = QFile::encodeName(path_);
+  for (;;) {
+    // Never through a link; a FIFO would block the open.
+    const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                        S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+      errno_ = errno;
+      return lkFailed;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != geteuid()) {
+      errno_ = EPERM;
+      close(fd);
+      return lkFailed;
+    }
+    errno = 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      close(fd);
+      if (error == EWOULDBLOCK) return lkBusy;
+      errno_ = error;
+      return lkFailed;
+    }
+    // The holder before removes the file as it lets go: a lock taken on the
+    // file it removed holds nothing, and the file at the path is tried again.
+    struct stat named {};
+    if (lstat(native.constData(), &named) != 0 || named.st_dev != opened.st_dev ||
+        named.st_ino != opened.st_ino) {
+      close(fd);
+      continue;
+    }
+    // The holder's process number, for a person who looks; a folder that
+    // cannot take these few bytes cannot be relied on for the socket either.
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(getpid())) + '\n';
+    if (ftruncate(fd, 0) != 0 || write(fd, pid.constData(), static_cast<std::size_t>(pid.size())) !=
+                                     static_cast<ssize_t>(pid.size())) {
+      errno_ = errno == 0 ? EIO : errno;
+      unlink(native.constData());
+      close(fd);
+      return lkFailed;
+    }
+    fd_ = fd;
+    return lkHeld;
+  }
+}
+
+TSingleInstance::TLock::~TLock() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that no other start takes the old file.
+  unlink(QFile::encodeName(path_).constData());
+  close(fd_);
 }
 
 void TSingleInstance::Release() {

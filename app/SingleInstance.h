@@ -13,10 +13,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -75,10 +75,31 @@ class TSingleInstance : public QObject {
   void ShowRequested();
 
  private:
+  // A lock file held with flock(2): the system lets it go with the process
+  // that held it, however that ended, so a lock is never stale. Nothing is
+  // written into it and nothing waits for the disk. Removed when let go.
+  class TLock {
+   public:
+    explicit TLock(QString path) : path_(std::move(path)) {}
+    ~TLock();
+    TLock(const TLock&) = delete;
+    TLock& operator=(const TLock&) = delete;
+
+    enum TResult { lkHeld, lkBusy, lkFailed };
+    // lkFailed leaves the errno of the failure in Errno().
+    TResult TryLock();
+    int Errno() const { return errno_; }
+
+   private:
+    QString path_;
+    int fd_ = -1;
+    int errno_ = 0;
+  };
+
   struct TPlace {
     explicit TPlace(const QString& lockPath) : lock(lockPath) {}
     QString directory;
-    QLockFile lock;
+    TLock lock;
     QLocalServer server;
   };
 

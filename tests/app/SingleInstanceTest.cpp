@@ -280,9 +280,21 @@ TEST_F(InstanceTest, OnePerFolderAndFreeAfterRelease) {
   EXPECT_FALSE(second.Held());
   EXPECT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }));
 
+  // The lock is the user's alone and names the holder.
+  const QString lockPath =
+      TSingleInstance::Directory() + QLatin1Char('/') + first.Key() + QStringLiteral(".lock");
+  QFile lock(lockPath);
+  EXPECT_EQ(lock.permissions() &
+                ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+            QFile::Permissions{});
+  ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+  lock.close();
+
   first.Release();
   EXPECT_FALSE(first.Held());
   EXPECT_FALSE(QFileInfo::exists(TSingleInstance::ServerPath(first.Key())));
+  EXPECT_FALSE(QFileInfo::exists(lockPath));
   TSingleInstance third(dir_.path());
   EXPECT_TRUE(third.Acquire());
   EXPECT_TRUE(third.Held());
