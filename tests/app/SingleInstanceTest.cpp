@@ -501,6 +501,27 @@ class ProcessTest : public ::testing::Test {
     return Launch(QStringLiteral(SELVANE_BINARY), {}, display);
   }
 
+  // A program on the private display, told to start hidden (line 10).
+  QProcess& StartHidden() {
+    QStringList lines = QuietLines();
+    lines[core::plStartHidden] = QStringLiteral("1");
+    WriteLines(lines);
+    return Start(display_.Name());
+  }
+
+  // The id of the program's window once the test holds for it, empty if it
+  // does not within 20 s.
+  QString WindowOnceItIs(const QProcess& program, const std::function<bool(const QString&)>& test) {
+    QString window;
+    const bool found = QTest::qWaitFor(
+        [&] {
+          window = display_.WindowOf(program.processId());
+          return !window.isEmpty() && test(window);
+        },
+        20000);
+    return found ? window : QString();
+  }
+
   // True once a program answers for the folder (its window is shown).
   bool Answers(int timeoutMs = 20000) const {
     QElapsedTimer clock;
@@ -527,18 +548,10 @@ TEST_F(ProcessTest, SecondStartShowsTheFirstAndEnds) {
     GTEST_SKIP() << "needs Xvfb and x11-utils (xprop, xwininfo, xmessage)";
   }
   ASSERT_TRUE(display_.Start());
-  QStringList lines = QuietLines();
-  lines[core::plStartHidden] = QStringLiteral("1");
-  WriteLines(lines);
-
-  QProcess& first = Start(display_.Name());
-  QString window;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        window = display_.WindowOf(first.processId());
-        return !window.isEmpty() && display_.HintedState(window) == QStringLiteral("Iconic");
-      },
-      20000));
+  QProcess& first = StartHidden();
+  const QString window = WindowOnceItIs(
+      first, [&](const QString& w) { return display_.HintedState(w) == QStringLiteral("Iconic"); });
+  ASSERT_FALSE(window.isEmpty());
   Launch(QStringLiteral("xmessage"),
          {QStringLiteral("-geometry"), QStringLiteral("1024x768+0+0"),
           QStringLiteral("over the window")},
@@ -631,19 +644,11 @@ TEST_F(ProcessTest, HiddenWindowFollowsTheNotificationAreaComingAndGoing) {
     GTEST_SKIP() << "needs Xvfb and x11-utils (xprop, xwininfo, xmessage)";
   }
   ASSERT_TRUE(display_.Start());
-  QStringList lines = QuietLines();
-  lines[core::plStartHidden] = QStringLiteral("1");
-  WriteLines(lines);
-
-  QProcess& program = Start(display_.Name());
-  QString window;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        window = display_.WindowOf(program.processId());
-        return !window.isEmpty() && display_.HintedState(window) == QStringLiteral("Iconic") &&
-               display_.Viewable(window);
-      },
-      20000));
+  QProcess& program = StartHidden();
+  const QString window = WindowOnceItIs(program, [&](const QString& w) {
+    return display_.HintedState(w) == QStringLiteral("Iconic") && display_.Viewable(w);
+  });
+  ASSERT_FALSE(window.isEmpty());
 
   TFakeNotificationArea area(display_.Name());
   ASSERT_TRUE(area.Arrive());
@@ -673,18 +678,9 @@ TEST_F(ProcessTest, StartHiddenBesideANotificationAreaLeavesTheScreen) {
   ASSERT_TRUE(display_.Start());
   TFakeNotificationArea area(display_.Name());
   ASSERT_TRUE(area.Arrive());
-  QStringList lines = QuietLines();
-  lines[core::plStartHidden] = QStringLiteral("1");
-  WriteLines(lines);
-
-  QProcess& program = Start(display_.Name());
-  QString window;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        window = display_.WindowOf(program.processId());
-        return !window.isEmpty();
-      },
-      20000));
+  QProcess& program = StartHidden();
+  const QString window = WindowOnceItIs(program, [](const QString&) { return true; });
+  ASSERT_FALSE(window.isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !display_.Viewable(window); }, 10000))
       << "the window stays on the screen beside the notification area";
   QTest::qWait(500);
