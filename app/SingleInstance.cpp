@@ -265,7 +265,9 @@ bool TSingleInstance::Acquire() {
 TSingleInstance::TLock::TResult TSingleInstance::TLock::TryLock() {
   if (fd_ >= 0) return lkHeld;
   const QByteArray native = QFile::encodeName(path_);
-  for (;;) {
+  // Each round that finds the file gone was a holder letting go; the caller
+  // waits and asks again should they never end.
+  for (int round = 0; round < 16; ++round) {
     // Never through a link; a FIFO would block the open.
     const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
                         S_IRUSR | S_IWUSR);
@@ -308,6 +310,7 @@ TSingleInstance::TLock::TResult TSingleInstance::TLock::TryLock() {
     fd_ = fd;
     return lkHeld;
   }
+  return lkBusy;
 }
 
 TSingleInstance::TLock::~TLock() {
