@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include "app/FormPictures.h"
@@ -87,13 +88,12 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
   list->setFont(font);
   list->setFrameShape(QFrame::Box);
   list->setLineWidth(1);
-  // Each item gets its height before it joins the list: a change to an item
-  // in the list notifies the view.
-  for (const QString& entry : entries) {
-    auto* item = new QListWidgetItem(entry);
-    item->setSizeHint(QSize(0, 13));
-    list->addItem(item);
-  }
+  // All the entries join at once (one insertion for the view rather than one
+  // per entry: the year list has 1 400). Their heights follow unannounced:
+  // the view has laid nothing out yet and reads them when it does.
+  list->addItems(entries);
+  const QSignalBlocker quiet(list->model());
+  for (int row = 0; row < list->count(); ++row) list->item(row)->setSizeHint(QSize(0, 13));
   return list;
 }
 
