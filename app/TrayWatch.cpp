@@ -27,6 +27,12 @@ namespace app {
 namespace {
 
 #ifdef SELVANE_HAVE_XCB
+// Qt's connection to the X server, or none.
+xcb_connection_t* X11Connection() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 // The atoms of `names`, asked for together (one round trip to the server);
 // XCB_ATOM_NONE for one the server did not give.
 QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
@@ -62,8 +68,7 @@ std::optional<bool> X11TrayWithoutBus() {
 #ifdef SELVANE_HAVE_XCB
   if (SessionBusKnown() || QGuiApplication::platformName() != QStringLiteral("xcb"))
     return std::nullopt;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  auto* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = X11Connection();
   if (!c) return std::nullopt;
   char* host = nullptr;
   int display = 0, screen = 0;
@@ -122,8 +127,7 @@ TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
     return;
   }
 #ifdef SELVANE_HAVE_XCB
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  auto* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = X11Connection();
   if (!c) return;
   connection_ = c;
   QList<QByteArray> names{QByteArrayLiteral("MANAGER")};

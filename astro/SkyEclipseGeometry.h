@@ -42,6 +42,14 @@ inline Extended AngleBetween(Vec3 a, Vec3 b) {
   return std::atan2(Norm(c), Dot(a, b));
 }
 
+// The moon's radius in earth radii (the IAU's k, as the canons use it for
+// the penumbra and the earth's shadow).
+inline constexpr Extended kMoonRadiusK = 0.272488L;
+// An eclipse's greatest instant lies within hours of its syzygy, and no
+// contact is farther than a few hours from the greatest: the search spans.
+inline constexpr Extended kSearchDays = 0.25L;
+inline constexpr Extended kContactDays = 0.3L;
+
 // Times within a fraction of a second are one instant for eclipses.
 inline constexpr Extended kTimeToleranceDays = 0.02L / 86400;
 

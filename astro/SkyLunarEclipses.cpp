@@ -88,18 +88,15 @@ Extended AltitudeDeg(const TSkyPosition& body, Extended siderealDeg, Extended la
 
 namespace {
 
+using detail::kContactDays;
 using detail::kDegPerRad;
+using detail::kSearchDays;
 
-constexpr Extended kMoonK = 0.272488L;
 constexpr Extended kEnlargement = 1.02L;
 constexpr Extended kMeanRadiusParallax = 0.998340L;
 // Past this ecliptic latitude at full moon the moon misses the penumbra
 // (whose reach is at most about 1.6 degrees from the axis).
 constexpr Extended kLatitudeScreenDeg = 1.8L;
-// The greatest eclipse lies within hours of the full moon, and no contact is
-// farther than a few hours from the greatest.
-constexpr Extended kSearchDays = 0.25L;
-constexpr Extended kContactDays = 0.3L;
 
 struct Shadow {
   Extended distance = 0;  // moon from the axis, degrees
@@ -123,7 +120,7 @@ Shadow ShadowAt(const detail::Frame& frame, TDateTime ut) {
   const Extended piMean = kMeanRadiusParallax * piMoon;
   r.penumbra = kEnlargement * (piMean + sSun + piSun) * kDegPerRad;
   r.umbra = kEnlargement * (piMean - sSun + piSun) * kDegPerRad;
-  r.moonRadius = std::asin(kMoonK * std::sin(piMoon)) * kDegPerRad;
+  r.moonRadius = std::asin(detail::kMoonRadiusK * std::sin(piMoon)) * kDegPerRad;
   r.parallax = piMoon;
   r.north = moon.Declination + sun.Declination > 0;
   return r;

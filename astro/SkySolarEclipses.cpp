@@ -19,15 +19,16 @@ namespace astro::sky {
 namespace {
 
 using detail::Dot;
+using detail::kContactDays;
 using detail::kDegPerRad;
+using detail::kSearchDays;
 using detail::Vec3;
 
-constexpr Extended kPenumbralK = 0.272488L;
+// The moon's radius for the umbra, the mean of its limb valleys rather than
+// of its mountains, as the canons take it for central eclipses.
 constexpr Extended kUmbralK = 0.272281L;
 // Past this ecliptic latitude at new moon the penumbra misses the earth.
 constexpr Extended kLatitudeScreenDeg = 1.8L;
-constexpr Extended kSearchDays = 0.25L;
-constexpr Extended kContactDays = 0.3L;
 constexpr int kCentralSamples = 24;
 
 struct Elements {
@@ -58,12 +59,12 @@ Elements ElementsAt(const detail::Frame& frame, TDateTime ut) {
   e.z = Dot(m, e.k);
   const Extended sunRadius =
       detail::kSunSemidiameterAtAu * detail::kAuKmEclipse / detail::kEarthRadiusKm;
-  const Extended sinF1 = (sunRadius + kPenumbralK) / gLength;
+  const Extended sinF1 = (sunRadius + detail::kMoonRadiusK) / gLength;
   const Extended sinF2 = (sunRadius - kUmbralK) / gLength;
   const Extended cosF1 = std::sqrt(1 - sinF1 * sinF1), cosF2 = std::sqrt(1 - sinF2 * sinF2);
   e.tanF1 = sinF1 / cosF1;
   e.tanF2 = sinF2 / cosF2;
-  e.l1 = e.z * e.tanF1 + kPenumbralK / cosF1;
+  e.l1 = e.z * e.tanF1 + detail::kMoonRadiusK / cosF1;
   e.l2 = e.z * e.tanF2 - kUmbralK / cosF2;
   const Extended ecc2 = detail::kEarthFlattening * (2 - detail::kEarthFlattening);
   e.rho1 = std::sqrt(1 - ecc2 * cosD * cosD);

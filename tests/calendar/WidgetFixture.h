@@ -62,6 +62,18 @@ class WidgetTest : public ::testing::Test {
     return image;
   }
 
+  // The pixels of a day's cue box (cue gives the box of a cell) that stand
+  // out at 3:1 or more from the day's ground.
+  int InkIn(const QImage& image, int day, QRect (*cue)(const QRect&)) const {
+    const QRect cell = CellOfDay(day), box = cue(cell);
+    const QColor inside(image.pixel(cell.left() + 3, cell.top() + 3));
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        ink += ContrastRatio(QColor(image.pixel(x, y)), inside) >= 3.0;
+    return ink;
+  }
+
   std::unique_ptr<TZDCalendar> cal;
   std::vector<std::string> events;
 };

@@ -197,15 +197,7 @@ TEST_F(WidgetTest, MarkedDaysCarryAHookThatDoesNotRestOnColour) {
   cal->SetDayMark(9, true);
   cal->SetDayMark(15, true);  // the selected day
   const QImage image = Render();
-  const auto inkIn = [&](int day) {
-    const QRect box = TZDCalendar::MarkCueRect(CellOfDay(day));
-    const QColor inside(image.pixel(CellOfDay(day).left() + 3, CellOfDay(day).top() + 3));
-    int ink = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x)
-        ink += ContrastRatio(QColor(image.pixel(x, y)), inside) >= 3.0;
-    return ink;
-  };
+  const auto inkIn = [&](int day) { return InkIn(image, day, TZDCalendar::MarkCueRect); };
   EXPECT_GE(inkIn(9), 12);
   EXPECT_GE(inkIn(15), 12);
   EXPECT_EQ(inkIn(10), 0);
@@ -227,15 +219,7 @@ TEST_F(WidgetTest, SpecialDaysCarryAStarInEveryStyle) {
     SCOPED_TRACE(static_cast<int>(style));
     cal->SetDrawStyle(style);
     const QImage image = Render();
-    const auto inkIn = [&](int day) {
-      const QRect box = TZDCalendar::SpecialCueRect(CellOfDay(day));
-      const QColor inside(image.pixel(CellOfDay(day).left() + 3, CellOfDay(day).top() + 3));
-      int ink = 0;
-      for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-          ink += ContrastRatio(QColor(image.pixel(x, y)), inside) >= 3.0;
-      return ink;
-    };
+    const auto inkIn = [&](int day) { return InkIn(image, day, TZDCalendar::SpecialCueRect); };
     EXPECT_GE(inkIn(9), 12);
     EXPECT_GE(inkIn(15), 12);
     EXPECT_EQ(inkIn(10), 0);
