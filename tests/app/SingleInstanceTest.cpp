@@ -385,7 +385,26 @@ class PrivateDisplay {
     const int display = number.trimmed().toInt(&ok);
     if (!ok) return false;
     name_ = QStringLiteral(":%1").arg(display);
+    return Accepts();
+  }
+
+  // Whether a client gets in within a few seconds: on a loaded machine the
+  // server has been seen to refuse the first ones after it said it was ready.
+  bool Accepts() const {
+#ifdef SELVANE_HAVE_XCB
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+      xcb_connection_t* c = xcb_connect(name_.toLatin1().constData(), nullptr);
+      const bool in = xcb_connection_has_error(c) == 0;
+      xcb_disconnect(c);
+      if (in) return true;
+      QTest::qWait(50);
+    }
+    return false;
+#else
     return true;
+#endif
   }
 
   const QString& Name() const { return name_; }
