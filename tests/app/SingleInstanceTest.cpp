@@ -372,7 +372,7 @@ class PrivateDisplay {
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server_.waitForStarted(10000)) return false;
     QByteArray number;
     QElapsedTimer clock;
@@ -388,8 +388,10 @@ class PrivateDisplay {
     return Accepts();
   }
 
-  // Whether a client gets in within a few seconds: on a loaded machine the
-  // server has been seen to refuse the first ones after it said it was ready.
+  // Whether a client gets in within a few seconds. The server runs with
+  // -noreset: by default it starts afresh whenever its last client leaves
+  // (this check, or one of the test's xprop), and refuses clients meanwhile,
+  // such as a program that is just starting.
   bool Accepts() const {
 #ifdef SELVANE_HAVE_XCB
     QElapsedTimer clock;
