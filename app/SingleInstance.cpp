@@ -2,9 +2,12 @@
 #include "app/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace app {
@@ -106,25 +110,120 @@ QString LockErrorText(int error) {
   }
 }
 
+// The address of a socket file; false when the path does not fit one.
+bool AddressOf(const QByteArray& path, sockaddr_un* address) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address->sun_path)) return false;
+  std::memcpy(address->sun_path, path.constData(), std::size_t(path.size()));
+  return true;
+}
+
+// Waits until the descriptor is ready for `events` or the clock has run
+// `timeoutMs`; false on the time-out.
+bool WaitFor(int fd, short events, const QElapsedTimer& clock, int timeoutMs) {
+  for (;;) {
+    const qint64 left = timeoutMs - clock.elapsed();
+    if (left <= 0) return false;
+    pollfd ready{fd, events, 0};
+    const int n = poll(&ready, 1, int(left));
+    if (n > 0) return true;
+    if (n == 0 || errno != EINTR) return false;
+  }
+}
+
 TSingleInstance::TAnswer AskAt(const QString& path, int timeoutMs) {
   // Only the user's own socket hears the request.
   if (!IsOwnSocket(path)) return TSingleInstance::anNoServer;
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(timeoutMs)) return TSingleInstance::anNoServer;
-  socket.write(TSingleInstance::kShowRequest);
-  socket.waitForBytesWritten(timeoutMs);
+  sockaddr_un address;
+  if (!AddressOf(QFile::encodeName(path), &address)) return TSingleInstance::anNoServer;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return TSingleInstance::anNoServer;
+  const auto closing = qScopeGuard([fd] { close(fd); });
   QElapsedTimer clock;
   clock.start();
-  QByteArray answer;
-  while (!answer.contains('\n') && clock.elapsed() < timeoutMs) {
-    if (!socket.waitForReadyRead(static_cast<int>(timeoutMs - clock.elapsed()))) break;
-    answer += socket.read(kLongestRequest);
+  // A holder whose queue of connections is full (it is busy) answers EAGAIN
+  // until it takes them.
+  while (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINPROGRESS) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (!WaitFor(fd, POLLOUT, clock, timeoutMs) ||
+          getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        return TSingleInstance::anNoServer;
+      break;
+    }
+    if (errno != EAGAIN || clock.elapsed() >= timeoutMs) return TSingleInstance::anNoServer;
+    QThread::msleep(5);
   }
-  answer += socket.read(kLongestRequest);
+  const qsizetype length = qsizetype(std::strlen(TSingleInstance::kShowRequest));
+  if (send(fd, TSingleInstance::kShowRequest, std::size_t(length), MSG_NOSIGNAL) != length)
+    return TSingleInstance::anDelivered;
+  QByteArray answer;
+  char buffer[kLongestRequest];
+  while (!answer.contains('\n') && answer.size() < kLongestRequest) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      answer.append(buffer, n);
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR) ||
+               (errno == EAGAIN && !WaitFor(fd, POLLIN, clock, timeoutMs))) {
+      break;
+    }
+  }
   return answer.startsWith(TSingleInstance::kShownAnswer) ? TSingleInstance::anShown
                                                           : TSingleInstance::anDelivered;
 }
+
+// One connection to the program: it may send one line of at most
+// kLongestRequest bytes; a "show" line asks for the window and is answered.
+// Any other line, a longer one or the end closes it.
+class TConnection : public QObject {
+ public:
+  TConnection(int fd, TSingleInstance* owner)
+      : QObject(owner), fd_(fd), owner_(owner), notifier_(fd, QSocketNotifier::Read, this) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+  }
+  ~TConnection() override {
+    notifier_.setEnabled(false);
+    close(fd_);
+  }
+  TConnection(const TConnection&) = delete;
+  TConnection& operator=(const TConnection&) = delete;
+
+ private:
+  void Read() {
+    char buffer[kLongestRequest + 1];
+    for (;;) {
+      const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;
+      if (n <= 0) return End();
+      line_.append(buffer, n);
+      if (line_.contains('\n')) break;
+      if (line_.size() > kLongestRequest) return End();
+    }
+    if (!line_.startsWith(TSingleInstance::kShowRequest)) return End();
+    // The answer waits for the window; nothing more is read meanwhile.
+    notifier_.setEnabled(false);
+    const QPointer<TConnection> alive(this);
+    emit owner_->ShowRequested();
+    if (!alive) return;
+    send(fd_, TSingleInstance::kShownAnswer, std::strlen(TSingleInstance::kShownAnswer),
+         MSG_NOSIGNAL | MSG_DONTWAIT);
+    End();
+  }
+
+  void End() {
+    notifier_.setEnabled(false);
+    deleteLater();
+  }
+
+  int fd_;
+  TSingleInstance* owner_;
+  QSocketNotifier notifier_;
+  QByteArray line_;
+};
 
 QString SocketPath(const QString& directory, const QString& key) {
   return directory + QLatin1Char('/') + key + QStringLiteral(".socket");
@@ -248,15 +347,11 @@ bool TSingleInstance::Acquire() {
       return Refuse(tr("Le socket est refusé : %1").arg(foreign));
     }
     // A socket left by a holder that was killed would refuse the listen.
-    QLocalServer::removeServer(socketPath);
-    place->server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!place->server.listen(socketPath)) {
-      return Refuse(tr("Le socket %1 ne peut pas être créé : %2")
-                        .arg(socketPath, place->server.errorString()));
+    unlink(QFile::encodeName(socketPath).constData());
+    if (!place->server.Listen(socketPath, this)) {
+      const QString why = SystemError();
+      return Refuse(tr("Le socket %1 ne peut pas être créé : %2").arg(socketPath, why));
     }
-    QLocalServer* server = &place->server;
-    connect(server, &QLocalServer::newConnection, this,
-            [this, server] { ServeConnection(server); });
   }
   held_ = true;
   return true;
@@ -326,22 +421,53 @@ void TSingleInstance::Release() {
   held_ = false;
 }
 
-void TSingleInstance::ServeConnection(QLocalServer* server) {
-  while (QLocalSocket* socket = server->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kLongestRequest) socket->disconnectFromServer();
-        return;
-      }
-      if (socket->readLine(kLongestRequest + 1) == kShowRequest) {
-        emit ShowRequested();
-        socket->write(kShownAnswer);
-        socket->flush();
-      }
-      socket->disconnectFromServer();
-    });
+bool TSingleInstance::TServer::Listen(const QString& path, TSingleInstance* owner) {
+  sockaddr_un address;
+  const QByteArray native = QFile::encodeName(path);
+  if (!AddressOf(native, &address)) {
+    errno = ENAMETOOLONG;
+    return false;
   }
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return false;
+  }
+  // The folder is the user's alone already; the socket is too.
+  if (chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 || listen(fd, SOMAXCONN) != 0) {
+    const int error = errno;
+    unlink(native.constData());
+    close(fd);
+    errno = error;
+    return false;
+  }
+  path_ = native;
+  fd_ = fd;
+  owner_ = owner;
+  notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, owner, [this] { Accept(); });
+  return true;
+}
+
+void TSingleInstance::TServer::Accept() {
+  for (;;) {
+    const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      new TConnection(fd, owner_);
+    } else if (errno != EINTR && errno != ECONNABORTED) {
+      return;  // none left (EAGAIN), or out of descriptors until one closes
+    }
+  }
+}
+
+TSingleInstance::TServer::~TServer() {
+  if (fd_ < 0) return;
+  notifier_.reset();
+  close(fd_);
+  unlink(path_.constData());
 }
 
 TSingleInstance::TAnswer TSingleInstance::AskToShow(const QString& key, int timeoutMs) {

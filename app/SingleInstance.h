@@ -16,8 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
@@ -96,14 +97,34 @@ class TSingleInstance : public QObject {
     int errno_ = 0;
   };
 
+  // A listening Unix socket, served from the event loop: each connection
+  // may send one line, and a "show" line is answered once the window has
+  // been asked. The socket file goes with it.
+  class TServer {
+   public:
+    TServer() = default;
+    ~TServer();
+    TServer(const TServer&) = delete;
+    TServer& operator=(const TServer&) = delete;
+
+    // Listens at the path, which must be free; false with errno set.
+    bool Listen(const QString& path, TSingleInstance* owner);
+
+   private:
+    void Accept();
+
+    QByteArray path_;
+    int fd_ = -1;
+    TSingleInstance* owner_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+  };
+
   struct TPlace {
     explicit TPlace(const QString& lockPath) : lock(lockPath) {}
     QString directory;
     TLock lock;
-    QLocalServer server;
+    TServer server;  // goes before the lock
   };
-
-  void ServeConnection(QLocalServer* server);
   bool Refuse(const QString& why);
 
   QString key_;

@@ -8,8 +8,10 @@
 
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -298,6 +300,52 @@ TEST_F(InstanceTest, OnePerFolderAndFreeAfterRelease) {
   TSingleInstance third(dir_.path());
   EXPECT_TRUE(third.Acquire());
   EXPECT_TRUE(third.Held());
+}
+
+// What the holder's socket makes of what a connection sends: only a "show"
+// line asks for the window and is answered; another line, a line longer than
+// a request can be, or a connection that ends without a line is closed
+// without a word, and does not keep the next request waiting.
+TEST_F(InstanceTest, OnlyAShowLineIsServed) {
+  TSingleInstance holder(dir_.path());
+  ASSERT_TRUE(holder.Acquire());
+  int requests = 0;
+  QObject::connect(&holder, &TSingleInstance::ShowRequested, [&requests] { ++requests; });
+  const QByteArray path = QFile::encodeName(TSingleInstance::ServerPath(holder.Key()));
+  struct stat info {};
+  ASSERT_EQ(lstat(path.constData(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & 077, 0u);
+
+  // Sends `bytes`, half-closes, and returns all that comes back before the
+  // holder closes (the event loop runs meanwhile).
+  const auto exchange = [&path](const QByteArray& bytes) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL),
+              bytes.size());
+    shutdown(fd, SHUT_WR);
+    QByteArray answer;
+    bool closed = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      char buffer[256];
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n > 0) answer.append(buffer, n);
+      closed = n == 0 || (n < 0 && errno != EAGAIN);  // an end, or a reset
+      return closed;
+    }));
+    close(fd);
+    return answer;
+  };
+  EXPECT_EQ(exchange("hide\n"), QByteArray());
+  EXPECT_EQ(exchange(QByteArray(200, 's')), QByteArray());
+  EXPECT_EQ(exchange("sho"), QByteArray());  // then the end
+  EXPECT_EQ(requests, 0);
+  EXPECT_EQ(exchange("show\n"), QByteArray("shown\n"));
+  EXPECT_EQ(requests, 1);
 }
 
 // A program started in a folder that has since been removed has no path for
