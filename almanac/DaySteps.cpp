@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <QLocale>
@@ -22,6 +24,13 @@
 
 namespace almanac {
 namespace {
+
+// What the threads of one run share.
+struct RunMemos {
+  std::shared_ptr<PlaceSeasons::Shared> seasons = std::make_shared<PlaceSeasons::Shared>();
+  std::shared_ptr<MonthFlags::Shared> months = std::make_shared<MonthFlags::Shared>();
+  SharedMemo<calendar::TSeasonStarts> starts;
+};
 
 // The window's moon-age value and picture slot, and its fishing mark.
 void FillWindowScale(MonthFlags& months, DayRecord& r) {
@@ -132,10 +141,12 @@ class SkyPhaseDays {
 // zone.
 class WindowStep : public DayStep {
  public:
-  explicit WindowStep(const DaySettings& s)
-      : zone_(s.zone),
+  WindowStep(const DaySettings& s, std::shared_ptr<RunMemos> memos)
+      : memos_(std::move(memos)),
+        zone_(s.zone),
         perDate_(s.zone.PerDate()),
-        seasons_(s.zone, s.latitude < 0),
+        seasons_(s.zone, s.latitude < 0, Precision::Window, memos_->seasons),
+        months_(memos_->months),
         latitude_(s.latitude),
         longitudeWest_(s.longitudeWest),
         timeOfDay_(s.timeOfDayMinutes / 1440.0),
@@ -196,12 +207,13 @@ class WindowStep : public DayStep {
   // The calendar's season starts of a year, which the days of a block share.
   const calendar::TSeasonStarts& StartsOf(int year) {
     if (year != startsYear_) {
-      starts_ = calendar::SeasonStartsOf(year);
+      starts_ = memos_->starts.Get(year, [year] { return calendar::SeasonStartsOf(year); });
       startsYear_ = year;
     }
     return starts_;
   }
 
+  std::shared_ptr<RunMemos> memos_;
   ZoneRule zone_;
   bool perDate_;
   PlaceSeasons seasons_;
@@ -220,10 +232,11 @@ class WindowStep : public DayStep {
 // window's own scale, fishing marks and zodiac rule as they are.
 class SkyStep : public DayStep {
  public:
-  explicit SkyStep(const DaySettings& s)
+  SkyStep(const DaySettings& s, const RunMemos& memos)
       : zone_(s.zone),
-        seasons_(s.zone, s.latitude < 0, Precision::Sky),
+        seasons_(s.zone, s.latitude < 0, Precision::Sky, memos.seasons),
         phases_(s.zone),
+        months_(memos.months),
         latitude_(s.placeLatitude),
         longitudeWest_(s.placeLongitudeWest),
         timeOfDay_(s.timeOfDayMinutes / 1440.0),
@@ -303,8 +316,8 @@ class SkyStep : public DayStep {
 
 class ScanStep : public DayStep {
  public:
-  ScanStep(const DaySettings& s, Precision precision)
-      : zone_(s.zone), precision_(precision), phases_(s.zone) {}
+  ScanStep(const DaySettings& s, Precision precision, const RunMemos& memos)
+      : zone_(s.zone), precision_(precision), phases_(s.zone), months_(memos.months) {}
   void Compute(int dayNumber, DayRecord& r) override {
     r = DayRecord();
     r.dayNumber = dayNumber;
@@ -329,15 +342,18 @@ class ScanStep : public DayStep {
 }  // namespace
 
 DayStepFactory WindowDaySteps(const DaySettings& s) {
-  return [s] { return std::make_unique<WindowStep>(s); };
+  auto memos = std::make_shared<RunMemos>();
+  return [s, memos] { return std::make_unique<WindowStep>(s, memos); };
 }
 
 DayStepFactory SkyDaySteps(const DaySettings& s) {
-  return [s] { return std::make_unique<SkyStep>(s); };
+  auto memos = std::make_shared<RunMemos>();
+  return [s, memos] { return std::make_unique<SkyStep>(s, *memos); };
 }
 
 DayStepFactory ScanDaySteps(const DaySettings& s, Precision precision) {
-  return [s, precision] { return std::make_unique<ScanStep>(s, precision); };
+  auto memos = std::make_shared<RunMemos>();
+  return [s, precision, memos] { return std::make_unique<ScanStep>(s, precision, *memos); };
 }
 
 }  // namespace almanac

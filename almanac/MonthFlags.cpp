@@ -5,7 +5,8 @@ namespace almanac {
 
 const core::TMonthScan& MonthFlags::Of(int year, int month) {
   if (year != year_ || month != month_) {
-    scan_ = core::ScanMonth(year, month);
+    const auto scan = [year, month] { return core::ScanMonth(year, month); };
+    scan_ = shared_ ? shared_->Get(year * 12 + month, scan) : scan();
     year_ = year;
     month_ = month;
   }

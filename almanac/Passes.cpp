@@ -67,7 +67,13 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
   run.threads = threads;
   run.makeWorker = [&]() -> BlockWorker {
     std::shared_ptr<DayStep> step = steps();
-    return [step, &buffers, &texts, &format, first, count, perBlock, skipped](int block, int slot) {
+    // The thread's own text, handed to the slot when the block is done: the
+    // slots' strings lie side by side, and appending to one in place would
+    // write to the cache line of the string next to it, which another thread
+    // is appending to.
+    auto own = std::make_shared<std::string>();
+    return [step, own, &buffers, &texts, &format, first, count, perBlock, skipped](int block,
+                                                                                   int slot) {
       std::vector<DayRecord>& rows = buffers[static_cast<size_t>(slot)];
       const int from = block * perBlock;
       const int to = std::min(count, from + perBlock);
@@ -83,9 +89,9 @@ BlockResult StreamDays(const DayRange& range, const DayStepFactory& steps, int t
         }
         step->Compute(first + i, row);
       }
-      std::string& text = texts[static_cast<size_t>(slot)];
-      text.clear();
-      if (format) format(std::span<const DayRecord>(rows.data(), rows.size()), text);
+      own->clear();
+      if (format) format(std::span<const DayRecord>(rows.data(), rows.size()), *own);
+      texts[static_cast<size_t>(slot)].swap(*own);
     };
   };
   run.deliver = [&](int, int slot) {

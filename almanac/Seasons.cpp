@@ -31,12 +31,16 @@ int PlaceSeasons::Begins(int event) const { return southern_ ? SouthernSeason(ev
 const std::array<int, 4>& PlaceSeasons::StartDays(int year) {
   auto it = years_.find(year);
   if (it != years_.end()) return it->second;
-  std::array<int, 4> days{};
-  for (int event : kSeasonEvents) {
-    const double utc = SeasonInstantUtc(year, event, precision_);
-    const double local = utc + zone_.OffsetMinutesAt(utc) / 1440.0;
-    days[static_cast<size_t>(event)] = static_cast<int>(std::floor(local));
-  }
+  const auto make = [this, year] {
+    std::array<int, 4> days{};
+    for (int event : kSeasonEvents) {
+      const double utc = SeasonInstantUtc(year, event, precision_);
+      const double local = utc + zone_.OffsetMinutesAt(utc) / 1440.0;
+      days[static_cast<size_t>(event)] = static_cast<int>(std::floor(local));
+    }
+    return days;
+  };
+  const std::array<int, 4> days = shared_ ? shared_->Get(year, make) : make();
   // A long range passes through many years; only the last few are asked for.
   if (years_.size() > 4) years_.clear();
   return years_.emplace(year, days).first->second;

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 #include "almanac/Dates.h"
+#include "almanac/SharedMemo.h"
 #include "almanac/Zone.h"
 
 namespace almanac {
@@ -29,11 +31,14 @@ double SeasonInstantUtc(int year, int event, Precision precision = Precision::Wi
 
 // The calendar's season rule with the start days taken as the local dates
 // of the instants in the place's zone; south of the equator the seasons are
-// the other way round. One per thread (it keeps the years it has seen).
+// the other way round. One per thread (it keeps the years it has seen); the
+// threads of a run may share the years any of them has seen.
 class PlaceSeasons {
  public:
-  PlaceSeasons(const ZoneSpec& zone, bool southern, Precision precision = Precision::Window)
-      : zone_(zone), southern_(southern), precision_(precision) {}
+  using Shared = SharedMemo<std::array<int, 4>>;
+  PlaceSeasons(const ZoneSpec& zone, bool southern, Precision precision = Precision::Window,
+               std::shared_ptr<Shared> shared = nullptr)
+      : zone_(zone), southern_(southern), precision_(precision), shared_(std::move(shared)) {}
 
   // 0 winter, 1 spring, 2 summer, 3 autumn.
   int SeasonOf(int dayNumber, int year);
@@ -47,6 +52,7 @@ class PlaceSeasons {
   ZoneRule zone_;
   bool southern_;
   Precision precision_;
+  std::shared_ptr<Shared> shared_;
   std::map<int, std::array<int, 4>> years_;
 };
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "astro/Astro.h"
 
@@ -87,6 +87,28 @@ struct Candidate {
   double outside = 0;  // how far it lies outside its own universal day, days
 };
 
+// The candidates of one kind: each of the three universal days gives at
+// most one, so they are held in place rather than on the heap (the almanac
+// asks for every day of centuries, from many threads).
+class Candidates {
+ public:
+  void push_back(const Candidate& c) {
+    if (size_ < items_.size()) items_[size_++] = c;
+  }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  Candidate* begin() { return items_.data(); }
+  Candidate* end() { return items_.data() + size_; }
+  const Candidate* begin() const { return items_.data(); }
+  const Candidate* end() const { return items_.data() + size_; }
+  Candidate& back() { return items_[size_ - 1]; }
+  const Candidate& operator[](std::size_t i) const { return items_[i]; }
+
+ private:
+  std::array<Candidate, 3> items_{};
+  std::size_t size_ = 0;
+};
+
 // The window's texts show the time of day to the second: two values with
 // the same text are the same clock second.
 bool SameClockSecond(double a, double b) { return ClockMsecs(a) / 1000 == ClockMsecs(b) / 1000; }
@@ -98,7 +120,7 @@ void LocalEvents(TDayAstronomy& day, const TDayQuery& query, const TBodyEvents& 
   const double timeOfDay = query.Date - whole;
   const double zoneDays = query.ZoneHours / 24.0;
   const auto offsetAt = [&](double ut) { return query.Offset ? query.Offset(ut) : zoneDays; };
-  std::array<std::vector<Candidate>, kEventKinds> found;
+  std::array<Candidates, kEventKinds> found;
   for (int k = -1; k <= 1; ++k) {
     const double utDay = whole + k;
     for (const bool isSun : {false, true}) {
@@ -123,11 +145,11 @@ void LocalEvents(TDayAstronomy& day, const TDayQuery& query, const TBodyEvents& 
     }
   }
   for (std::size_t kind = 0; kind < found.size(); ++kind) {
-    std::vector<Candidate>& list = found[kind];
+    Candidates& list = found[kind];
     std::sort(list.begin(), list.end(),
               [](const Candidate& a, const Candidate& b) { return a.ut < b.ut; });
     // Of one event found twice, the figure of the day that holds it stays.
-    std::vector<Candidate> kept;
+    Candidates kept;
     for (const Candidate& c : list) {
       if (!kept.empty() && c.ut - kept.back().ut < kSameEventDays &&
           (c.outside > 0 || kept.back().outside > 0)) {
@@ -139,12 +161,12 @@ void LocalEvents(TDayAstronomy& day, const TDayQuery& query, const TBodyEvents& 
     // A universal day speaks for its own hours: a figure that runs past its
     // day is an extrapolation, taken only where no day holds such an event
     // of the date in its own hours.
-    std::vector<Candidate> own, past;
+    Candidates own, past;
     for (const Candidate& c : kept) {
       if (std::floor(c.ut + c.offsetDays) != whole) continue;
       (c.outside > 0 ? past : own).push_back(c);
     }
-    const std::vector<Candidate>& onDate = own.empty() ? past : own;
+    const Candidates& onDate = own.empty() ? past : own;
     TDayEvent& shown = day.Events[kind];
     if (!onDate.empty()) {
       shown.Happens = true;

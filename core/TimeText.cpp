@@ -66,8 +66,35 @@ QString LongTimeFormat(const QLocale& locale) {
 int TimeOfDayMsecs(double dateTime) { return calendar::ClockMsecs(dateTime); }
 
 QString TimeText(double dateTime, const QLocale& locale) {
-  return locale.toString(QTime::fromMSecsSinceStartOfDay(TimeOfDayMsecs(dateTime)),
-                         LongTimeFormat(locale));
+  // The locale's format, and whether it is the plain "HH:mm:ss" in the ASCII
+  // digits, kept for the last locale a thread asked with: working the format
+  // out and handing it to QLocale costs more than the rest of a day's
+  // figures, and QLocale's formatting takes a lock that all the threads of
+  // the almanac share.
+  struct Known {
+    QLocale locale;
+    QString format;
+    bool plain = false;
+  };
+  static thread_local Known known{QLocale::c(), LongTimeFormat(QLocale::c()), true};
+  if (!(known.locale == locale)) {
+    known.locale = locale;
+    known.format = LongTimeFormat(locale);
+    known.plain = known.format == QLatin1String("HH:mm:ss") &&
+                  locale.zeroDigit() == QLatin1String("0");
+  }
+  const int msecs = TimeOfDayMsecs(dateTime);
+  if (!known.plain) return locale.toString(QTime::fromMSecsSinceStartOfDay(msecs), known.format);
+  const int seconds = msecs / 1000;
+  const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+  QString text(8, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) *out++ = QLatin1Char(':');
+    *out++ = QLatin1Char(char('0' + parts[i] / 10));
+    *out++ = QLatin1Char(char('0' + parts[i] % 10));
+  }
+  return text;
 }
 
 QString CycleText(long double moonCycleValue) {

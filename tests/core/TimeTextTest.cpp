@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTime>
+
 #include "calendar/DateTime.h"
 
 namespace core {
@@ -38,6 +40,28 @@ TEST(TimeText, TimeOfDayByTheContinuousDayCount) {
     EXPECT_EQ(TimeText(k.value, c), QString::fromLatin1(k.text)) << k.value;
   }
   EXPECT_LT(TimeOfDayMsecs(day2024 + (86399.9996 / 86400)), 86400000);
+}
+
+// The texts are Qt's own formatting of the locale's long time format, for
+// the locales whose format is plain hours, minutes and seconds and for
+// those whose is not (12 hours, other digits), whatever locale came before.
+TEST(TimeText, AsTheLocaleFormatsIt) {
+  const QLocale locales[] = {QLocale::c(),
+                             QLocale(QLocale::French, QLocale::France),
+                             QLocale(QLocale::English, QLocale::UnitedKingdom),
+                             QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::Arabic, QLocale::Egypt),
+                             QLocale(QLocale::Finnish, QLocale::Finland),
+                             QLocale::c()};
+  const double day = calendar::EncodeDate(2024, 3, 1);
+  for (const QLocale& locale : locales) {
+    for (int msecs : {0, 999, 1000, 3599000, 43200000, 46427000, 86399000, 86399499}) {
+      const double value = day + msecs / 86400000.0;
+      const QTime time = QTime::fromMSecsSinceStartOfDay(TimeOfDayMsecs(value));
+      EXPECT_EQ(TimeText(value, locale), locale.toString(time, LongTimeFormat(locale)))
+          << locale.name().toStdString() << " " << msecs;
+    }
+  }
 }
 
 TEST(ValueTexts, HalvesToEven) {
