@@ -80,8 +80,8 @@ QString TimeText(double dateTime, const QLocale& locale) {
   if (!(known.locale == locale)) {
     known.locale = locale;
     known.format = LongTimeFormat(locale);
-    known.plain = known.format == QLatin1String("HH:mm:ss") &&
-                  locale.zeroDigit() == QLatin1String("0");
+    known.plain =
+        known.format == QLatin1String("HH:mm:ss") && locale.zeroDigit() == QLatin1String("0");
   }
   const int msecs = TimeOfDayMsecs(dateTime);
   if (!known.plain) return locale.toString(QTime::fromMSecsSinceStartOfDay(msecs), known.format);

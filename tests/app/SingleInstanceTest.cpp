@@ -325,8 +325,7 @@ TEST_F(InstanceTest, OnlyAShowLineIsServed) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL),
-              bytes.size());
+    EXPECT_EQ(send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL), bytes.size());
     shutdown(fd, SHUT_WR);
     QByteArray answer;
     bool closed = false;
