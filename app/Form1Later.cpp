@@ -6,6 +6,7 @@
 
 #include "app/Form1.h"
 #include "app/FormPictures.h"
+#include "app/pictures/Pictures.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void TForm1::DeferUnseenParts() {
 void TForm1::FinishBuilding() {
   if (finished_) return;
   finished_ = true;
+  pictures::ForgetIconFilesReadAhead();
 
   CreateNoticeAndLinks();
   QList<QWidget*> notice;

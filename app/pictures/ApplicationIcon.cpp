@@ -68,11 +68,11 @@ QMutex iconReadMutex;
 QHash<QString, QImage> iconsReadAhead;
 
 // An icon file as an image, premultiplied as a pixmap holds it; one read in
-// the background is handed out once.
+// the background is handed out until the window's first frame.
 QImage ReadIconFile(const QString& file) {
   {
     QMutexLocker lock(&iconReadMutex);
-    const QImage ahead = iconsReadAhead.take(file);
+    const QImage ahead = iconsReadAhead.value(file);
     if (!ahead.isNull()) return ahead;
   }
   return QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -81,7 +81,7 @@ QImage ReadIconFile(const QString& file) {
 QString IconFile(int size) { return QStringLiteral(":/selvane/icons/selvane-%1.png").arg(size); }
 
 // The icon's files, each read only when a size is asked for and not kept:
-// a window hands every size to the desktop once, when it is first shown.
+// a window hands every size to the desktop when it is first shown.
 // Each answer is the one a QIcon holding all the files would give.
 class IconFilesEngine : public QIconEngine {
  public:
@@ -146,6 +146,11 @@ void detail::ReadIconFilesAhead() {
     QMutexLocker lock(&iconReadMutex);
     iconsReadAhead.insert(file, image);
   }
+}
+
+void ForgetIconFilesReadAhead() {
+  QMutexLocker lock(&iconReadMutex);
+  iconsReadAhead.clear();
 }
 
 QPixmap ApplicationIconPixmap(int size, qreal dpr) {

@@ -155,6 +155,10 @@ QPixmap PictureByName(QStringView name, qreal dpr = 1.0);
 void PrepareInBackground(const QStringList& names, qreal dpr = 1.0);
 // Waits for that thread to end; before the application object goes.
 void EndBackground();
+// Lets go of the window icon's files read in the background: the window
+// asks for each size twice (when its native window is made, then when it
+// is shown), so they are kept until its first frame.
+void ForgetIconFilesReadAhead();
 
 // PictureByName, with a phase picture unpacked into `canvas` as PhaseImage
 // does it.
