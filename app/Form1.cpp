@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QUrl>
 
 #include "calendar/ZDCal.h"
@@ -44,6 +45,24 @@ void TForm1::DefaultLaunch(const QString& program, const QString& directory) {
 }
 
 void TForm1::DefaultLink(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+
+namespace {
+
+// Each shown list scrolled to its current entry before the window is shown,
+// as it would be when shown, with its scroll bar's signal held: a list that
+// scrolls asks the X server where the pointer is, a round trip for each
+// list, to tell whether the entry under the pointer changed, and there is no
+// pointer over a window not shown yet. Held, the view is not told of the
+// scroll; it has drawn nothing yet, and draws from the scroll bar's value.
+void ScrollToCurrentEntries(QWidget* form) {
+  for (QListWidget* list : form->findChildren<QListWidget*>()) {
+    if (!list->currentItem() || !list->isVisibleTo(form)) continue;
+    const QSignalBlocker blocker(list->verticalScrollBar());
+    list->scrollToItem(list->currentItem());
+  }
+}
+
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
 
@@ -77,6 +96,7 @@ TForm1::TForm1(TSingleInstance* instance, QWidget* parent) : QWidget(parent), in
   TimePrecision = core::ReadTimePrecision(core::UserSettingsPath());
   (TimePrecision == core::TTimePrecision::Sky ? SkyTimes : WindowTimes)->setChecked(true);
   FormCreate();
+  ScrollToCurrentEntries(this);
   starting_ = false;
   if (showAfterStart_ && StartHiddenPending == 1) {
     StartHiddenPending = 0;

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPair>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -543,6 +544,26 @@ TEST_F(FormTest, StartsWithTheYearListStoppedAt2400) {
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox1), 800);
   EXPECT_EQ(f.ListBox1->item(800)->text(), QStringLiteral("2400"));
   EXPECT_EQ(TForm1::SelectedIndex(f.ListBox2), 5);
+}
+
+// Every shown list has its current entry in view before the window is first
+// shown, where showing it would have scrolled: showing it scrolls no list.
+TEST_F(FormTest, ListsShowTheirEntriesBeforeTheWindowIsShown) {
+  calendar::SetClock([] { return calendar::EncodeDate(2750, 9, 1) + 0.5; });
+  TForm1& f = Create();
+  QList<QPair<QListWidget*, int>> before;
+  for (QListWidget* list : f.findChildren<QListWidget*>())
+    if (list->isVisibleTo(&f) && list->currentItem())
+      before.append({list, list->verticalScrollBar()->value()});
+  ASSERT_GE(before.size(), 7);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  for (const auto& [list, value] : before) {
+    const std::string name = list->objectName().toStdString();
+    EXPECT_EQ(list->verticalScrollBar()->value(), value) << name;
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())))
+        << name;
+  }
 }
 
 TEST_F(FormTest, ValueTextsAfterARefresh) {
