@@ -89,11 +89,16 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry,
   list->setFrameShape(QFrame::Box);
   list->setLineWidth(1);
   // All the entries join at once (one insertion for the view rather than one
-  // per entry: the year list has 1 400). Their heights follow unannounced:
-  // the view has laid nothing out yet and reads them when it does.
+  // per entry: the year list has 1 400). Their height follows unannounced:
+  // the view has laid nothing out yet and reads it when it does. Entries of
+  // uniform size are all laid out at the size of one of them (Qt takes the
+  // last), so the first and the last say it for all.
   list->addItems(entries);
   const QSignalBlocker quiet(list->model());
-  for (int row = 0; row < list->count(); ++row) list->item(row)->setSizeHint(QSize(0, 13));
+  if (list->count() > 0) {
+    list->item(0)->setSizeHint(QSize(0, kEntryHeight));
+    list->item(list->count() - 1)->setSizeHint(QSize(0, kEntryHeight));
+  }
   return list;
 }
 

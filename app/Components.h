@@ -23,6 +23,8 @@ class TImage;
 
 // The window's font size, in pixels.
 constexpr int kFontPx = 11;
+// The height of an entry of a list.
+constexpr int kEntryHeight = 13;
 
 // The metrics of a font, made once per font and kept (main thread only).
 const QFontMetrics& MetricsOf(const QFont& font);

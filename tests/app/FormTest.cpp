@@ -25,6 +25,7 @@
 #include "calendar/ZDCal.h"
 #include "core/MonthScan.h"
 #include "core/Place.h"
+#include "app/Components.h"
 #include "app/Form1.h"
 #include "app/FormPictures.h"
 #include "tests/support/WindowFixture.h"
@@ -563,6 +564,12 @@ TEST_F(FormTest, ListsShowTheirEntriesBeforeTheWindowIsShown) {
     EXPECT_EQ(list->verticalScrollBar()->value(), value) << name;
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())))
         << name;
+    // Every entry is one line of the list's height.
+    for (QListWidgetItem* item :
+         {list->item(0), list->currentItem(), list->item(list->count() - 1)}) {
+      list->scrollToItem(item);
+      EXPECT_EQ(list->visualItemRect(item).height(), app::kEntryHeight) << name;
+    }
   }
 }
 
