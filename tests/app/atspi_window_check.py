@@ -2,7 +2,7 @@
 """Reads the running window through the AT-SPI bus, as a screen reader does.
 
 Run on a display of its own with a private session bus, for example
-    xvfb-run -a dbus-run-session -- python3 atspi_window_check.py path/to/selvane
+    tests/support/with-xvfb.sh dbus-run-session -- python3 atspi_window_check.py path/to/selvane
 It starts the program in a scratch home and folder, finds it on the bus,
 reads the six times with their captions (through the labelled-by relation),
 optionally the calendar's selected date, counts the focusable objects and

@@ -4,7 +4,7 @@
 # server and a private session bus on which the accessibility bus is
 # started, so that Qt's bridge turns on and sends its events.
 set -eu
-for tool in xvfb-run dbus-run-session dbus-send; do
+for tool in Xvfb dbus-run-session dbus-send; do
   command -v "$tool" >/dev/null || { echo "missing $tool (tools/install-deps.sh test)" >&2; exit 1; }
 done
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/selvane-readerbus.XXXXXX")
@@ -12,7 +12,7 @@ trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export SELVANE_REQUIRE_READER_BUS=1
-xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- sh -c '
+"$(dirname "$0")/../support/with-xvfb.sh" dbus-run-session -- sh -c '
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress >/dev/null
   "$@"' sh "$@"
