@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <QLocale>
@@ -29,7 +28,8 @@ namespace {
 struct RunMemos {
   std::shared_ptr<PlaceSeasons::Shared> seasons = std::make_shared<PlaceSeasons::Shared>();
   std::shared_ptr<MonthFlags::Shared> months = std::make_shared<MonthFlags::Shared>();
-  SharedMemo<calendar::TSeasonStarts> starts;
+  std::shared_ptr<SharedMemo<calendar::TSeasonStarts>> starts =
+      std::make_shared<SharedMemo<calendar::TSeasonStarts>>();
 };
 
 // The window's moon-age value and picture slot, and its fishing mark.
@@ -141,12 +141,12 @@ class SkyPhaseDays {
 // zone.
 class WindowStep : public DayStep {
  public:
-  WindowStep(const DaySettings& s, std::shared_ptr<RunMemos> memos)
-      : memos_(std::move(memos)),
+  WindowStep(const DaySettings& s, const RunMemos& memos)
+      : knownStarts_(memos.starts),
         zone_(s.zone),
         perDate_(s.zone.PerDate()),
-        seasons_(s.zone, s.latitude < 0, Precision::Window, memos_->seasons),
-        months_(memos_->months),
+        seasons_(s.zone, s.latitude < 0, Precision::Window, memos.seasons),
+        months_(memos.months),
         latitude_(s.latitude),
         longitudeWest_(s.longitudeWest),
         timeOfDay_(s.timeOfDayMinutes / 1440.0),
@@ -207,13 +207,13 @@ class WindowStep : public DayStep {
   // The calendar's season starts of a year, which the days of a block share.
   const calendar::TSeasonStarts& StartsOf(int year) {
     if (year != startsYear_) {
-      starts_ = memos_->starts.Get(year, [year] { return calendar::SeasonStartsOf(year); });
+      starts_ = knownStarts_->Get(year, [year] { return calendar::SeasonStartsOf(year); });
       startsYear_ = year;
     }
     return starts_;
   }
 
-  std::shared_ptr<RunMemos> memos_;
+  std::shared_ptr<SharedMemo<calendar::TSeasonStarts>> knownStarts_;
   ZoneRule zone_;
   bool perDate_;
   PlaceSeasons seasons_;
@@ -343,7 +343,7 @@ class ScanStep : public DayStep {
 
 DayStepFactory WindowDaySteps(const DaySettings& s) {
   auto memos = std::make_shared<RunMemos>();
-  return [s, memos] { return std::make_unique<WindowStep>(s, memos); };
+  return [s, memos] { return std::make_unique<WindowStep>(s, *memos); };
 }
 
 DayStepFactory SkyDaySteps(const DaySettings& s) {

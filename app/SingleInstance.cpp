@@ -119,13 +119,13 @@ bool AddressOf(const QByteArray& path, sockaddr_un* address) {
   return true;
 }
 
-// Waits until the descriptor is ready for `events` or the clock has run
+// Waits until the descriptor has something to read or the clock has run
 // `timeoutMs`; false on the time-out.
-bool WaitFor(int fd, short events, const QElapsedTimer& clock, int timeoutMs) {
+bool WaitToRead(int fd, const QElapsedTimer& clock, int timeoutMs) {
   for (;;) {
     const qint64 left = timeoutMs - clock.elapsed();
     if (left <= 0) return false;
-    pollfd ready{fd, events, 0};
+    pollfd ready{fd, POLLIN, 0};
     const int n = poll(&ready, 1, int(left));
     if (n > 0) return true;
     if (n == 0 || errno != EINTR) return false;
@@ -142,18 +142,10 @@ TSingleInstance::TAnswer AskAt(const QString& path, int timeoutMs) {
   const auto closing = qScopeGuard([fd] { close(fd); });
   QElapsedTimer clock;
   clock.start();
-  // A holder whose queue of connections is full (it is busy) answers EAGAIN
-  // until it takes them.
+  // A local connection is made at once or refused; a holder whose queue of
+  // connections is full (it is busy) answers EAGAIN until it takes them.
   while (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EINPROGRESS) {
-      int error = 0;
-      socklen_t size = sizeof error;
-      if (!WaitFor(fd, POLLOUT, clock, timeoutMs) ||
-          getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-        return TSingleInstance::anNoServer;
-      break;
-    }
     if (errno != EAGAIN || clock.elapsed() >= timeoutMs) return TSingleInstance::anNoServer;
     QThread::msleep(5);
   }
@@ -167,7 +159,7 @@ TSingleInstance::TAnswer AskAt(const QString& path, int timeoutMs) {
     if (n > 0) {
       answer.append(buffer, n);
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR) ||
-               (errno == EAGAIN && !WaitFor(fd, POLLIN, clock, timeoutMs))) {
+               (errno == EAGAIN && !WaitToRead(fd, clock, timeoutMs))) {
       break;
     }
   }

@@ -47,6 +47,20 @@ QVector<xcb_atom_t> Atoms(xcb_connection_t* c, const QList<QByteArray>& names) {
   }
   return atoms;
 }
+
+// The tray selection of a screen, which a notification area holds.
+QByteArray TraySelectionName(int screen) {
+  return QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screen);
+}
+
+// The window that holds a selection, or XCB_WINDOW_NONE.
+xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+  const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+  std::free(reply);
+  return owner;
+}
 #endif
 
 std::unique_ptr<QThread> busThread;
@@ -75,15 +89,9 @@ std::optional<bool> X11TrayWithoutBus() {
   const int parsed = xcb_parse_display(nullptr, &host, &display, &screen);
   std::free(host);
   if (parsed == 0) return std::nullopt;
-  const xcb_atom_t selection =
-      Atoms(c, {QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(screen)}).first();
+  const xcb_atom_t selection = Atoms(c, {TraySelectionName(screen)}).first();
   if (selection == XCB_ATOM_NONE) return std::nullopt;
-  xcb_get_selection_owner_reply_t* reply =
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-  if (!reply) return std::nullopt;
-  const bool owned = reply->owner != XCB_WINDOW_NONE;
-  std::free(reply);
-  return owned;
+  return SelectionOwner(c, selection) != XCB_WINDOW_NONE;
 #else
   return std::nullopt;
 #endif
@@ -132,8 +140,7 @@ TTrayWatch::TTrayWatch(QObject* parent) : QObject(parent) {
   connection_ = c;
   QList<QByteArray> names{QByteArrayLiteral("MANAGER")};
   const int screens = xcb_setup_roots_length(xcb_get_setup(c));
-  for (int n = 0; n < screens; ++n)
-    names << QByteArrayLiteral("_NET_SYSTEM_TRAY_S") + QByteArray::number(n);
+  for (int n = 0; n < screens; ++n) names << TraySelectionName(n);
   const QVector<xcb_atom_t> atoms = Atoms(c, names);
   manager_ = atoms.first();
   selections_ = atoms.mid(1);
@@ -157,10 +164,7 @@ void TTrayWatch::WatchOwners() {
   auto* c = static_cast<xcb_connection_t*>(connection_);
   owners_.clear();
   for (const std::uint32_t selection : selections_) {
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(reply);
+    const xcb_window_t owner = SelectionOwner(c, selection);
     if (owner == XCB_WINDOW_NONE) continue;
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, owner, XCB_CW_EVENT_MASK, &mask);

@@ -72,17 +72,16 @@ QString TimeText(double dateTime, const QLocale& locale) {
   // figures, and QLocale's formatting takes a lock that all the threads of
   // the almanac share.
   struct Known {
+    explicit Known(const QLocale& l)
+        : locale(l),
+          format(LongTimeFormat(l)),
+          plain(format == QLatin1String("HH:mm:ss") && l.zeroDigit() == QLatin1String("0")) {}
     QLocale locale;
     QString format;
-    bool plain = false;
+    bool plain;
   };
-  static thread_local Known known{QLocale::c(), LongTimeFormat(QLocale::c()), true};
-  if (!(known.locale == locale)) {
-    known.locale = locale;
-    known.format = LongTimeFormat(locale);
-    known.plain =
-        known.format == QLatin1String("HH:mm:ss") && locale.zeroDigit() == QLatin1String("0");
-  }
+  static thread_local Known known(locale);
+  if (!(known.locale == locale)) known = Known(locale);
   const int msecs = TimeOfDayMsecs(dateTime);
   if (!known.plain) return locale.toString(QTime::fromMSecsSinceStartOfDay(msecs), known.format);
   const int seconds = msecs / 1000;
